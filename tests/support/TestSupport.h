@@ -1,0 +1,30 @@
+#pragma once
+// Helpers shared by the tests: fresh temporary folders and the fixtures folder.
+#include <filesystem>
+#include <string>
+
+namespace vb::test {
+
+// A fresh, empty folder under the system temporary folder, removed when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& rel) const { return path_ / rel; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The shared fixtures folder (VOXBRIDGE_FIXTURES, else the one beside the project).
+std::filesystem::path fixturesDir();
+// The project's source folder (for data/ and tools/).
+std::filesystem::path sourceDir();
+
+void writeFile(const std::filesystem::path& p, const std::string& bytes);
+std::string readFile(const std::filesystem::path& p);
+
+}  // namespace vb::test
