@@ -1,0 +1,132 @@
+#pragma once
+// The program-wide state: one record that every subsystem reads and writes in place.
+//
+// Nothing here is saved; the settings persist only in the settings database and are loaded
+// into this record by InitializeSettingsAndFolders at start-up and at every Toolbox close.
+// Every value starts empty, zero or no. Counts are 32-bit: none of them caps or overflows.
+#include <string>
+
+namespace vb::frame {
+
+// The fixed folders below the installation folder, written out in full.
+namespace folders {
+inline constexpr const char* InstallationFolder = "C:\\Norvane\\Voxbridge";
+inline constexpr const char* SettingsDatabase = "C:\\Norvane\\Voxbridge\\Norvane_Voxbridge.mdb";
+inline constexpr const char* PendingProcessingFolder = "C:\\Norvane\\Voxbridge\\PendingProcessing";
+inline constexpr const char* PendingTransportFolder = "C:\\Norvane\\Voxbridge\\PendingTransport";
+inline constexpr const char* PendingFtpTransportFolder = "C:\\Norvane\\Voxbridge\\PendingFtpTransport";
+inline constexpr const char* OldDatabaseFolder = "C:\\Norvane\\Voxbridge\\PlaceOldDatabaseHere";
+inline constexpr const char* ReportsFolder = "C:\\Norvane\\Voxbridge\\Reports";
+inline constexpr const char* SanyoBufferFolder = "C:\\Norvane\\Voxbridge\\SanyoBuffer";
+inline constexpr const char* DefaultBackupFolder = "c:\\Norvane\\Voxbridge\\BackupDictations";
+inline constexpr const char* FasciaFolder = "C:\\Norvane\\Voxbridge\\Fascia\\";
+inline constexpr const char* ConverterFolder = "c:\\Norvane\\Voxbridge\\ConvWav";
+inline constexpr const char* FirmwareUpgradeFolder = "C:\\Norvane\\Voxbridge\\FirmwareUpgrade";
+inline constexpr const char* PathTestFile = "C:\\Norvane\\Voxbridge\\PathTest.txt";
+// Below the backup root (BackupPath).
+inline constexpr const char* OriginalFiles = "\\OriginalFiles";
+inline constexpr const char* DssConversionErrorFiles = "\\DssConversionErrorFiles";
+inline constexpr const char* ZeroLengthErrorFiles = "\\ZeroLengthErrorFiles";
+// FTP staging folder n (1 to 5).
+std::string FtpSlotFolder(int n);
+}  // namespace folders
+
+// What ProgramStatus can read, and the colour of the shape behind it.
+namespace status {
+inline constexpr const char* Idle = "Idle";
+inline constexpr const char* Importing = "Importing";
+inline constexpr const char* Processing = "Processing";
+inline constexpr const char* Transporting = "Transporting";
+inline constexpr const char* PleaseWait = "Please Wait";
+inline constexpr const char* Disconnect = "Disconnect";
+
+struct Rgb {
+    int red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+inline constexpr Rgb LightGreen{192, 255, 192};
+inline constexpr Rgb LightRed{255, 192, 192};
+inline constexpr Rgb LightCyan{192, 255, 255};
+
+// The shape colour that goes with a status text (light green for anything unknown).
+Rgb ShapeColour(const std::string& status);
+// "Importing", "Please Wait", "Processing" and "Transporting" lock the Toolbox, About and Exit.
+bool IsBusy(const std::string& status);
+}  // namespace status
+
+struct ProgramState {
+    // In-memory settings.
+    std::string RecorderPath;
+    std::string SanyoAlarmFolder, SanyoBusinessFolder, SanyoLectureFolder, SanyoOthersFolder;
+    std::string ImportPathA, ImportPathB, ImportPathC, ImportPathD, ImportPathE;
+    std::string BackupPath;
+    std::string DeleteDays;
+    std::string RecorderClearDelay;
+
+    // Working-folder paths.
+    std::string PendingProcessingFolder;
+    std::string PendingTransportFolder;
+    std::string SanyoBufferFolder;
+
+    // Polling and import.
+    int PollSlot = 0;
+    int DriveScanTick = 0;
+    bool DriveTypeCheckPending = false;
+    bool ImportInProgress = false;
+    bool AwaitingDisconnect = false;
+    bool ImportedAwaitingProcessing = false;
+    bool ImportedThisPass = false;
+    int DisconnectBeepsLeft = 0;
+    int TransportTick = 0;
+    int ImportPathIndex = 0;
+    std::string CurrentImportPath;
+    int ImportFolderFileTotal = 0;
+    int JobCount = 0;
+    int ProgressCount = 0;
+    std::string CurrentFileName;
+    std::string OriginalFileName;
+    std::string UsrRecorderId;
+    std::string CurrentRecorderID;
+    std::string DateStamp, TimeStamp;
+    std::string StampMonth, StampDay, StampYear, StampHour, StampMinute, StampSecond;
+    bool SanyoHasDictations = false;
+    std::string PathWorktype;
+    std::string PathPriority;
+    std::string PathExcAsg;
+    // Per import folder A to E (index 0 to 4), taken from the author row of the latest
+    // dictation processed from that folder.
+    std::string PathWorktypeCopy[5];
+    std::string PathPriorityCopy[5];
+    std::string PathExcAsgCopy[5];
+
+    // The recorder found by the drive scan.
+    std::string RecorderBrand;
+    std::string RecorderDrive;
+    bool FolderFound = false;
+
+    // Transport.
+    int RetryCountdown = 0;
+    std::string TransportFile;
+    bool TransportNowRequested = false;
+    int FtpSlot = 0;
+    bool FtpConnectFailed = false;
+    std::string FtpSlotFirstFile;
+    std::string InaccessiblePath;
+
+    // Start-up and pass flags.
+    std::string VersionText;
+    bool SkipConversion = false;
+    bool SuppressQuery = false;
+    bool SendAll = false;
+
+    // Message-box answer and pause start.
+    int MsgBoxAnswer = 0;
+    double WaitStart = 0;
+
+    // Display.
+    bool LedBlinkState = false;
+    int FasciaImageIndex = 0;
+    std::string FasciaFileName;
+};
+
+}  // namespace vb::frame
