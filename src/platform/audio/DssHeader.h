@@ -1,0 +1,63 @@
+#pragma once
+// Reads the few header fields of a DSS dictation that the program uses: the three
+// demographic values a recorder embeds (priority, worktype, exc/asg) and the facts the
+// converter checks (audio mode, declared length).
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vb::audio {
+
+struct DssHeaderField {
+    std::size_t offset;
+    std::size_t size;
+};
+
+// Every byte place the reader uses, in one table. The container fields (signature, audio
+// mode, lengths) are those the FFmpeg demuxer relies on. The places of priority, worktype
+// and exc/asg are our choice: no public format description gives them, so they await
+// confirmation on files from real recorders and are changed here, and only here, once known.
+struct DssHeaderLayout {
+    DssHeaderField signature;     // block count (2 or 3) then "dss"
+    DssHeaderField lengthHms;     // ASCII digits HHMMSS
+    DssHeaderField lengthMs2;     // 32-bit little-endian milliseconds, two-block headers
+    DssHeaderField lengthMs3;     // the same in three-block headers
+    DssHeaderField audioMode;     // 0 = SP, 2 = LP
+    DssHeaderField priority;      // one byte: 0 normal, other values priority, 0xFF unset
+    DssHeaderField worktype;      // text, NUL or 0xFF padded
+    DssHeaderField excAsg;        // text, NUL or 0xFF padded
+};
+
+inline constexpr DssHeaderLayout kDssHeaderLayout{
+    .signature = {0x000, 4},
+    .lengthHms = {0x03e, 6},
+    .lengthMs2 = {0x200, 4},
+    .lengthMs3 = {0x212, 4},
+    .audioMode = {0x2a4, 1},
+    .priority = {0x319, 1},
+    .worktype = {0x390, 16},
+    .excAsg = {0x3a0, 16},
+};
+
+inline constexpr std::size_t kDssBlockSize = 512;
+
+enum class DssAudioMode { SP, LP, Other };
+
+struct DssHeader {
+    // "0" for a normal dictation, "1" for a priority one, empty when the recorder set none.
+    std::string priority;
+    // As stored (UTF-8), up to the first NUL or 0xFF; blanks are kept ("7 " stays "7 ").
+    std::string worktype;
+    std::string excAsg;
+    DssAudioMode audioMode = DssAudioMode::Other;
+    // The audio length the header declares, when it declares one that can be trusted.
+    std::optional<std::uint32_t> lengthMs;
+};
+
+// Opens the file, reads its header and closes it. A file that cannot be opened, is not a
+// DSS file or is shorter than its own header gives no header at all.
+std::optional<DssHeader> readDssHeader(const std::filesystem::path& file);
+
+}  // namespace vb::audio

@@ -1,0 +1,163 @@
+#include "platform/audio/WavWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vb::audio {
+namespace {
+
+constexpr std::size_t kHeaderSize = 44;
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderSize - 8);
+
+void putLe16(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void putLe32(unsigned char* p, std::uint32_t v) {
+    putLe16(p, v);
+    putLe16(p + 2, v >> 16);
+}
+
+void makeHeader(unsigned char* h, int sampleRate, std::uint32_t dataBytes) {
+    std::memcpy(h, "RIFF", 4);
+    putLe32(h + 4, dataBytes + kHeaderSize - 8);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    putLe32(h + 16, 16);
+    putLe16(h + 20, 1);  // PCM
+    putLe16(h + 22, 1);  // mono
+    putLe32(h + 24, static_cast<std::uint32_t>(sampleRate));
+    putLe32(h + 28, static_cast<std::uint32_t>(sampleRate) * 2);
+    putLe16(h + 32, 2);
+    putLe16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    putLe32(h + 40, dataBytes);
+}
+
+bool writeAll(int fd, const unsigned char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// Atomic where the file system allows it; FAT-like file systems without links get a
+// checked rename, which is as close as they come.
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+WavWriter::WavWriter(std::filesystem::path target, int sampleRate)
+    : target_(std::move(target)), temp_(temporaryPathFor(target_)), sampleRate_(sampleRate) {}
+
+WavWriter::~WavWriter() {
+    if (!committed_) discard();
+}
+
+std::filesystem::path WavWriter::temporaryPathFor(const std::filesystem::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".vbtmp");
+}
+
+bool WavWriter::open() {
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        failed_ = true;
+        return false;
+    }
+    created_ = true;
+    buffer_.reserve(kBufferSize);
+    buffer_.resize(kHeaderSize);
+    makeHeader(buffer_.data(), sampleRate_, 0);
+    return true;
+}
+
+bool WavWriter::write(const std::int16_t* samples, std::size_t count) {
+    if (failed_ || fd_ < 0) return false;
+    if ((samples_ + count) * 2 > kMaxDataBytes) {
+        failed_ = true;
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (buffer_.size() + 2 > kBufferSize && !flushBuffer()) return false;
+        const auto v = static_cast<std::uint16_t>(samples[i]);
+        buffer_.push_back(static_cast<unsigned char>(v));
+        buffer_.push_back(static_cast<unsigned char>(v >> 8));
+    }
+    samples_ += count;
+    return true;
+}
+
+bool WavWriter::flushBuffer() {
+    if (!writeAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+    buffer_.clear();
+    return !failed_;
+}
+
+bool WavWriter::patchSizes() {
+    unsigned char header[kHeaderSize];
+    makeHeader(header, sampleRate_, static_cast<std::uint32_t>(samples_ * 2));
+    if (::pwrite(fd_, header, kHeaderSize, 0) != static_cast<ssize_t>(kHeaderSize)) failed_ = true;
+    return !failed_;
+}
+
+WavWriter::Result WavWriter::commit() {
+    if (failed_ || fd_ < 0 || !flushBuffer() || !patchSizes() || ::fsync(fd_) != 0) {
+        discard();
+        return Result::WriteFailed;
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        discard();
+        return Result::WriteFailed;
+    }
+    const int err = renameNoReplace(temp_, target_);
+    if (err != 0) {
+        discard();
+        return err == EEXIST ? Result::TargetExists : Result::WriteFailed;
+    }
+    committed_ = true;
+    syncFolder(target_.parent_path());
+    return Result::Ok;
+}
+
+void WavWriter::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    failed_ = true;
+    if (created_) ::unlink(temp_.c_str());
+    created_ = false;
+}
+
+}  // namespace vb::audio

@@ -1,0 +1,22 @@
+#pragma once
+// Generated DSS samples for tests: runs the fixtures' make_dss.py with python3.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vb::test {
+
+struct DssSample {
+    std::filesystem::path out;
+    std::vector<std::string> options;  // make_dss.py's options, e.g. {"--mode", "lp"}
+};
+
+// Writes every sample in one run of the generator (starting python is the slow part);
+// throws when the generator fails.
+void makeDss(const std::vector<DssSample>& samples);
+void makeDss(const std::filesystem::path& out, const std::vector<std::string>& options = {});
+
+// The first `bytes` bytes of `from`, written to `to`.
+void writeTruncated(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t bytes);
+
+}  // namespace vb::test
