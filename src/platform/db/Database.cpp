@@ -1,0 +1,182 @@
+#include "platform/db/Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/db/DataControl.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/text/BasicText.h"
+
+namespace vb::db {
+namespace {
+
+std::string selectSql(const TableSpec& table) {
+    std::string sql = "SELECT rowid";
+    for (const auto& f : table.fields) sql += ", " + quoteIdentifier(f.name);
+    return sql + " FROM " + quoteIdentifier(table.name) + " ORDER BY " + table.orderBy;
+}
+
+Value readColumn(const Statement& st, int column, FieldKind kind) {
+    if (st.isNull(column)) return {};
+    switch (kind) {
+        case FieldKind::Text: return st.text(column);
+        case FieldKind::YesNo: return st.integer(column) != 0;
+        case FieldKind::Number: return st.integer(column);
+    }
+    return {};
+}
+
+void bindValue(Statement& st, int index, const Value& v) {
+    if (auto s = std::get_if<std::string>(&v)) st.bindText(index, *s);
+    else if (auto b = std::get_if<bool>(&v)) st.bindInt(index, *b ? 1 : 0);
+    else if (auto n = std::get_if<std::int64_t>(&v)) st.bindInt(index, *n);
+    else st.bindNull(index);
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& hostPath, const sys::SecretBox* secrets) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(hostPath, ec))
+        throw Error("The settings database " + hostPath.string() + " was not found.");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw Error("The settings database " + hostPath.string() + " cannot be opened: " + message);
+    }
+    std::unique_ptr<Database> result(new Database(db, hostPath, secrets));
+    sqlite3_busy_timeout(db, 2000);
+    // Without this a quoted field name that the file lacks would read as a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // The header is read lazily; reading the catalogue now turns a file that is no database
+    // into an error here rather than at the first read.
+    Statement probe(db, "SELECT count(*) FROM sqlite_master",
+                    "The settings database " + hostPath.string() + " cannot be read");
+    probe.step();
+    return result;
+}
+
+Database::Database(sqlite3* db, std::filesystem::path path, const sys::SecretBox* secrets)
+    : db_(db), path_(std::move(path)), secrets_(secrets) {}
+
+Database::~Database() {
+    for (auto* c : controls_) c->db_ = nullptr;
+    if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+}
+
+void Database::attach(DataControl* control) { controls_.push_back(control); }
+
+void Database::detach(DataControl* control) { std::erase(controls_, control); }
+
+void Database::validate() const {
+    std::vector<std::string> problems;
+    for (const auto& table : schemaTables()) {
+        Statement columns(db_, "SELECT name, type FROM pragma_table_info(?1)", "Cannot read the layout of " + table.name);
+        columns.bindText(1, table.name);
+        std::vector<std::pair<std::string, std::string>> found;
+        while (columns.step()) found.emplace_back(columns.text(0), columns.text(1));
+        if (found.empty()) {
+            problems.push_back("table " + table.name + " is missing");
+            continue;
+        }
+        for (const auto& field : table.fields) {
+            auto it = std::find_if(found.begin(), found.end(),
+                                   [&](const auto& c) { return text::IEquals(c.first, field.name); });
+            if (it == found.end())
+                problems.push_back("field " + table.name + "." + field.name + " is missing");
+            else if (!text::IEquals(it->second, declaredType(field.kind)))
+                problems.push_back("field " + table.name + "." + field.name + " is not of type " +
+                                   std::string(declaredType(field.kind)));
+        }
+    }
+    for (const char* name : {"GeneralSettings", "RevisionInfo"}) {
+        const TableSpec& table = *findTable(name);
+        bool tableOk = std::none_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p == "table " + table.name + " is missing";
+        });
+        if (!tableOk) continue;
+        Statement count(db_, "SELECT EXISTS (SELECT 1 FROM " + quoteIdentifier(table.name) + ")",
+                        "Cannot read " + table.name);
+        count.step();
+        if (count.integer(0) == 0) problems.push_back("table " + table.name + " holds no row");
+    }
+    if (problems.empty()) return;
+    std::string message = "The settings database " + path_.string() + " cannot be used: ";
+    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
+    throw Error(message + ".");
+}
+
+void Database::begin() {
+    if (inTransaction_) throw Error("A transaction of the settings database is already open.");
+    execute(db_, "BEGIN", "Cannot begin a transaction of the settings database");
+    inTransaction_ = true;
+}
+
+void Database::commit() {
+    if (!inTransaction_) throw Error("No transaction of the settings database is open.");
+    execute(db_, "COMMIT", "Cannot commit the transaction of the settings database");
+    inTransaction_ = false;
+    for (auto* c : controls_) c->forgetJournal();
+}
+
+void Database::rollback() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    for (auto* c : controls_) c->restoreJournal();
+    // A failed COMMIT may already have ended SQLite's transaction.
+    if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK", "Cannot roll back the settings database");
+}
+
+std::vector<StoredRow> Database::readRows(const TableSpec& table) const {
+    Statement st(db_, selectSql(table), "Cannot read table " + table.name + " of the settings database");
+    std::vector<StoredRow> rows;
+    while (st.step()) {
+        StoredRow row{st.integer(0), {}};
+        row.values.reserve(table.fields.size());
+        for (std::size_t i = 0; i < table.fields.size(); ++i)
+            row.values.push_back(readColumn(st, static_cast<int>(i) + 1, table.fields[i].kind));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void Database::writeRow(const TableSpec& table, std::int64_t rowid, const std::vector<std::pair<int, Value>>& fields) {
+    if (fields.empty()) return;
+    std::string sql = "UPDATE " + quoteIdentifier(table.name) + " SET ";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        sql += (i ? ", " : "") + quoteIdentifier(table.fields[static_cast<std::size_t>(fields[i].first)].name) + " = ?";
+    sql += " WHERE rowid = ?";
+    const std::string context = "Cannot write a row of " + table.name;
+    Statement st(db_, sql, context);
+    int index = 1;
+    for (const auto& [field, value] : fields) bindValue(st, index++, value);
+    st.bindInt(index, rowid);
+    st.step();
+    if (sqlite3_changes(db_) != 1) throw Error(context + ": the row no longer exists.");
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+    if (done_) return;
+    // A destructor cannot report; SQLite ends a transaction it could not roll back itself when
+    // the connection closes, and the data controls have already put their rows back.
+    try {
+        db_.rollback();
+    } catch (const Error&) {
+    }
+}
+
+void Transaction::commit() {
+    db_.commit();
+    done_ = true;
+}
+
+}  // namespace vb::db

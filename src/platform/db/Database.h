@@ -1,0 +1,86 @@
+#pragma once
+// The settings database file: one SQLite connection, opened shared and read-write, its layout
+// check, and its transactions. Rows are read and written through data controls.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/db/Schema.h"
+#include "platform/db/Value.h"
+
+struct sqlite3;
+
+namespace vb::sys {
+class SecretBox;
+}
+
+namespace vb::db {
+
+class DataControl;
+
+// A row as stored: its hidden row id and its values in the order of the table's fields.
+struct StoredRow {
+    std::int64_t rowid = 0;
+    std::vector<Value> values;
+};
+
+class Database {
+public:
+    // Throws db::Error when the file is missing or is not a database. `secrets` protects the
+    // stored FTP passwords; without it a protected password can be neither read nor written.
+    // The Database must outlive the data controls on it.
+    static std::unique_ptr<Database> open(const std::filesystem::path& hostPath, const sys::SecretBox* secrets);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    const sys::SecretBox* secrets() const { return secrets_; }
+
+    // Checks every table and field the program uses, their kinds, and that GeneralSettings
+    // and RevisionInfo hold a row. Throws db::Error listing every problem found.
+    void validate() const;
+
+    // One transaction at a time. A failure between begin and commit must be rolled back by
+    // the caller before it goes on; Transaction below does that by itself.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+    // The rows of `table` in their presented order.
+    std::vector<StoredRow> readRows(const TableSpec& table) const;
+    // Writes the given fields (index into table.fields, value as valueForField gives it, secrets
+    // already protected) of one row. Throws db::Error, and writes nothing, when a value does
+    // not fit or the row is gone.
+    void writeRow(const TableSpec& table, std::int64_t rowid, const std::vector<std::pair<int, Value>>& fields);
+
+private:
+    friend class DataControl;
+    Database(sqlite3* db, std::filesystem::path path, const sys::SecretBox* secrets);
+    void attach(DataControl* control);
+    void detach(DataControl* control);
+
+    sqlite3* db_;
+    std::filesystem::path path_;
+    const sys::SecretBox* secrets_;
+    bool inTransaction_ = false;
+    std::vector<DataControl*> controls_;  // told of commit and rollback, so their rows follow
+};
+
+// Begins a transaction; rolls it back when it goes out of scope without commit().
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace vb::db

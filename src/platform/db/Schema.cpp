@@ -1,0 +1,116 @@
+#include "platform/db/Schema.h"
+
+#include "platform/db/Error.h"
+#include "platform/text/BasicText.h"
+
+namespace vb::db {
+namespace {
+
+void addText(std::vector<FieldSpec>& f, const std::string& name) { f.push_back({name, FieldKind::Text}); }
+void addYesNo(std::vector<FieldSpec>& f, const std::string& name) { f.push_back({name, FieldKind::YesNo}); }
+
+// Adds prefix + each of `items` + suffix, e.g. OptImportPathA .. OptImportPathE.
+void addSeries(std::vector<FieldSpec>& f, const std::string& prefix, std::string_view items,
+               const std::string& suffix, FieldKind kind) {
+    for (char c : items) f.push_back({prefix + c + suffix, kind});
+}
+
+TableSpec generalSettings() {
+    std::vector<FieldSpec> f;
+    addText(f, "RecorderPath");
+    addSeries(f, "OptImportPath", "ABCDE", "", FieldKind::Text);
+    for (const char* n : {"BackupPath", "DeleteDays", "RecorderClearDelay", "FaciaImagesPointer",
+                          "FaciaImages", "OEMLogo", "WordProcessorPath", "TitleBarWidth",
+                          "PlaySnipetDuration"})
+        addText(f, n);
+    addYesNo(f, "OptMemCloneOlympusToo");
+    addText(f, "GroupAsImage");
+    for (const char* n : {"EmbeddedWorktype", "EmbeddedPath", "ConversionStatusPath", "WavConvModePath"})
+        addSeries(f, n, "1234", "", FieldKind::Text);
+    for (const char* n : {"CustomDisplay", "ShowCustomDisplay", "FtpServerSelection"}) addText(f, n);
+    addYesNo(f, "AutoFtpUpload");
+    addYesNo(f, "ProcessAsap");
+    return {"GeneralSettings", std::move(f), "rowid"};
+}
+
+TableSpec authors() {
+    std::vector<FieldSpec> f;
+    f.push_back({"NumericSorter", FieldKind::Number});
+    for (const char* n : {"RecorderID", "SystemID", "AuthorID", "AuthorLastName", "Department",
+                          "Worktype", "Secretary", "Priority", "QueryStatus", "DefaultExportPath",
+                          "DefaultExportPathName", "DefaultConversionStatus", "DefaultWavConvMode"})
+        addText(f, n);
+    for (const char* n : {"OptionalExportPath", "OptionalExportPathName", "OptionalConversionStatus",
+                          "OptionalWavConvMode"})
+        addSeries(f, n, "123", "", FieldKind::Text);
+    addText(f, "GrundigData");
+    addText(f, "DataDrivenPaths");
+    addSeries(f, "Path", "ABCDE", "Worktype", FieldKind::Text);
+    addSeries(f, "Path", "ABCDE", "Priority", FieldKind::YesNo);
+    addSeries(f, "Path", "ABCDE", "ExcAsg", FieldKind::Text);
+    return {"Authors", std::move(f), "NumericSorter, rowid"};
+}
+
+TableSpec ftpSettings() {
+    std::vector<FieldSpec> f;
+    f.push_back({"ID", FieldKind::Number});
+    for (const char* n : {"FtpServerName", "FtpServerID", "FtpServerUserID"}) addText(f, n);
+    f.push_back({"FtpServerPassword", FieldKind::Text, true});
+    addText(f, "FtpServerDir");
+    for (const char* n : {"FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"})
+        addYesNo(f, n);
+    return {"FtpSettings", std::move(f), "ID, rowid"};
+}
+
+TableSpec revisionInfo() { return {"RevisionInfo", {{"Revision", FieldKind::Text}}, "rowid"}; }
+
+}  // namespace
+
+int TableSpec::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (text::IEquals(fields[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+const FieldSpec* TableSpec::field(std::string_view name) const {
+    int i = fieldIndex(name);
+    return i < 0 ? nullptr : &fields[static_cast<std::size_t>(i)];
+}
+
+const std::vector<TableSpec>& schemaTables() {
+    static const std::vector<TableSpec> tables{generalSettings(), authors(), ftpSettings(), revisionInfo()};
+    return tables;
+}
+
+const TableSpec* findTable(std::string_view name) {
+    for (const auto& t : schemaTables())
+        if (text::IEquals(t.name, name)) return &t;
+    return nullptr;
+}
+
+std::string_view declaredType(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Text: return "TEXT";
+        case FieldKind::YesNo: return "BOOLEAN";
+        case FieldKind::Number: return "INTEGER";
+    }
+    return "";
+}
+
+Value valueForField(const FieldSpec& field, const Value& v) {
+    switch (field.kind) {
+        case FieldKind::Text:
+            if (isNull(v)) return v;
+            return asText(v);
+        case FieldKind::YesNo:
+            if (std::holds_alternative<bool>(v)) return v;
+            if (auto n = std::get_if<std::int64_t>(&v); n && (*n == 0 || *n == 1 || *n == -1)) return *n != 0;
+            throw Error("The value for " + field.name + " is not Yes or No.");
+        case FieldKind::Number:
+            if (std::holds_alternative<std::int64_t>(v)) return v;
+            throw Error("The value for " + field.name + " is not a whole number.");
+    }
+    return v;
+}
+
+}  // namespace vb::db

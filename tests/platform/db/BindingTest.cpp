@@ -1,0 +1,178 @@
+// Bound boxes: filled in their form's order on every move, find and refresh; only the fields
+// edited through them are written, before the control leaves the row.
+#include <gtest/gtest.h>
+
+#include "DbTestSupport.h"
+#include "platform/db/Error.h"
+
+namespace vb::db {
+namespace {
+
+using test::FakeBox;
+using test::SettingsFile;
+
+TEST(Bindings, FillInRegistrationOrderAndAFillIsNoEdit) {
+    SettingsFile f;
+    f.sql("UPDATE Authors SET RecorderID = 'AB12', AuthorLastName = 'Smith' WHERE NumericSorter = 1");
+    std::vector<std::string> log;
+    FakeBox name("AuthorLastName", &log), id("RecorderID", &log), system("SystemID", &log);
+    // The system box's change rule rewrites it, as the Toolbox turns "0" into 1000 + number.
+    system.onFill = [&](const Value& v) {
+        if (asText(v) == "0") system.set(std::string("1001"));
+    };
+    DataControl authors(f.db());
+    authors.bind(name);
+    authors.bind(id);
+    authors.bind(system);
+    authors.setRecordSource("Authors");
+    authors.refresh();
+
+    EXPECT_EQ(log, (std::vector<std::string>{"AuthorLastName=Smith", "RecorderID=AB12", "SystemID=0"}));
+    EXPECT_EQ(system.text(), "1001");
+    EXPECT_FALSE(authors.pendingEdits());
+    const std::string before = f.dump("Authors");
+    authors.moveNext();
+    authors.close();
+    EXPECT_EQ(f.dump("Authors"), before);
+}
+
+TEST(Bindings, MovingWritesTheOldRowsEditBeforeFillingFromTheNewRow) {
+    SettingsFile f;
+    FakeBox name("AuthorLastName"), priority("PathAPriority");
+    std::string storedAtFill;
+    name.onFill = [&](const Value&) { storedAtFill = f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 1"); };
+    DataControl authors(f.db());
+    authors.bind(name);
+    authors.bind(priority);
+    authors.setRecordSource("Authors");
+    authors.refresh();
+
+    name.set(std::string("Jones"));
+    priority.set(true);  // a check box gives a Boolean
+    EXPECT_TRUE(authors.pendingEdits());
+    authors.moveNext();
+
+    EXPECT_EQ(storedAtFill, "Jones");  // written before the fill of row 2 ran
+    EXPECT_EQ(f.value("SELECT AuthorLastName || PathAPriority FROM Authors WHERE NumericSorter = 1"), "Jones1");
+    EXPECT_EQ(f.value("SELECT AuthorLastName || PathAPriority FROM Authors WHERE NumericSorter = 2"), "0");
+    EXPECT_EQ(name.text(), "");
+    EXPECT_EQ(priority.value(), Value{false});
+    EXPECT_FALSE(authors.pendingEdits());
+
+    authors.moveFirst();
+    EXPECT_EQ(name.text(), "Jones");  // the control's own rows hold what it wrote
+}
+
+TEST(Bindings, StaleRowSetNeverPutsBackAnotherControlsWrite) {
+    SettingsFile f;
+    // A: the Toolbox's settings tab, its boxes bound; B: the main window's control of the drive scan.
+    DataControl a(f.db()), b(f.db());
+    FakeBox recorder("RecorderPath"), backup("BackupPath");
+    a.bind(recorder);
+    a.bind(backup);
+    a.setRecordSource("GeneralSettings");
+    a.refresh();
+    b.setRecordSource("GeneralSettings");
+    b.refresh();
+
+    Transaction t(f.db());
+    b.edit();
+    b.setField("RecorderPath", std::string("f"));
+    b.update();
+    t.commit();
+
+    backup.set(std::string("D:\\Backup"));
+    a.refresh();
+    EXPECT_EQ(f.value("SELECT RecorderPath || '|' || BackupPath FROM GeneralSettings"), "f|D:\\Backup");
+    EXPECT_EQ(recorder.text(), "f");
+    EXPECT_EQ(backup.text(), "D:\\Backup");
+}
+
+TEST(Bindings, FindAndCloseWritePendingEdits) {
+    SettingsFile f;
+    f.sql("UPDATE Authors SET RecorderID = 'ZZ99' WHERE NumericSorter = 7");
+    FakeBox name("AuthorLastName");
+    DataControl authors(f.db());
+    authors.bind(name);
+    authors.setRecordSource("Authors");
+    authors.refresh();
+
+    name.set(std::string("Edited"));
+    authors.findFirst("RecorderID =  'zz99'");
+    EXPECT_EQ(f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 1"), "Edited");
+
+    name.set(std::string("Seventh"));
+    authors.findFirst("RecorderID =  'none'");  // a miss still writes first, and keeps the row
+    EXPECT_EQ(f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 7"), "Seventh");
+
+    name.set(std::string("Closed"));
+    authors.close();
+    EXPECT_EQ(f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 7"), "Closed");
+    EXPECT_FALSE(authors.isOpen());
+
+    name.set(std::string("Reopened"));  // typed while closed: written at the reopening refresh
+    authors.refresh();
+    EXPECT_EQ(f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 7"), "Reopened");
+    EXPECT_EQ(name.text(), "Edited");  // the refresh shows row 1 again
+}
+
+TEST(Bindings, AWriteThatDoesNotFitFailsAndKeepsTheEdit) {
+    SettingsFile f;
+    FakeBox recorder("RecorderPath"), days("DeleteDays");
+    DataControl settings(f.db());
+    settings.bind(days);  // written first, so a field-by-field write would leave it stored
+    settings.bind(recorder);
+    settings.setRecordSource("GeneralSettings");
+    settings.refresh();
+    const std::string before = f.dump("GeneralSettings");
+
+    days.set(std::string("14"));
+    recorder.set(std::string("fg"));
+    EXPECT_THROW(settings.flushEdits(), Error);
+    EXPECT_THROW(settings.refresh(), Error);
+    EXPECT_EQ(f.dump("GeneralSettings"), before);
+    EXPECT_TRUE(settings.pendingEdits());
+
+    recorder.set(std::string("f"));
+    settings.flushEdits();
+    EXPECT_FALSE(settings.pendingEdits());
+    EXPECT_EQ(f.value("SELECT RecorderPath || DeleteDays FROM GeneralSettings"), "f14");
+}
+
+TEST(Bindings, AHandlerThatMovesTheControlDuringAFillLeavesTheNewerFillInCharge) {
+    SettingsFile f;
+    f.sql("UPDATE Authors SET AuthorLastName = 'Row' || NumericSorter");
+    FakeBox name("AuthorLastName"), id("RecorderID");
+    DataControl authors(f.db());
+    bool moved = false;
+    name.onFill = [&](const Value&) {
+        if (!moved) {
+            moved = true;
+            authors.moveNext();
+        }
+    };
+    authors.bind(name);
+    authors.bind(id);
+    authors.setRecordSource("Authors");
+    const std::string before = f.dump("Authors");
+    authors.refresh();
+
+    EXPECT_EQ(name.text(), "Row2");
+    EXPECT_EQ(authors.text("NumericSorter"), "2");
+    EXPECT_FALSE(authors.pendingEdits());
+    EXPECT_EQ(f.dump("Authors"), before);  // the half-done fill of row 1 wrote nothing
+}
+
+TEST(Bindings, AFieldUnknownToTheTableIsAnError) {
+    SettingsFile f;
+    FakeBox box("NoSuchField");
+    DataControl settings(f.db());
+    settings.bind(box);
+    settings.setRecordSource("GeneralSettings");
+    EXPECT_THROW(settings.refresh(), Error);
+    settings.unbind(box);
+    EXPECT_NO_THROW(settings.refresh());
+}
+
+}  // namespace
+}  // namespace vb::db

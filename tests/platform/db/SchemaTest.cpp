@@ -1,0 +1,170 @@
+// The database that data/*.sql builds: its layout, its rows, and the widths and kinds it enforces.
+#include <gtest/gtest.h>
+
+#include "DbTestSupport.h"
+#include "platform/db/Error.h"
+#include "platform/db/Schema.h"
+
+namespace vb::db {
+namespace {
+
+using test::SettingsFile;
+
+TEST(NewDatabase, PassesTheLayoutCheckAndHoldsTheSpecifiedFields) {
+    SettingsFile f;
+    EXPECT_NO_THROW(f.db().validate());
+    EXPECT_EQ(findTable("Authors")->fields.size(), 43u);
+    EXPECT_EQ(f.value("SELECT count(*) FROM pragma_table_info('Authors')"), "43");
+    EXPECT_EQ(f.value("SELECT count(*) FROM pragma_table_info('GeneralSettings')"),
+              std::to_string(findTable("GeneralSettings")->fields.size()));
+}
+
+TEST(NewDatabase, HoldsTheDefaultRows) {
+    SettingsFile f;
+    DataControl settings(f.db());
+    settings.setRecordSource("GeneralSettings");
+    settings.refresh();
+    EXPECT_EQ(settings.recordCount(), 1u);
+    EXPECT_EQ(settings.text("RecorderPath"), "");
+    EXPECT_EQ(settings.text("BackupPath"), "C:\\Norvane\\Voxbridge\\BackupDictations");
+    EXPECT_EQ(settings.text("WordProcessorPath"), "Write.exe");
+    EXPECT_EQ(settings.text("TitleBarWidth"), "1041" + std::string(26, ' ') + "Norvane");
+    EXPECT_EQ(settings.text("PlaySnipetDuration"), "3");
+    EXPECT_EQ(settings.text("CustomDisplay"), "Voxbridge ...the professional choice!");
+    EXPECT_TRUE(settings.flag("OptMemCloneOlympusToo"));
+    EXPECT_TRUE(settings.flag("ProcessAsap"));
+    EXPECT_FALSE(settings.flag("AutoFtpUpload"));
+
+    DataControl authors(f.db());
+    authors.setRecordSource("Authors");
+    authors.refresh();
+    EXPECT_EQ(authors.recordCount(), 20u);
+    for (std::int64_t n = 1; n <= 20; ++n, authors.moveNext()) {
+        ASSERT_FALSE(authors.eof());
+        EXPECT_EQ(std::get<std::int64_t>(authors.field("NumericSorter")), n);
+        EXPECT_EQ(authors.text("RecorderID"), "");
+        EXPECT_EQ(authors.text("Department"), "1");
+        EXPECT_EQ(authors.text("DefaultExportPath"), "c:\\Quentara\\Typistry\\Files\\InQueue");
+        EXPECT_EQ(authors.text("OptionalExportPathName3"), "OptPath3");
+        EXPECT_FALSE(authors.flag("PathEPriority"));
+    }
+    EXPECT_TRUE(authors.eof());
+
+    DataControl ftp(f.db());
+    ftp.setRecordSource("FtpSettings");
+    ftp.refresh();
+    EXPECT_EQ(ftp.recordCount(), 5u);
+    for (int n = 1; n <= 5; ++n, ftp.moveNext()) {
+        EXPECT_EQ(ftp.text("FtpServerName"), "Ftp" + std::to_string(n));
+        EXPECT_TRUE(ftp.flag("FtpPassiveModeCheck"));
+    }
+
+    DataControl revision(f.db());
+    revision.setRecordSource("RevisionInfo");
+    revision.refresh();
+    EXPECT_EQ(revision.text("Revision"), "R1");
+}
+
+TEST(NewDatabase, IsNeverBuiltOverAnExistingFile) {
+    SettingsFile f;
+    f.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
+    EXPECT_THROW(createDatabaseFromSql(f.file(), test::sourceDir() / "data"), Error);
+    EXPECT_EQ(f.value("SELECT RecorderPath FROM GeneralSettings"), "f");
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+}
+
+TEST(NewDatabase, FailedBuildLeavesNoFile) {
+    test::TempDir dir;
+    test::writeFile(dir / "data" / "schema.sql", "CREATE TABLE Broken (");
+    test::writeFile(dir / "data" / "defaults.sql", "");
+    EXPECT_THROW(createDatabaseFromSql(dir / "settings.mdb", dir / "data"), Error);
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.mdb"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // only data/
+}
+
+struct WidthCase {
+    const char* table;
+    const char* field;
+    std::size_t width;
+};
+
+class FieldWidth : public ::testing::TestWithParam<WidthCase> {};
+
+// A value of the full width is stored; one character more fails the update and stores nothing.
+TEST_P(FieldWidth, IsEnforcedOnUpdate) {
+    const auto& c = GetParam();
+    SettingsFile f;
+    DataControl data(f.db());
+    data.setRecordSource(c.table);
+    data.refresh();
+    const std::string before = f.dump(c.table);
+
+    data.edit();
+    data.setField(c.field, std::string(c.width + 1, 'x'));
+    EXPECT_THROW(data.update(), Error);
+    EXPECT_EQ(f.dump(c.table), before);
+    EXPECT_FALSE(data.editing());
+
+    data.edit();
+    data.setField(c.field, std::string(c.width, 'x'));
+    EXPECT_NO_THROW(data.update());
+    EXPECT_EQ(f.value(std::string("SELECT ") + c.field + " FROM " + c.table + " ORDER BY rowid"), std::string(c.width, 'x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, FieldWidth,
+                         ::testing::Values(WidthCase{"GeneralSettings", "RecorderPath", 1},
+                                           WidthCase{"GeneralSettings", "DeleteDays", 3},
+                                           WidthCase{"GeneralSettings", "OptImportPathC", 260},
+                                           WidthCase{"GeneralSettings", "ConversionStatusPath4", 3},
+                                           WidthCase{"Authors", "RecorderID", 4},
+                                           WidthCase{"Authors", "AuthorLastName", 14},
+                                           WidthCase{"Authors", "PathEExcAsg", 2},
+                                           WidthCase{"FtpSettings", "FtpServerName", 14}));
+
+TEST(FieldKinds, WidthCountsCharactersNotBytes) {
+    SettingsFile f;
+    DataControl authors(f.db());
+    authors.setRecordSource("Authors");
+    authors.refresh();
+    authors.edit();
+    authors.setField("AuthorLastName", std::string("Müllerßöäüéèàç"));  // 14 characters, 22 bytes
+    EXPECT_NO_THROW(authors.update());
+}
+
+TEST(FieldKinds, YesNoTakesOnlyBooleans) {
+    SettingsFile f;
+    DataControl settings(f.db());
+    settings.setRecordSource("GeneralSettings");
+    settings.refresh();
+    for (Value bad : {Value{std::string("True")}, Value{std::string("1")}, Value{std::int64_t{2}}, Value{}}) {
+        settings.edit();
+        settings.setField("AutoFtpUpload", bad);
+        EXPECT_THROW(settings.update(), Error) << asText(bad);
+    }
+    EXPECT_EQ(f.value("SELECT AutoFtpUpload FROM GeneralSettings"), "0");
+
+    settings.edit();
+    settings.setField("AutoFtpUpload", std::int64_t{-1});  // the old engine's True
+    settings.update();
+    EXPECT_EQ(f.value("SELECT AutoFtpUpload FROM GeneralSettings"), "1");
+    EXPECT_TRUE(settings.flag("AutoFtpUpload"));
+}
+
+TEST(FieldKinds, NumberAsTextStaysText) {
+    SettingsFile f;
+    DataControl settings(f.db());
+    settings.setRecordSource("GeneralSettings");
+    settings.refresh();
+    settings.edit();
+    settings.setField("DeleteDays", std::string("007"));
+    settings.setField("RecorderClearDelay", std::int64_t{9});
+    settings.update();
+    EXPECT_EQ(f.value("SELECT typeof(DeleteDays) || DeleteDays FROM GeneralSettings"), "text007");
+    EXPECT_EQ(f.value("SELECT typeof(RecorderClearDelay) || RecorderClearDelay FROM GeneralSettings"), "text9");
+    settings.refresh();
+    EXPECT_EQ(settings.field("DeleteDays"), Value{std::string("007")});
+}
+
+}  // namespace
+}  // namespace vb::db
