@@ -1,0 +1,253 @@
+// Queries, listings, attributes and the busy test. The operations that change files are in
+// FileWrites.cpp.
+#include "platform/fs/FileSystem.h"
+
+#include "platform/fs/BusyTest.h"
+#include "platform/fs/HostIo.h"
+#include "platform/fs/Wildcard.h"
+#include "platform/text/BasicText.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace vb::fs {
+
+FileSystem::FileSystem(DriveMap& drives) : drives_(drives) {}
+
+bool FileSystem::fail(std::string text) {
+    error_ = std::move(text);
+    return false;
+}
+
+std::optional<ResolvedPath> FileSystem::resolve(std::string_view path) {
+    drives_.refreshMounts();
+    auto parsed = parseLogicalPath(path);
+    if (!parsed) {
+        fail("\"" + std::string(path) + "\" is not a valid path");
+        return std::nullopt;
+    }
+    auto r = resolvePath(drives_, *parsed);
+    if (!r) fail(parsed->text() + ": the drive or share is not ready");
+    return r;
+}
+
+void FileSystem::notify(FileEvent::Kind kind, const LogicalPath& path) {
+    if (observer_) observer_(FileEvent{kind, path.text()});
+}
+
+std::optional<std::filesystem::path> FileSystem::hostPath(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return std::nullopt;
+    return r->host;
+}
+
+std::optional<std::string> FileSystem::logicalPath(const std::filesystem::path& host) {
+    drives_.refreshMounts();
+    return logicalPathOf(drives_, host);
+}
+
+namespace {
+
+// stat() of a resolved path; nullopt when it does not exist.
+std::optional<struct stat> statOf(const std::filesystem::path& host) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return std::nullopt;
+    return st;
+}
+
+}  // namespace
+
+bool FileSystem::fileExists(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    auto st = statOf(r->host);
+    if (!st || !S_ISREG(st->st_mode)) return fail(r->logical.text() + ": no such file");
+    return true;
+}
+
+bool FileSystem::folderExists(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    auto st = statOf(r->host);
+    if (!st || !S_ISDIR(st->st_mode)) return fail(r->logical.text() + ": no such folder");
+    return true;
+}
+
+bool FileSystem::exists(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    auto st = statOf(r->host);
+    if (!st || !(S_ISREG(st->st_mode) || S_ISDIR(st->st_mode))) return fail(r->logical.text() + ": not found");
+    return true;
+}
+
+std::optional<std::vector<std::string>> FileSystem::listFiles(std::string_view folder, std::string_view pattern,
+                                                              unsigned include) {
+    return list(folder, false, pattern, include);
+}
+
+std::optional<std::vector<std::string>> FileSystem::listFolders(std::string_view folder, unsigned include) {
+    return list(folder, true, "*", include);
+}
+
+std::optional<std::vector<std::string>> FileSystem::list(std::string_view folder, bool folders,
+                                                         std::string_view pattern, unsigned include) {
+    auto r = resolve(folder);
+    if (!r) return std::nullopt;
+    DIR* dir = ::opendir(r->host.c_str());
+    if (!dir) {
+        fail(r->logical.text() + ": " + host::errnoText(errno));
+        return std::nullopt;
+    }
+    const unsigned hiddenMarks = Attr::Hidden | Attr::System;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (!isSafeName(name) || !matchesWildcard(pattern, name)) continue;
+        auto entry = r->host / name;
+        struct stat lst;
+        if (::lstat(entry.c_str(), &lst) != 0) continue;
+        if (S_ISLNK(lst.st_mode) && !staysInside(r->root, entry)) continue;
+        auto st = statOf(entry);
+        if (!st || !(folders ? S_ISDIR(st->st_mode) : S_ISREG(st->st_mode))) continue;
+        if ((include & hiddenMarks) != hiddenMarks) {
+            std::string ignored;
+            unsigned a = readAttributes(entry, ignored).value_or(Attr::Normal);
+            if (a & hiddenMarks & ~include) continue;
+        }
+        names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        auto la = text::LCase(a), lb = text::LCase(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+std::optional<std::uint64_t> FileSystem::fileLength(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return std::nullopt;
+    auto st = statOf(r->host);
+    if (!st || !S_ISREG(st->st_mode)) {
+        fail(r->logical.text() + ": no such file");
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(st->st_size);
+}
+
+std::optional<FileTime> FileSystem::lastModified(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return std::nullopt;
+    auto st = statOf(r->host);
+    if (!st) {
+        fail(r->logical.text() + ": not found");
+        return std::nullopt;
+    }
+    std::tm tm{};
+    if (!localtime_r(&st->st_mtim.tv_sec, &tm)) {
+        fail(r->logical.text() + ": the file time cannot be read");
+        return std::nullopt;
+    }
+    return FileTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::optional<std::uint64_t> FileSystem::freeSpace(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return std::nullopt;
+    // The nearest existing folder on the way to the root, as a subfolder may be a mount.
+    auto probe = r->host;
+    while (!statOf(probe) && probe != r->root && probe.has_parent_path()) probe = probe.parent_path();
+    struct statvfs vfs;
+    if (::statvfs(probe.c_str(), &vfs) != 0) {
+        fail(r->logical.text() + ": " + host::errnoText(errno));
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+bool FileSystem::drivePresent(char letter) {
+    drives_.refreshMounts();
+    auto d = drives_.drive(letter);
+    if (!d || !d->present) return fail(std::string(1, letter) + ": no drive answers to this letter");
+    auto st = statOf(d->root);
+    if (!st || !S_ISDIR(st->st_mode)) return fail(std::string(1, letter) + ": the drive's folder is missing");
+    return true;
+}
+
+std::optional<DriveType> FileSystem::driveType(char letter) {
+    if (!drivePresent(letter)) return std::nullopt;
+    return drives_.drive(letter)->type;
+}
+
+std::optional<unsigned> FileSystem::getAttributes(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return std::nullopt;
+    return readAttributes(r->host, error_);
+}
+
+bool FileSystem::setAttributes(std::string_view path, unsigned attributes) {
+    auto r = resolve(path);
+    if (!r) return false;
+    return writeAttributes(r->host, attributes, error_);
+}
+
+bool FileSystem::isFileBusy(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    auto st = statOf(r->host);
+    if (!st) return fail(r->logical.text() + ": no such file");
+    if (held_.count(r->logical.key())) {
+        error_ = r->logical.text() + ": held by another program";
+        return true;
+    }
+    if (isReadOnly(r->host)) {
+        error_ = r->logical.text() + ": read-only";
+        return true;
+    }
+    BusyReason why = hostBusyReason(r->host);
+    if (why == BusyReason::Free || why == BusyReason::Missing) return false;
+    error_ = r->logical.text() + ": " + busyReasonText(why);
+    return true;
+}
+
+void FileSystem::setHeld(std::string_view path, bool held) {
+    auto p = parseLogicalPath(path);
+    if (!p) return;
+    if (held) held_.insert(p->key());
+    else held_.erase(p->key());
+}
+
+void FileSystem::failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes) {
+    auto p = parseLogicalPath(pathOrFolder);
+    if (p) copyFaults_.emplace_back(p->key(), bytes);
+}
+
+std::optional<std::uint64_t> FileSystem::takeCopyFault(const LogicalPath& target) {
+    const std::string onto = target.key(), into = target.parent().key();
+    for (auto it = copyFaults_.begin(); it != copyFaults_.end(); ++it) {
+        if (it->first == onto || it->first == into) {
+            auto bytes = it->second;
+            copyFaults_.erase(it);
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FileSystem::readWholeFile(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return std::nullopt;
+    auto st = statOf(r->host);
+    if (!st || !S_ISREG(st->st_mode)) {
+        fail(r->logical.text() + ": no such file");
+        return std::nullopt;
+    }
+    return host::readWhole(r->host, error_);
+}
+
+}  // namespace vb::fs

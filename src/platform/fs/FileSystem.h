@@ -1,0 +1,133 @@
+#pragma once
+// Every file operation the program makes, on logical Windows paths over a drive map.
+//
+// Expected failures (missing file, absent drive, refused write) never throw: operations
+// return false or nullopt and leave a readable text in lastError(), so a caller can ignore
+// the failure and go on, or take its own failure path.
+//
+// Files on every drive behave as on a FAT drive: names resolve without regard to case,
+// listings match DOS wildcards in one stable order, and a read-only file is never written,
+// replaced, renamed or deleted through this layer, whatever the process's rights.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fs/Attributes.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/LogicalPath.h"
+#include "platform/fs/Resolve.h"
+
+namespace vb::fs {
+
+struct CopyOptions {
+    bool replace = false;  // replace an existing target (never a read-only one)
+    // The name the copy is written under in the target folder until it is complete;
+    // empty: "." + target name + ".vbtmp".
+    std::string tempName;
+};
+
+struct FileTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // local time
+    bool operator==(const FileTime&) const = default;
+};
+
+struct FileEvent {
+    enum class Kind { Created, Deleted };
+    Kind kind;
+    std::string path;  // logical, with the components as on disk
+};
+
+class FileSystem {
+public:
+    explicit FileSystem(DriveMap& drives);
+
+    DriveMap& drives() { return drives_; }
+    const std::string& lastError() const { return error_; }
+
+    // Where a logical path lives on the host (nullopt: it names nothing), and back.
+    std::optional<std::filesystem::path> hostPath(std::string_view path);
+    std::optional<std::string> logicalPath(const std::filesystem::path& host);
+
+    bool fileExists(std::string_view path);
+    bool folderExists(std::string_view path);
+    bool exists(std::string_view path);
+
+    // Names of the ordinary files in `folder` matching a DOS wildcard pattern, sorted by the
+    // lower-cased name, then the exact name. Hidden and system files only when `include`
+    // holds Attr::Hidden / Attr::System. Names no Windows folder could hold are never listed.
+    // nullopt when the folder does not exist or cannot be read.
+    std::optional<std::vector<std::string>> listFiles(std::string_view folder, std::string_view pattern = "*.*",
+                                                      unsigned include = Attr::Normal);
+    std::optional<std::vector<std::string>> listFolders(std::string_view folder, unsigned include = Attr::Normal);
+
+    // Copies under a temporary name in the target folder, flushes, checks the length and
+    // renames into place; a failed copy leaves nothing behind and the target untouched.
+    bool copyFile(std::string_view source, std::string_view target, bool replace);
+    bool copyFile(std::string_view source, std::string_view target, const CopyOptions& options);
+    // Moves a file, never over an existing one; across devices a verified copy, then delete.
+    bool moveFile(std::string_view source, std::string_view target);
+    // Renames a file or folder on its own device, never over an existing entry.
+    bool renameFile(std::string_view source, std::string_view target);
+    bool deleteFile(std::string_view path);
+    // Makes the last level only; false when it exists already or its parent is missing.
+    bool createFolder(std::string_view path);
+    // Makes every missing level; true when the folder exists afterwards.
+    bool createFolders(std::string_view path);
+    // Removes an empty folder.
+    bool removeFolder(std::string_view path);
+
+    std::optional<std::uint64_t> fileLength(std::string_view path);
+    std::optional<FileTime> lastModified(std::string_view path);
+    // Bytes available on the drive or share holding `path`; nullopt when it is not ready.
+    std::optional<std::uint64_t> freeSpace(std::string_view path);
+    // Mapped, present and its folder there.
+    bool drivePresent(char letter);
+    // The type of a present drive; nullopt when no drive answers to the letter.
+    std::optional<DriveType> driveType(char letter);
+
+    std::optional<unsigned> getAttributes(std::string_view path);
+    // Normal (0) clears read-only, hidden, system and archive.
+    bool setAttributes(std::string_view path, unsigned attributes);
+
+    // True when another program holds the file (see BusyTest.h), it is read-only, or it is
+    // marked held. A missing file is not busy.
+    bool isFileBusy(std::string_view path);
+    // Marks a file held as if another program kept it open (tests, the scenario runner).
+    void setHeld(std::string_view path, bool held);
+
+    // The next copy onto `pathOrFolder`, or into that folder, fails after `bytes` bytes.
+    void failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes);
+
+    // Told of every file created (after its final rename) or deleted through this object.
+    void setObserver(std::function<void(const FileEvent&)> observer) { observer_ = std::move(observer); }
+
+    // Whole files, bytes as stored (recorder and installed text files are Windows-1252).
+    std::optional<std::string> readWholeFile(std::string_view path);
+    // Written under a temporary name and renamed into place, replacing an existing file
+    // unless it is read-only.
+    bool writeWholeFile(std::string_view path, std::string_view bytes);
+
+private:
+    std::optional<ResolvedPath> resolve(std::string_view path);
+    bool fail(std::string text);
+    void notify(FileEvent::Kind kind, const LogicalPath& path);
+    std::optional<std::uint64_t> takeCopyFault(const LogicalPath& target);
+    std::optional<std::vector<std::string>> list(std::string_view folder, bool folders, std::string_view pattern,
+                                                 unsigned include);
+    // The host copy itself; the caller has checked source and target and notifies.
+    bool copyResolved(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
+                      std::optional<std::uint64_t> failAfter);
+
+    DriveMap& drives_;
+    std::string error_;
+    std::function<void(const FileEvent&)> observer_;
+    std::set<std::string> held_;  // logical keys
+    std::vector<std::pair<std::string, std::uint64_t>> copyFaults_;  // logical key, bytes
+};
+
+}  // namespace vb::fs

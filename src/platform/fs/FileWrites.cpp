@@ -1,0 +1,258 @@
+// The operations that create, replace, move and delete files and folders.
+#include "platform/fs/FileSystem.h"
+
+#include "platform/fs/HostIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace vb::fs {
+
+namespace {
+
+std::optional<struct stat> lstatOf(const std::filesystem::path& host) {
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0) return std::nullopt;
+    return st;
+}
+
+std::optional<struct stat> statOf(const std::filesystem::path& host) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return std::nullopt;
+    return st;
+}
+
+bool isFolder(const std::filesystem::path& host) {
+    auto st = statOf(host);
+    return st && S_ISDIR(st->st_mode);
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A file descriptor closed on every way out.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+bool FileSystem::copyFile(std::string_view source, std::string_view target, bool replace) {
+    return copyFile(source, target, CopyOptions{replace, {}});
+}
+
+bool FileSystem::copyFile(std::string_view source, std::string_view target, const CopyOptions& options) {
+    auto src = resolve(source);
+    if (!src) return false;
+    auto srcStat = statOf(src->host);
+    if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src->logical.text() + ": no such file");
+    auto dst = resolve(target);
+    if (!dst) return false;
+    if (dst->logical.isRoot()) return fail(dst->logical.text() + ": not a file name");
+    if (!isFolder(dst->host.parent_path())) return fail(dst->logical.parent().text() + ": no such folder");
+    if (auto existing = statOf(dst->host)) {
+        if (!S_ISREG(existing->st_mode)) return fail(dst->logical.text() + ": a folder of that name exists");
+        if (!options.replace) return fail(dst->logical.text() + ": the file exists");
+        if (isReadOnly(dst->host)) return fail(dst->logical.text() + ": the file is read-only");
+        if (existing->st_dev == srcStat->st_dev && existing->st_ino == srcStat->st_ino)
+            return fail(dst->logical.text() + ": source and target are the same file");
+    }
+    if (!copyResolved(*src, *dst, options, takeCopyFault(dst->logical))) return false;
+    notify(FileEvent::Kind::Created, dst->logical);
+    return true;
+}
+
+bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
+                              std::optional<std::uint64_t> failAfter) {
+    const auto folder = target.host.parent_path();
+    const std::string tempName =
+        options.tempName.empty() ? "." + target.host.filename().string() + ".vbtmp" : options.tempName;
+    if (!isSafeName(tempName) || tempName == target.host.filename().string())
+        return fail("\"" + tempName + "\" cannot be used as a temporary name");
+    const auto temp = folder / tempName;
+    const std::string what = source.logical.text() + " -> " + target.logical.text() + ": ";
+
+    Fd in{::open(source.host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    struct stat srcStat;
+    if (in.fd < 0 || ::fstat(in.fd, &srcStat) != 0) return fail(what + host::errnoText(errno));
+
+    // A temporary left by an interrupted copy is ours to replace; anything else is not.
+    if (auto old = lstatOf(temp)) {
+        if (!S_ISREG(old->st_mode) || isReadOnly(temp) || ::unlink(temp.c_str()) != 0)
+            return fail(what + "the temporary name " + tempName + " is taken");
+    }
+    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+    if (out.fd < 0) return fail(what + host::errnoText(errno));
+
+    auto abandon = [&](const std::string& why) {
+        ::close(out.fd);
+        out.fd = -1;
+        ::unlink(temp.c_str());
+        return fail(what + why);
+    };
+
+    std::vector<char> buffer(256 * 1024);
+    std::uint64_t copied = 0;
+    for (;;) {
+        ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return abandon(host::errnoText(errno));
+        if (n == 0) break;
+        size_t chunk = static_cast<size_t>(n);
+        if (failAfter && copied + chunk > *failAfter) {
+            writeAll(out.fd, buffer.data(), static_cast<size_t>(*failAfter - copied));
+            return abandon("the copy was interrupted");
+        }
+        if (!writeAll(out.fd, buffer.data(), chunk)) return abandon(host::errnoText(errno));
+        copied += chunk;
+    }
+    if (::fsync(out.fd) != 0) return abandon(host::errnoText(errno));
+    struct stat tempStat, srcAfter;
+    if (::fstat(out.fd, &tempStat) != 0 || ::fstat(in.fd, &srcAfter) != 0) return abandon(host::errnoText(errno));
+    const auto expected = static_cast<std::uint64_t>(srcStat.st_size);
+    if (copied != expected || static_cast<std::uint64_t>(tempStat.st_size) != expected ||
+        srcAfter.st_size != srcStat.st_size)
+        return abandon("the copy's length differs from the source's");
+    // The copy keeps the source's time, as the recorder's file dates matter to listings.
+    const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+    ::futimens(out.fd, times);
+    int closeRc = ::close(out.fd);
+    out.fd = -1;
+    if (closeRc != 0) {
+        ::unlink(temp.c_str());
+        return fail(what + host::errnoText(errno));
+    }
+
+    int err = 0;
+    if (!options.replace) {
+        err = host::renameNoReplace(temp, target.host);
+    } else if (isReadOnly(target.host)) {
+        err = EACCES;
+    } else if (::rename(temp.c_str(), target.host.c_str()) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return fail(what + (err == EEXIST ? std::string("the file exists") : host::errnoText(err)));
+    }
+    host::syncFolder(folder);
+    return true;
+}
+
+bool FileSystem::moveFile(std::string_view source, std::string_view target) {
+    auto src = resolve(source);
+    if (!src) return false;
+    auto srcStat = lstatOf(src->host);
+    if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src->logical.text() + ": no such file");
+    if (isReadOnly(src->host)) return fail(src->logical.text() + ": the file is read-only");
+    auto dst = resolve(target);
+    if (!dst) return false;
+    if (dst->logical.isRoot()) return fail(dst->logical.text() + ": not a file name");
+    if (!isFolder(dst->host.parent_path())) return fail(dst->logical.parent().text() + ": no such folder");
+    if (lstatOf(dst->host)) return fail(dst->logical.text() + ": the file exists");
+
+    int err = host::renameNoReplace(src->host, dst->host);
+    if (err == EXDEV) {
+        if (!copyResolved(*src, *dst, CopyOptions{}, takeCopyFault(dst->logical))) return false;
+        if (::unlink(src->host.c_str()) != 0) {
+            err = errno;
+            ::unlink(dst->host.c_str());  // the move did not happen: no second copy stays
+            return fail(src->logical.text() + ": " + host::errnoText(err));
+        }
+        err = 0;
+    } else if (err != 0) {
+        return fail(src->logical.text() + " -> " + dst->logical.text() + ": " +
+                    (err == EEXIST ? std::string("the file exists") : host::errnoText(err)));
+    }
+    host::syncFolder(dst->host.parent_path());
+    host::syncFolder(src->host.parent_path());
+    notify(FileEvent::Kind::Created, dst->logical);
+    notify(FileEvent::Kind::Deleted, src->logical);
+    return true;
+}
+
+bool FileSystem::renameFile(std::string_view source, std::string_view target) {
+    auto src = resolve(source);
+    if (!src) return false;
+    auto srcStat = lstatOf(src->host);
+    if (!srcStat) return fail(src->logical.text() + ": not found");
+    if (!S_ISDIR(srcStat->st_mode)) return moveFile(source, target);
+    if (src->logical.isRoot()) return fail(src->logical.text() + ": a drive root cannot be renamed");
+    auto dst = resolve(target);
+    if (!dst) return false;
+    if (dst->logical.isRoot() || !isFolder(dst->host.parent_path()))
+        return fail(dst->logical.parent().text() + ": no such folder");
+    int err = host::renameNoReplace(src->host, dst->host);
+    if (err != 0)
+        return fail(src->logical.text() + " -> " + dst->logical.text() + ": " +
+                    (err == EEXIST ? std::string("the target exists") : host::errnoText(err)));
+    return true;
+}
+
+bool FileSystem::deleteFile(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    auto st = lstatOf(r->host);
+    if (!st || S_ISDIR(st->st_mode)) return fail(r->logical.text() + ": no such file");
+    if (isReadOnly(r->host)) return fail(r->logical.text() + ": the file is read-only");
+    if (::unlink(r->host.c_str()) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    notify(FileEvent::Kind::Deleted, r->logical);
+    return true;
+}
+
+bool FileSystem::createFolder(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    if (lstatOf(r->host)) return fail(r->logical.text() + ": exists already");
+    if (!isFolder(r->host.parent_path())) return fail(r->logical.parent().text() + ": no such folder");
+    if (::mkdir(r->host.c_str(), 0777) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    return true;
+}
+
+bool FileSystem::createFolders(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(r->host, ec);
+    if (!isFolder(r->host)) return fail(r->logical.text() + ": " + (ec ? ec.message() : "not a folder"));
+    return true;
+}
+
+bool FileSystem::removeFolder(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return false;
+    if (r->logical.isRoot()) return fail(r->logical.text() + ": a drive root cannot be removed");
+    if (::rmdir(r->host.c_str()) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    return true;
+}
+
+bool FileSystem::writeWholeFile(std::string_view path, std::string_view bytes) {
+    auto r = resolve(path);
+    if (!r) return false;
+    if (r->logical.isRoot()) return fail(r->logical.text() + ": not a file name");
+    if (!isFolder(r->host.parent_path())) return fail(r->logical.parent().text() + ": no such folder");
+    if (auto st = statOf(r->host)) {
+        if (!S_ISREG(st->st_mode)) return fail(r->logical.text() + ": a folder of that name exists");
+        if (isReadOnly(r->host)) return fail(r->logical.text() + ": the file is read-only");
+    }
+    if (!host::writeAtomically(r->host, bytes, error_)) return false;
+    notify(FileEvent::Kind::Created, r->logical);
+    return true;
+}
+
+}  // namespace vb::fs

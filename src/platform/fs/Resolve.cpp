@@ -1,0 +1,119 @@
+#include "platform/fs/Resolve.h"
+
+#include "platform/text/BasicText.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace vb::fs {
+
+namespace {
+
+std::optional<std::filesystem::path> hostRootOf(const DriveMap& map, const LogicalPath& p) {
+    std::optional<std::filesystem::path> root;
+    if (p.kind == LogicalPath::Kind::Drive) {
+        auto d = map.drive(p.letter);
+        if (d && d->present) root = d->root;
+    } else {
+        root = map.shareRoot(p.server, p.share);
+    }
+    // A root that is not an absolute folder would resolve against the working directory.
+    if (!root || !root->is_absolute()) return std::nullopt;
+    struct stat st;
+    if (::stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return root;
+}
+
+// The entry of `folder` that `name` stands for: exact first, else the first case-insensitive
+// match in byte order; nullopt when there is none.
+std::optional<std::string> findEntry(const std::filesystem::path& folder, const std::string& name) {
+    struct stat st;
+    if (::lstat((folder / name).c_str(), &st) == 0) return name;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> best;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view entry = e->d_name;
+        if (entry.size() == name.size() && text::IEquals(entry, name) && (!best || entry < *best))
+            best = std::string(entry);
+    }
+    ::closedir(dir);
+    return best;
+}
+
+bool isWithin(const std::filesystem::path& root, const std::filesystem::path& p) {
+    auto r = root.begin(), q = p.begin();
+    for (; r != root.end(); ++r, ++q) {
+        if (r->empty()) continue;  // a trailing separator of the root
+        if (q == p.end() || *q != *r) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool staysInside(const std::filesystem::path& root, const std::filesystem::path& p) {
+    std::error_code ec;
+    auto realRoot = std::filesystem::canonical(root, ec);
+    if (ec) return false;
+    auto realPath = std::filesystem::weakly_canonical(p, ec);
+    if (ec) return false;
+    return isWithin(realRoot, realPath);
+}
+
+std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& path) {
+    auto root = hostRootOf(map, path);
+    if (!root) return std::nullopt;
+    ResolvedPath out{*root, *root, path};
+    bool missing = false;
+    bool linked = false;
+    for (auto& component : out.logical.components) {
+        if (!missing) {
+            if (auto found = findEntry(out.host, component)) {
+                component = *found;
+                struct stat st;
+                if (::lstat((out.host / component).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) linked = true;
+            } else {
+                missing = true;
+            }
+        }
+        out.host /= component;
+    }
+    if (linked && !staysInside(*root, out.host)) return std::nullopt;
+    return out;
+}
+
+std::optional<ResolvedPath> resolvePath(const DriveMap& map, std::string_view path) {
+    auto p = parseLogicalPath(path);
+    if (!p) return std::nullopt;
+    return resolvePath(map, *p);
+}
+
+std::optional<std::string> logicalPathOf(const DriveMap& map, const std::filesystem::path& host) {
+    std::error_code ec;
+    auto target = std::filesystem::weakly_canonical(std::filesystem::absolute(host, ec), ec);
+    if (ec) return std::nullopt;
+    std::optional<std::string> best;
+    size_t bestDepth = 0;
+    for (const auto& r : map.roots()) {
+        auto realRoot = std::filesystem::weakly_canonical(r.host, ec);
+        if (ec || !isWithin(realRoot, target)) continue;
+        size_t depth = static_cast<size_t>(std::distance(realRoot.begin(), realRoot.end()));
+        if (best && depth <= bestDepth) continue;
+        std::string text = r.logical;
+        auto rel = target.lexically_relative(realRoot);
+        for (const auto& part : rel) {
+            if (part.empty() || part == ".") continue;
+            if (!text.empty() && text.back() != '\\') text += '\\';
+            text += part.string();
+        }
+        best = text;
+        bestDepth = depth;
+    }
+    return best;
+}
+
+}  // namespace vb::fs

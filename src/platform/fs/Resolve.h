@@ -1,0 +1,35 @@
+#pragma once
+// Logical path -> host path through a drive map, and back.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/LogicalPath.h"
+
+namespace vb::fs {
+
+struct ResolvedPath {
+    std::filesystem::path host;  // where the path lives; its tail may not exist yet
+    std::filesystem::path root;  // the host folder of its drive or share
+    // The same logical path with every existing component spelt as on disk (the letter stays
+    // as written); components that do not exist stay as written.
+    LogicalPath logical;
+};
+
+// Components resolve without regard to case: an exact match first, else the first of the
+// case-insensitive matches in byte order. nullopt when the path is malformed, its letter is
+// unmapped or not present, its share unknown, its root folder missing, or a link on the way
+// leads out of the drive.
+std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& path);
+std::optional<ResolvedPath> resolvePath(const DriveMap& map, std::string_view path);
+
+// The logical path of a host path below a present drive or a share ("C:\Norvane\x.dss");
+// the innermost mapped root wins, the first letter among equals.
+std::optional<std::string> logicalPathOf(const DriveMap& map, const std::filesystem::path& host);
+
+// True when `p` (made absolute and with links followed as far as it exists) lies in `root`.
+bool staysInside(const std::filesystem::path& root, const std::filesystem::path& p);
+
+}  // namespace vb::fs

@@ -1,0 +1,140 @@
+#include <unistd.h>
+
+#include "FsTestDrives.h"
+#include "platform/fs/Resolve.h"
+
+namespace vb::fs::test {
+namespace {
+
+TEST_F(FsTest, ComponentsResolveWithoutRegardToCase) {
+    put(c() / "Norvane" / "Dss" / "KT05012.DSS", "abc");
+    EXPECT_TRUE(files.fileExists("c:\\norvane\\dss\\kt05012.dss"));
+    EXPECT_TRUE(files.fileExists("C:/NORVANE/DSS/KT05012.dss"));
+    EXPECT_TRUE(files.folderExists("C:\\norvane\\DSS"));
+    EXPECT_FALSE(files.folderExists("C:\\norvane\\DSS\\kt05012.dss"));
+    EXPECT_EQ(files.readWholeFile("c:\\NORVANE\\dss\\Kt05012.Dss"), "abc");
+    EXPECT_EQ(*files.hostPath("c:\\norvane\\dss\\kt05012.dss"), c() / "Norvane" / "Dss" / "KT05012.DSS");
+}
+
+TEST_F(FsTest, NewEntriesAreCreatedAsWrittenBelowExistingOnes) {
+    std::filesystem::create_directories(c() / "Norvane");
+    ASSERT_TRUE(files.createFolder("C:\\NORVANE\\PendingProcessing"));
+    ASSERT_TRUE(files.writeWholeFile("c:\\norvane\\pendingprocessing\\New.Dss", "1"));
+    EXPECT_TRUE(std::filesystem::exists(c() / "Norvane" / "PendingProcessing" / "New.Dss"));
+}
+
+TEST_F(FsTest, AmongNamesDifferingOnlyInCaseExactWinsElseFirstInByteOrder) {
+    put(c() / "a.txt", "lower");
+    put(c() / "A.txt", "upper");
+    put(c() / "A.TXT", "both");
+    EXPECT_EQ(files.readWholeFile("C:\\a.txt"), "lower");
+    EXPECT_EQ(files.readWholeFile("C:\\A.TXT"), "both");
+    EXPECT_EQ(files.readWholeFile("C:\\a.TXT"), "both");  // "A.TXT" < "A.txt" < "a.txt"
+}
+
+TEST_F(FsTest, DotDotNeverLeavesTheDriveRoot) {
+    put(tmp / "secret.txt", "outside");
+    put(c() / "secret.txt", "inside");
+    EXPECT_EQ(files.readWholeFile("C:\\..\\secret.txt"), "inside");
+    EXPECT_EQ(files.readWholeFile("C:\\a\\..\\..\\..\\secret.txt"), "inside");
+    EXPECT_FALSE(files.fileExists("C:\\..\\e\\x"));
+    EXPECT_EQ(*files.hostPath("C:\\..\\.."), c());
+}
+
+TEST_F(FsTest, LinksLeadingOutOfTheDriveNameNothing) {
+    put(tmp / "outside" / "f.txt", "outside");
+    put(c() / "in" / "g.txt", "inside");
+    std::filesystem::create_directory_symlink(tmp / "outside", c() / "escape");
+    std::filesystem::create_symlink(tmp / "outside" / "f.txt", c() / "f.txt");
+    std::filesystem::create_directory_symlink(c() / "in", c() / "alias");
+    EXPECT_FALSE(files.fileExists("C:\\escape\\f.txt"));
+    EXPECT_FALSE(files.writeWholeFile("C:\\escape\\new.txt", "x"));
+    EXPECT_FALSE(files.fileExists("C:\\f.txt"));
+    EXPECT_TRUE(files.fileExists("C:\\alias\\g.txt"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "outside" / "new.txt"));
+}
+
+// Every malformed or unmapped path: nothing exists, nothing is made, neither in the working
+// folder nor at the host root.
+TEST_F(FsTest, MalformedPathsNeverReachTheHostRootOrWorkingFolder) {
+    auto cwd = tmp / "cwd";
+    std::filesystem::create_directories(cwd / "Typed");
+    put(cwd / "VoiceRec" / "Alarm" / "a.wav");
+    auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(cwd);
+    drives.mapDrive('f', tmp / "absent", DriveType::Removable, false);
+    put(tmp / "absent" / "x.dss");
+    const char* paths[] = {
+        "", ":\\VoiceRec\\Alarm", ":\\VoiceRec\\Alarm\\a.wav", "\\:\\A", "C:Typed\\", "C:Typed", "C:",
+        "Typed", "VoiceRec\\Alarm", "\\VoiceRec", "/VoiceRec", "q:\\", "q:\\x", "f:\\x.dss", "\\\\nobody\\share\\x",
+        "\\\\server", "C:\\a\\*.*",
+    };
+    for (const char* p : paths) {
+        EXPECT_FALSE(files.exists(p)) << p;
+        EXPECT_FALSE(files.hostPath(p)) << p;
+        EXPECT_FALSE(files.listFiles(p)) << p;
+        EXPECT_FALSE(files.createFolders(p)) << p;
+        EXPECT_FALSE(files.writeWholeFile(p, "x")) << p;
+        EXPECT_FALSE(files.freeSpace(p)) << p;
+        EXPECT_FALSE(files.lastError().empty()) << p;
+        if (std::string_view(p).ends_with(':')) continue;  // "C:" + "\\made" is a good path
+        EXPECT_FALSE(files.createFolders(std::string(p) + "\\made")) << p;
+        EXPECT_FALSE(files.writeWholeFile(std::string(p) + "\\made.txt", "x")) << p;
+    }
+    std::filesystem::current_path(saved);
+    EXPECT_FALSE(std::filesystem::exists(cwd / "made"));
+    EXPECT_FALSE(std::filesystem::exists(cwd / "Typed" / "made"));
+    EXPECT_FALSE(std::filesystem::exists("/made"));
+    EXPECT_FALSE(std::filesystem::exists("/made.txt"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "absent" / "made"));
+}
+
+TEST_F(FsTest, SharesMatchWithoutRegardToCase) {
+    auto share = tmp / "share";
+    put(share / "Out" / "f.wav", "w");
+    ASSERT_TRUE(drives.mapShare("\\\\SERVER\\Dictations", share));
+    EXPECT_TRUE(files.fileExists("\\\\server\\dictations\\out\\F.WAV"));
+    EXPECT_TRUE(files.fileExists("//Server/DICTATIONS/Out/f.wav"));
+    EXPECT_FALSE(files.fileExists("\\\\server\\other\\out\\f.wav"));
+    EXPECT_EQ(files.logicalPath(share / "Out" / "f.wav"), "\\\\SERVER\\Dictations\\Out\\f.wav");
+    drives.unmapShare("\\\\server\\DICTATIONS");
+    EXPECT_FALSE(files.fileExists("\\\\server\\dictations\\out\\f.wav"));
+}
+
+TEST_F(FsTest, HostPathsMapBackToTheInnermostDrive) {
+    std::filesystem::create_directories(c() / "Inner");
+    drives.mapDrive('x', c() / "Inner", DriveType::Network);
+    EXPECT_EQ(files.logicalPath(c() / "Norvane" / "a.dss"), "C:\\Norvane\\a.dss");
+    EXPECT_EQ(files.logicalPath(c()), "C:\\");
+    EXPECT_EQ(files.logicalPath(c() / "Inner" / "b"), "X:\\b");
+    EXPECT_FALSE(files.logicalPath(tmp / "elsewhere"));
+    drives.setPresent('e', false);
+    EXPECT_FALSE(files.logicalPath(e() / "f"));
+}
+
+TEST_F(FsTest, UnpluggedRemovableDriveIsNotReady) {
+    put(e() / "DSS" / "a.dss", "12345");
+    EXPECT_TRUE(files.drivePresent('E'));
+    EXPECT_EQ(files.driveType('e'), DriveType::Removable);
+    EXPECT_EQ(files.driveType('c'), DriveType::Fixed);
+    EXPECT_TRUE(files.freeSpace("e:\\"));
+
+    drives.setPresent('e', false);
+    EXPECT_FALSE(files.drivePresent('e'));
+    EXPECT_FALSE(files.driveType('e'));
+    EXPECT_FALSE(files.folderExists("e:\\dss"));
+    EXPECT_FALSE(files.fileExists("e:\\dss\\a.dss"));
+    EXPECT_FALSE(files.listFiles("e:\\dss"));
+    EXPECT_FALSE(files.freeSpace("e:\\"));
+    EXPECT_FALSE(files.deleteFile("e:\\dss\\a.dss"));
+
+    drives.setPresent('e', true);
+    EXPECT_EQ(files.fileLength("e:\\dss\\a.dss"), 5u);
+    drives.unmapDrive('e');
+    EXPECT_FALSE(files.drivePresent('e'));
+    EXPECT_FALSE(files.driveType('q'));
+    EXPECT_FALSE(files.freeSpace("q:\\"));
+}
+
+}  // namespace
+}  // namespace vb::fs::test
