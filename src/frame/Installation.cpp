@@ -1,0 +1,74 @@
+#include "frame/Installation.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "frame/ProgramState.h"
+#include "platform/db/CreateDatabase.h"
+#include "platform/db/Error.h"
+
+namespace vb::frame {
+
+std::filesystem::path dataDirectory() {
+    if (const char* d = std::getenv("VOXBRIDGE_DATA_DIR"); d && *d) return d;
+    return VOXBRIDGE_DATA_DIR;
+}
+
+bool IsInstalled(fs::FileSystem& files) { return files.fileExists(folders::SettingsDatabase); }
+
+namespace {
+// Copies the files below `from` into the logical folder `to`, keeping what is there.
+bool copyTree(fs::FileSystem& files, const std::filesystem::path& from, const std::string& to,
+              std::string& error) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(from, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string target = to + "\\" + it->path().filename().string();
+        if (it->is_directory()) {
+            files.createFolder(target);
+            if (!copyTree(files, it->path(), target, error)) return false;
+        } else if (!files.fileExists(target)) {
+            auto host = files.hostPath(target);
+            if (!host) {
+                error = "cannot place " + target;
+                return false;
+            }
+            std::filesystem::copy_file(it->path(), *host, ec);
+            if (ec) {
+                error = "cannot copy " + it->path().string() + ": " + ec.message();
+                return false;
+            }
+        }
+    }
+    if (ec) error = "cannot read " + from.string() + ": " + ec.message();
+    return !ec;
+}
+}  // namespace
+
+bool InstallVoxbridge(fs::FileSystem& files, const std::filesystem::path& dataDir, std::string& error) {
+    // A fresh machine has no folder for drive c yet: the installation makes it.
+    if (auto c = files.drives().drive('c'); c && c->type == fs::DriveType::Fixed) {
+        std::error_code ec;
+        std::filesystem::create_directories(c->root, ec);
+    }
+    if (!files.createFolders(folders::InstallationFolder)) {
+        error = "cannot create " + std::string(folders::InstallationFolder) + ": " + files.lastError();
+        return false;
+    }
+    if (!copyTree(files, dataDir / "install", folders::InstallationFolder, error)) return false;
+    if (files.fileExists(folders::SettingsDatabase)) return true;
+    auto host = files.hostPath(folders::SettingsDatabase);
+    if (!host) {
+        error = "drive c is not mapped";
+        return false;
+    }
+    try {
+        db::createDatabaseFromSql(*host, dataDir);
+    } catch (const db::Error& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vb::frame

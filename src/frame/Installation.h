@@ -1,0 +1,22 @@
+#pragma once
+// The installation step: lays out the installation folder on drive c with the settings
+// database and the installed files. The program itself never creates the database.
+#include <filesystem>
+#include <string>
+
+#include "platform/fs/FileSystem.h"
+
+namespace vb::frame {
+
+// Where the installed data lives: VOXBRIDGE_DATA_DIR, else the data folder of the source tree.
+std::filesystem::path dataDirectory();
+
+// True when the installation folder and its settings database exist.
+bool IsInstalled(fs::FileSystem& files);
+
+// Creates "C:\Norvane\Voxbridge" with the settings database built from the schema and default
+// rows, and copies the installed files (skins and the like) beside it. An existing database is
+// never replaced. Returns false with a readable error on failure.
+bool InstallVoxbridge(fs::FileSystem& files, const std::filesystem::path& dataDir, std::string& error);
+
+}  // namespace vb::frame
