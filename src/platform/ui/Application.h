@@ -1,0 +1,113 @@
+#pragma once
+// The program's windowing context: its forms by name, its timers and clock, pauses that keep
+// handling events, the dialogs, the screen, the mouse pointer and the end of the program.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Backend.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FileSource.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Observer.h"
+#include "platform/ui/Types.h"
+
+namespace vb::ui {
+
+class Timer;
+
+// Makes the record set behind the data control `dataControlName` of `form`.
+using DataSourceFactory =
+    std::function<std::unique_ptr<DataSource>(Form& form, const std::string& dataControlName)>;
+
+class Application final : private EventSink {
+public:
+    explicit Application(Backend& backend);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Makes and registers a form; from then on touching it loads it.
+    template <class F, class... Args>
+    F& addForm(Args&&... args) {
+        auto made = std::make_unique<F>(*this, std::forward<Args>(args)...);
+        F& ref = *made;
+        adoptForm(std::move(made));
+        return ref;
+    }
+    // By name, ignoring case; nullptr when there is none.
+    Form* form(std::string_view name) const;
+    const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
+    Form* activeForm() const { return activeForm_; }
+
+    // Time.
+    Millis now() const;
+    LocalTime localTime() const;
+    // Waits `ms` while every timer that comes due runs (nested to any depth); ends no earlier
+    // than `ms` after it began.
+    void pause(Millis ms);
+    // Runs what is due now without letting time pass.
+    void doEvents();
+
+    Dialogs& dialogs() { return dialogs_; }
+    void beep(int frequency, int durationMs);
+
+    int screenWidthTwips() const;
+    int screenHeightTwips() const;
+    MousePointer mousePointer() const { return mousePointer_; }
+    void setMousePointer(MousePointer p);
+
+    // Runs before the program ends, in the order registered, once.
+    void addBeforeEndHook(std::function<void()> hook);
+    // Ends the program at once: the hooks run, no close event fires, no timer fires again.
+    [[noreturn]] void endProgram();
+    // The normal end, once the running handler returns: hooks, then the backend's loop stops.
+    void quit();
+    bool ended() const { return ended_; }
+
+    // Seams to the database and file layers.
+    void setDataSourceFactory(DataSourceFactory f) { dataSourceFactory_ = std::move(f); }
+    const DataSourceFactory& dataSourceFactory() const { return dataSourceFactory_; }
+    void setFileSource(FileSource* files) { files_ = files; }
+    FileSource* fileSource() const { return files_; }
+
+    void addObserver(Observer& o);
+    void removeObserver(Observer& o);
+
+    Backend& backend() const { return backend_; }
+
+    // For forms, controls and timers.
+    void notifyControl(Control& c, Prop p);
+    void notifyForm(Form& f, FormChange what);
+    void setActiveForm(Form* f) { activeForm_ = f; }
+    int registerTimer(Timer& t);
+    void unregisterTimer(Timer& t);
+    void timersChanged();
+
+private:
+    void adoptForm(std::unique_ptr<Form> f);
+    void runEndHooks();
+    std::optional<Millis> nextDue() const override;
+    void fireDueTimers() override;
+    Timer* firstDue(Millis at) const;
+
+    Backend& backend_;
+    Dialogs dialogs_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    Form* activeForm_ = nullptr;
+    std::vector<Timer*> timers_;  // creation order
+    int timerSerial_ = 0;
+    std::vector<Observer*> observers_;
+    std::vector<std::function<void()>> endHooks_;
+    bool hooksRan_ = false;
+    bool ended_ = false;
+    MousePointer mousePointer_ = MousePointer::Default;
+    DataSourceFactory dataSourceFactory_;
+    FileSource* files_ = nullptr;
+};
+
+}  // namespace vb::ui

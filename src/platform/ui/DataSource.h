@@ -1,0 +1,32 @@
+#pragma once
+// What a data control on a form forwards to: the settings database's record set behind it.
+// The database layer's data control implements this; tests use an in-memory one.
+#include <string>
+
+#include "platform/db/Binding.h"
+#include "platform/db/Value.h"
+
+namespace vb::ui {
+
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+    virtual void setDatabaseName(const std::string& path) = 0;
+    virtual void setRecordSource(const std::string& tableOrQuery) = 0;
+    virtual void refresh() = 0;
+    virtual void moveFirst() = 0;
+    virtual void moveNext() = 0;
+    virtual bool eof() const = 0;
+    virtual db::Value field(const std::string& name) const = 0;
+    virtual std::string text(const std::string& name) const = 0;
+    virtual void findFirst(const std::string& criteria) = 0;
+    virtual bool noMatch() const = 0;
+    virtual void edit() = 0;
+    virtual void setField(const std::string& name, const db::Value& v) = 0;
+    virtual void update() = 0;
+    virtual void close() = 0;
+    // Bound controls are added in their form's order; every refill goes in that order.
+    virtual void bind(db::Binding& control) = 0;
+};
+
+}  // namespace vb::ui

@@ -1,0 +1,118 @@
+#include "platform/ui/FileControls.h"
+
+#include <cctype>
+
+#include "platform/ui/Application.h"
+
+namespace vb::ui {
+
+// ---- FileListBox
+
+FileListBox::FileListBox(Form& form, std::string name, Rect bounds)
+    : ListControl(form, std::move(name), bounds) {}
+
+std::string FileListBox::path() const { return get(path_); }
+std::string FileListBox::pattern() const { return get(pattern_); }
+FileListFilter FileListBox::filter() const { return get(filter_); }
+
+bool FileListBox::relist(const std::string& folder) {
+    FileSource* files = app().fileSource();
+    if (!files || folder.empty()) return false;
+    auto names = files->listFiles(folder, pattern_, filter_);
+    if (!names) return false;
+    replaceItems(std::move(*names));
+    return true;
+}
+
+bool FileListBox::setPath(const std::string& folder) {
+    touch();
+    if (!relist(folder)) return false;
+    assign(path_, folder, Prop::Path);
+    return true;
+}
+
+void FileListBox::setPattern(const std::string& p) {
+    assign(pattern_, p.empty() ? std::string("*.*") : p, Prop::Pattern);
+    refresh();
+}
+
+void FileListBox::setFilter(FileListFilter f) {
+    touch();
+    filter_ = f;
+    refresh();
+}
+
+bool FileListBox::refresh() {
+    touch();
+    if (relist(path_)) return true;
+    replaceItems({});
+    return false;
+}
+
+void FileListBox::formLoading() {
+    if (!path_.empty()) relist(path_);
+}
+
+// ---- DriveListBox
+
+DriveListBox::DriveListBox(Form& form, std::string name, Rect bounds)
+    : ListControl(form, std::move(name), bounds) {}
+
+std::string DriveListBox::entryText(const DriveEntry& d) {
+    std::string s(1, static_cast<char>(std::tolower(static_cast<unsigned char>(d.letter))));
+    s += ":";
+    if (!d.label.empty()) s += " [" + d.label + "]";
+    return s;
+}
+
+std::string DriveListBox::drive() const { return list(listIndex()); }
+
+bool DriveListBox::setDrive(const std::string& drive) {
+    touch();
+    if (drive.empty()) return false;
+    auto letter = std::tolower(static_cast<unsigned char>(drive[0]));
+    for (int i = 0; i < listCount(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(list(i)[0])) == letter) {
+            setListIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DriveListBox::refresh() {
+    touch();
+    std::string was = drive();
+    std::vector<std::string> entries;
+    if (FileSource* files = app().fileSource())
+        for (const auto& d : files->drives()) entries.push_back(entryText(d));
+    replaceItems(std::move(entries));
+    // The selection is the program's current drive: kept when present, else c:, else the first.
+    if (!(was.size() && setDrive(was)) && !setDrive("c") && listCount() > 0) setListIndex(0);
+}
+
+// ---- DirListBox
+
+DirListBox::DirListBox(Form& form, std::string name, Rect bounds)
+    : ListControl(form, std::move(name), bounds) {}
+
+std::string DirListBox::path() const { return get(path_); }
+
+bool DirListBox::setPath(const std::string& folder) {
+    touch();
+    FileSource* files = app().fileSource();
+    if (!files) return false;
+    auto folders = files->listFolders(folder);
+    if (!folders) return false;
+    replaceItems(std::move(*folders));
+    if (assign(path_, folder, Prop::Path)) raise(onChange);
+    return true;
+}
+
+bool DirListBox::refresh() { return setPath(path_); }
+
+void DirListBox::formLoading() {
+    if (!path_.empty()) refresh();
+}
+
+}  // namespace vb::ui

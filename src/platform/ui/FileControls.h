@@ -1,0 +1,71 @@
+#pragma once
+// The file listing controls: files of a folder matching a pattern, the drives, the sub-folders
+// of a folder. They list through the Application's FileSource, when their form loads, when
+// their folder or pattern is set, and on refresh().
+#include <string>
+
+#include "platform/ui/FileSource.h"
+#include "platform/ui/Lists.h"
+
+namespace vb::ui {
+
+class FileListBox : public ListControl {
+public:
+    FileListBox(Form& form, std::string name, Rect bounds = {});
+    Kind kind() const override { return Kind::FileListBox; }
+    std::string path() const;
+    // Lists the folder; false (and nothing changed) when it cannot be listed.
+    bool setPath(const std::string& folder);
+    std::string pattern() const;
+    // Re-lists the current folder with the new pattern ("*.*" when empty).
+    void setPattern(const std::string& p);
+    FileListFilter filter() const;
+    void setFilter(FileListFilter f);
+    // Re-reads the current folder; false when it cannot be listed (the list is then empty).
+    bool refresh();
+    // The selected file name, "" for none.
+    std::string fileName() const { return list(listIndex()); }
+    std::string displayText() const override { return fileName(); }
+    void formLoading() override;
+
+private:
+    bool relist(const std::string& folder);
+
+    std::string path_;
+    std::string pattern_ = "*.*";
+    FileListFilter filter_;
+};
+
+class DriveListBox : public ListControl {
+public:
+    DriveListBox(Form& form, std::string name, Rect bounds = {});
+    Kind kind() const override { return Kind::DriveListBox; }
+    // The selected drive as listed: "c: [label]" or "c:"; "" before any listing.
+    std::string drive() const;
+    // Selects the drive whose letter starts `drive`; false when it is not present.
+    bool setDrive(const std::string& drive);
+    // Re-reads the drives, keeping the selected letter when it is still present.
+    void refresh();
+    std::string displayText() const override { return drive(); }
+    void formLoading() override { refresh(); }
+    static std::string entryText(const DriveEntry& d);
+};
+
+class DirListBox : public ListControl {
+public:
+    DirListBox(Form& form, std::string name, Rect bounds = {});
+    Kind kind() const override { return Kind::DirListBox; }
+    std::string path() const;
+    // Items become the sub-folders of `folder`; false (nothing changed) when it cannot be listed.
+    bool setPath(const std::string& folder);
+    bool refresh();
+    std::string displayText() const override { return path(); }
+    void formLoading() override;
+
+    std::function<void()> onChange;
+
+private:
+    std::string path_;
+};
+
+}  // namespace vb::ui

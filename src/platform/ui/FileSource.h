@@ -1,0 +1,33 @@
+#pragma once
+// Where the file list controls get their listings from; the file-system layer provides it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vb::ui {
+
+struct DriveEntry {
+    char letter = 'c';   // lower case
+    std::string label;   // volume label or share name, may be empty
+};
+
+struct FileListFilter {
+    bool hidden = false;  // list hidden files too
+    bool system = false;  // list system files too
+};
+
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // File names (no folder) in `folder` matching `pattern` ("*.dss", several joined by ";"),
+    // in a stable order; nullopt when the folder cannot be listed (missing, drive absent).
+    virtual std::optional<std::vector<std::string>> listFiles(const std::string& folder,
+                                                              const std::string& pattern,
+                                                              FileListFilter filter) = 0;
+    // Full paths of the sub-folders of `folder`; nullopt when it cannot be listed.
+    virtual std::optional<std::vector<std::string>> listFolders(const std::string& folder) = 0;
+    // The drives present now, by letter.
+    virtual std::vector<DriveEntry> drives() = 0;
+};
+
+}  // namespace vb::ui

@@ -1,0 +1,238 @@
+#include "platform/ui/Form.h"
+
+#include <algorithm>
+
+#include "platform/text/BasicText.h"
+#include "platform/ui/Application.h"
+
+namespace vb::ui {
+
+Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)) {
+    caption_ = name_;
+}
+
+Form::~Form() {
+    activeControl_ = nullptr;
+    // Controls go while the form's members are still whole; later ones may sit in earlier ones.
+    while (!controls_.empty()) controls_.pop_back();
+}
+
+void Form::adopt(std::unique_ptr<Control> c) {
+    if (control(c->name()))
+        throw std::invalid_argument("two controls named " + c->name() + " on " + name_);
+    controls_.push_back(std::move(c));
+}
+
+Control* Form::control(std::string_view controlName) const {
+    for (const auto& c : controls_)
+        if (text::IEquals(c->name(), controlName)) return c.get();
+    return nullptr;
+}
+
+std::vector<Control*> Form::tabOrder() const {
+    std::vector<Control*> out;
+    for (const auto& c : controls_)
+        if (c->takesFocus()) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(),
+                     [](Control* a, Control* b) { return a->tabIndex() < b->tabIndex(); });
+    return out;
+}
+
+void Form::notify(FormChange what) { app_.notifyForm(*this, what); }
+
+void Form::ensureLoaded() {
+    if (armed_ && !loaded_) runLoad();
+}
+
+void Form::load() {
+    if (!loaded_) runLoad();
+}
+
+void Form::runLoad() {
+    // Marked loaded first, so that Load touching its own controls does not load again.
+    loaded_ = true;
+    shownSinceLoad_ = false;
+    for (std::size_t i = 0; i < controls_.size(); ++i) controls_[i]->formLoading();
+    notify(FormChange::Loaded);
+    if (onLoad) {
+        auto handler = onLoad;
+        handler();
+    }
+}
+
+void Form::resized() {
+    if (onResize) {
+        auto handler = onResize;
+        handler();
+    }
+}
+
+void Form::show() {
+    load();
+    if (!visible_) {
+        visible_ = true;
+        notify(FormChange::Shown);
+        if (!shownSinceLoad_) {
+            shownSinceLoad_ = true;
+            resized();
+        }
+    }
+    if (app_.activeForm() != this) {
+        app_.setActiveForm(this);
+        if (onActivate) {
+            auto handler = onActivate;
+            handler();
+        }
+    }
+}
+
+void Form::hide() {
+    load();
+    if (!visible_) return;
+    visible_ = false;
+    if (app_.activeForm() == this) app_.setActiveForm(nullptr);
+    notify(FormChange::Hidden);
+}
+
+bool Form::visible() const {
+    touch();
+    return visible_;
+}
+
+void Form::setVisible(bool v) { v ? show() : hide(); }
+
+bool Form::unload(UnloadReason reason) {
+    if (!loaded_) return true;
+    int cancel = 0;
+    if (onQueryUnload) {
+        auto handler = onQueryUnload;
+        handler(cancel, reason);
+    }
+    if (cancel) return false;
+    if (onUnload) {
+        auto handler = onUnload;
+        handler(cancel);
+    }
+    if (cancel) return false;
+    if (visible_) {
+        visible_ = false;
+        if (app_.activeForm() == this) app_.setActiveForm(nullptr);
+        notify(FormChange::Hidden);
+    }
+    loaded_ = false;
+    activeControl_ = nullptr;
+    app_.timersChanged();
+    notify(FormChange::Unloaded);
+    return true;
+}
+
+UserResult Form::userClose() {
+    if (app_.ended()) return UserResult::refused("the program has ended");
+    if (!loaded_ || !visible_) return UserResult::refused("form " + name_ + " is not shown");
+    unload(UnloadReason::UserClose);
+    return UserResult::accepted();
+}
+
+UserResult Form::userSetWindowState(WindowState s) {
+    if (app_.ended()) return UserResult::refused("the program has ended");
+    if (!loaded_ || !visible_) return UserResult::refused("form " + name_ + " is not shown");
+    setWindowState(s);
+    return UserResult::accepted();
+}
+
+UserResult Form::userMouseMove(int button, int shift, int x, int y) {
+    if (app_.ended()) return UserResult::refused("the program has ended");
+    if (!loaded_ || !visible_) return UserResult::refused("form " + name_ + " is not shown");
+    if (onMouseMove) {
+        auto handler = onMouseMove;
+        handler(button, shift, x, y);
+    }
+    return UserResult::accepted();
+}
+
+std::string Form::caption() const {
+    touch();
+    return caption_;
+}
+void Form::setCaption(const std::string& c) {
+    ensureLoaded();
+    if (c == caption_) return;
+    caption_ = c;
+    notify(FormChange::Caption);
+}
+WindowState Form::windowState() const {
+    touch();
+    return state_;
+}
+void Form::setWindowState(WindowState s) {
+    ensureLoaded();
+    if (s == state_) return;
+    state_ = s;
+    notify(FormChange::WindowState);
+    resized();
+}
+bool Form::topMost() const {
+    touch();
+    return topMost_;
+}
+void Form::setTopMost(bool on) {
+    ensureLoaded();
+    if (on == topMost_) return;
+    topMost_ = on;
+    notify(FormChange::TopMost);
+}
+Rect Form::bounds() const {
+    touch();
+    return bounds_;
+}
+void Form::move(Rect r) {
+    ensureLoaded();
+    if (r == bounds_) return;
+    bool sized = r.width != bounds_.width || r.height != bounds_.height;
+    bounds_ = r;
+    notify(FormChange::Geometry);
+    if (sized && loaded_) resized();
+}
+void Form::setLeft(int v) { move({v, bounds_.top, bounds_.width, bounds_.height}); }
+void Form::setTop(int v) { move({bounds_.left, v, bounds_.width, bounds_.height}); }
+void Form::setWidth(int v) { move({bounds_.left, bounds_.top, v, bounds_.height}); }
+void Form::setHeight(int v) { move({bounds_.left, bounds_.top, bounds_.width, v}); }
+Color Form::backColor() const {
+    touch();
+    return backColor_;
+}
+void Form::setBackColor(Color c) {
+    ensureLoaded();
+    if (c == backColor_) return;
+    backColor_ = c;
+    notify(FormChange::BackColor);
+}
+
+void Form::centre() {
+    ensureLoaded();
+    move({(app_.screenWidthTwips() - bounds_.width) / 2,
+          (app_.screenHeightTwips() - bounds_.height) / 2, bounds_.width, bounds_.height});
+}
+
+void Form::moveFocus(Control* to) {
+    if (to == activeControl_) return;
+    Control* from = activeControl_;
+    activeControl_ = to;
+    notify(FormChange::Focus);
+    if (from && from->onLostFocus) {
+        auto handler = from->onLostFocus;
+        handler();
+    }
+    if (to && activeControl_ == to && to->onGotFocus) {
+        auto handler = to->onGotFocus;
+        handler();
+    }
+}
+
+void Form::forgetControl(Control* c) {
+    if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+int Form::nextZ(bool front) { return front ? ++zFront_ : --zBack_; }
+
+}  // namespace vb::ui
