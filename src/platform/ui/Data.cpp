@@ -65,5 +65,8 @@ void Data::edit() { source().edit(); }
 void Data::setField(const std::string& n, const db::Value& v) { source().setField(n, v); }
 void Data::update() { source().update(); }
 void Data::close() { source().close(); }
+void Data::flushEdits() {
+    if (source_) source_->flushEdits();
+}
 
 }  // namespace vb::ui

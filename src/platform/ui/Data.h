@@ -35,6 +35,8 @@ public:
     void setField(const std::string& name, const db::Value& v);
     void update();
     void close();
+    // Writes the bound controls' pending edits; nothing when no record set was made yet.
+    void flushEdits();
 
     // The record set; made (and the form's bound controls bound) on first use. Throws
     // std::logic_error when the Application has no factory and none was given.

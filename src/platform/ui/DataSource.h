@@ -27,6 +27,8 @@ public:
     virtual void close() = 0;
     // Bound controls are added in their form's order; every refill goes in that order.
     virtual void bind(db::Binding& control) = 0;
+    // Writes the pending edits of the bound controls now (before the program ends).
+    virtual void flushEdits() {}
 };
 
 }  // namespace vb::ui
