@@ -6,6 +6,8 @@
 // Every value starts empty, zero or no. Counts are 32-bit: none of them caps or overflows.
 #include <string>
 
+#include "processing/OutputNames.h"
+
 namespace vb::frame {
 
 // The fixed folders below the installation folder, written out in full.
@@ -122,6 +124,11 @@ struct ProgramState {
     // Message-box answer and pause start.
     int MsgBoxAnswer = 0;
     double WaitStart = 0;
+
+    // The demographic values of the dictation being processed, handed between the processing
+    // pass and the demographics panel. The processing subsystem owns their meaning and may
+    // widen the set (WavConvMode, the header fields ...) in processing/OutputNames.h.
+    processing::DemographicSet Demographic;
 
     // Display.
     bool LedBlinkState = false;
