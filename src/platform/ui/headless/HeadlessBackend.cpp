@@ -90,6 +90,7 @@ void HeadlessBackend::processEvents() {
 
 void HeadlessBackend::unexpected(const std::string& title, const std::string& text, const std::string& why) {
     transcript_.add("box", boxLine(title, text) + " -> unexpected");
+    shown_.push_back({title, text, "unexpected"});
     UnexpectedDialog stop(title, text, why);
     if (!failure_) failure_ = stop.what();
     throw stop;
@@ -105,6 +106,7 @@ int HeadlessBackend::messageBox(const MessageBoxRequest& request) {
     if (rule->button == 0 || !answerFits(request.buttons, rule->button))
         unexpected(request.title, request.text, "the scripted answer does not fit the box");
     transcript_.add("box", boxLine(request.title, request.text) + " -> " + answerName(rule->button));
+    shown_.push_back({request.title, request.text, answerName(rule->button)});
     answerAfter(rule->after);
     return rule->button;
 }
@@ -119,6 +121,7 @@ std::optional<std::string> HeadlessBackend::inputBox(const InputBoxRequest& requ
         unexpected(request.title, request.prompt, "the scripted answer does not fit the input box");
     transcript_.add("input", boxLine(request.title, request.prompt) + " -> " +
                                  (result ? Transcript::quote(*result) : std::string("Cancel")));
+    shown_.push_back({request.title, request.prompt, result ? *result : std::string("Cancel")});
     answerAfter(rule->after);
     return result;
 }

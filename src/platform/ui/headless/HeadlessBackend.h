@@ -4,6 +4,7 @@
 // DialogScript, and a Transcript of what was shown. No real time passes.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/headless/DialogScript.h"
@@ -41,6 +42,13 @@ private:
     std::string text_;
 };
 
+// A message or input box as it was shown, with the answer it got.
+struct ShownBox {
+    std::string title;
+    std::string text;
+    std::string answer;  // "OK", "Yes", ..., an input box's text, or "unexpected"
+};
+
 class HeadlessBackend final : public Backend {
 public:
     HeadlessBackend();
@@ -54,6 +62,7 @@ public:
     // The first unexpected box of the run, even if something swallowed its stop.
     const std::optional<std::string>& failure() const { return failure_; }
     void setScreenPixels(int width, int height);
+    const std::vector<ShownBox>& shownBoxes() const { return shown_; }
 
     void attach(EventSink& sink) override { sink_ = &sink; }
     Millis monotonicMs() const override { return clock_; }
@@ -85,6 +94,7 @@ private:
     DialogScript script_;
     bool ended_ = false;
     std::optional<std::string> failure_;
+    std::vector<ShownBox> shown_;
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
 };

@@ -1,0 +1,691 @@
+#include "scenario/ScenarioRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "assembly/Assemble.h"
+#include "frame/Installation.h"
+#include "frame/Program.h"
+#include "frame/ProgramState.h"
+#include "platform/audio/DssHeader.h"
+#include "platform/audio/Wav.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/SetUpSql.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/LogicalPath.h"
+#include "platform/fs/Wildcard.h"
+#include "platform/system/SecretBox.h"
+#include "platform/text/BasicText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbDataSource.h"
+#include "platform/ui/FsFileSource.h"
+#include "platform/ui/headless/HeadlessBackend.h"
+
+namespace vb::scenario {
+
+std::filesystem::path defaultFixturesFolder() {
+    if (const char* env = std::getenv("VOXBRIDGE_FIXTURES"); env && *env) return env;
+    return std::filesystem::path(VOXBRIDGE_SOURCE_DIR) / ".." / "shared" / "fixtures";
+}
+
+namespace {
+
+using ui::headless::HeadlessBackend;
+
+// A step that cannot be run: the scenario is broken (exit code 2).
+struct Broken {
+    std::string what;
+};
+
+// Records every change of ProgramStatus (the caption of the main window's status label).
+class StatusWatcher final : public ui::Observer {
+public:
+    explicit StatusWatcher(HeadlessBackend& backend) : backend_(backend) {}
+    void controlChanged(ui::Control& c, ui::Prop p) override {
+        if (p != ui::Prop::Text || c.name() != "lblShapeMessage" || c.form().name() != "frmMain") return;
+        std::string now = c.displayText();
+        if (now == last_) return;
+        last_ = now;
+        backend_.transcript().add("status", now);
+    }
+
+private:
+    HeadlessBackend& backend_;
+    std::string last_ = frame::status::Idle;
+};
+
+// A file kept open for writing by a child process until released.
+class HeldFile {
+public:
+    explicit HeldFile(const std::filesystem::path& host) {
+        int ready[2];
+        if (pipe(ready) != 0) throw Broken{"cannot make a pipe"};
+        pid_ = fork();
+        if (pid_ == 0) {
+            int fd = ::open(host.c_str(), O_WRONLY | O_APPEND);
+            char ok = fd >= 0 ? 'y' : 'n';
+            (void)!write(ready[1], &ok, 1);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char ok = 'n';
+        (void)!read(ready[0], &ok, 1);
+        close(ready[0]);
+        if (ok != 'y') {
+            release();
+            throw Broken{"cannot hold " + host.string()};
+        }
+    }
+    ~HeldFile() { release(); }
+    void release() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class Run {
+public:
+    Run(const RunOptions& options, std::ostream& out) : options_(options), out_(out) {
+        if (options.workFolder.empty()) {
+            std::random_device rd;
+            work_ = std::filesystem::temp_directory_path() / ("vbscenario-" + std::to_string(rd()) + std::to_string(getpid()));
+            ownWork_ = true;
+        } else {
+            work_ = options.workFolder;
+        }
+        std::filesystem::create_directories(work_);
+        lockPath_ = work_ / "voxbridge.lock";
+        setenv("VOXBRIDGE_LOCK", lockPath_.c_str(), 1);
+        files_ = std::make_unique<fs::FileSystem>(drives_);
+        files_->setObserver([this](const fs::FileEvent& e) {
+            backend_.transcript().add(e.kind == fs::FileEvent::Kind::Created ? "file+" : "file-", e.path);
+        });
+        app_ = std::make_unique<ui::Application>(backend_);
+        fileSource_ = std::make_unique<ui::FsFileSource>(*files_);
+        app_->setFileSource(fileSource_.get());
+        app_->setDataSourceFactory([this](ui::Form&, const std::string&) -> std::unique_ptr<ui::DataSource> {
+            if (!database_) return nullptr;
+            return std::make_unique<ui::DbDataSource>(*database_);
+        });
+        watcher_ = std::make_unique<StatusWatcher>(backend_);
+        app_->addObserver(*watcher_);
+    }
+
+    ~Run() {
+        holds_.clear();
+        if (app_) app_->removeObserver(*watcher_);
+        program_.reset();
+        app_.reset();
+        database_.reset();
+        if (ownWork_) {
+            std::error_code ec;
+            for (auto it = std::filesystem::recursive_directory_iterator(work_, ec);
+                 it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
+            std::filesystem::remove_all(work_, ec);
+        }
+    }
+
+    RunOutcome run(const std::vector<Step>& steps) {
+        RunOutcome outcome;
+        for (const Step& step : steps) {
+            line_ = step.line;
+            try {
+                if (step.verb() == "expect") {
+                    std::string found;
+                    if (expect(step, found)) {
+                        ++outcome.passed;
+                    } else {
+                        ++outcome.failed;
+                        out_ << "FAIL line " << step.line << ": " << describe(step) << "; " << found << "\n";
+                    }
+                } else {
+                    perform(step);
+                }
+            } catch (const Broken& b) {
+                out_ << "FAIL line " << step.line << ": " << b.what << "\n";
+                outcome.broken = true;
+                break;
+            } catch (const ui::headless::UnexpectedDialog& d) {
+                out_ << "FAIL line " << step.line << ": unexpected box \"" << d.title() << "\": \""
+                     << d.text() << "\"\n";
+                ++outcome.failed;
+                break;
+            } catch (const ui::headless::ProgramEnded&) {
+                // The program ended inside the step; later steps see it ended.
+            } catch (const ScenarioError& e) {
+                out_ << "FAIL " << e.what() << "\n";
+                outcome.broken = true;
+                break;
+            } catch (const std::exception& e) {
+                out_ << "FAIL line " << step.line << ": " << e.what() << "\n";
+                outcome.broken = true;
+                break;
+            }
+        }
+        outcome.transcript = backend_.transcript().str();
+        out_ << outcome.passed << " passed, " << outcome.failed << " failed\n";
+        return outcome;
+    }
+
+private:
+    // ---- helpers -------------------------------------------------------------------------
+
+    void need(const Step& s, size_t words) const {
+        if (s.size() < words) throw ScenarioError(s.line, "too few words for " + s.verb());
+    }
+
+    static std::string describe(const Step& s) {
+        std::string d;
+        for (const auto& w : s.words) d += (d.empty() ? "" : " ") + (w.find(' ') != std::string::npos || w.empty() ? "\"" + w + "\"" : w);
+        return d;
+    }
+
+    std::filesystem::path hostOf(const std::string& logical) {
+        auto p = files_->hostPath(logical);
+        if (!p) throw Broken{"no such place: " + logical};
+        return *p;
+    }
+
+    std::filesystem::path freshFolder(const std::string& what) {
+        auto p = work_ / "drives" / what;
+        std::filesystem::create_directories(p);
+        return p;
+    }
+
+    static fs::DriveType driveType(const std::string& word, int line) {
+        if (word == "fixed") return fs::DriveType::Fixed;
+        if (word == "removable") return fs::DriveType::Removable;
+        if (word == "network") return fs::DriveType::Network;
+        if (word == "cdrom") return fs::DriveType::CdRom;
+        throw ScenarioError(line, "unknown drive type " + word);
+    }
+
+    static char letterOf(const std::string& word, int line) {
+        if (word.size() != 1 || !std::isalpha(static_cast<unsigned char>(word[0])))
+            throw ScenarioError(line, "not a drive letter: " + word);
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+    }
+
+    std::filesystem::path settingsFile() { return hostOf(frame::folders::SettingsDatabase); }
+
+    void writeHost(const std::filesystem::path& p, const std::string& bytes) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream f(p, std::ios::binary | std::ios::trunc);
+        f << bytes;
+        if (!f) throw Broken{"cannot write " + p.string()};
+    }
+
+    // The folders and files below a logical folder pattern: "C:\x\*.dss" lists C:\x by "*.dss".
+    std::vector<std::string> matching(const std::string& pattern) {
+        auto cut = pattern.find_last_of("\\/");
+        if (cut == std::string::npos) throw ScenarioError(line_, "a pattern needs a folder: " + pattern);
+        std::string folder = pattern.substr(0, cut);
+        if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+        std::string name = pattern.substr(cut + 1);
+        auto names = files_->listFiles(folder, name, fs::Attr::Hidden | fs::Attr::System);
+        std::vector<std::string> out;
+        if (!names) return out;
+        std::string base = folder.back() == '\\' ? folder : folder + "\\";
+        for (auto& n : *names) out.push_back(base + n);
+        return out;
+    }
+
+    ui::Control& controlOf(const std::string& dotted) {
+        auto dot = dotted.find('.');
+        if (dot == std::string::npos) throw ScenarioError(line_, "expected FORM.CONTROL: " + dotted);
+        ui::Form* form = app_->form(dotted.substr(0, dot));
+        if (!form) throw Broken{"the program has no window " + dotted.substr(0, dot) + " (not built yet?)"};
+        ui::Control* c = form->control(dotted.substr(dot + 1));
+        if (!c) throw Broken{"window " + form->name() + " has no control " + dotted.substr(dot + 1)};
+        return *c;
+    }
+
+    ui::Form& formOf(const std::string& name) {
+        ui::Form* form = app_->form(name);
+        if (!form) throw Broken{"the program has no window " + name + " (not built yet?)"};
+        return *form;
+    }
+
+    void userAction(const ui::UserResult& r, const Step& s) {
+        if (!r) throw Broken{describe(s) + ": refused: " + r.reason};
+    }
+
+    // Runs program code; an end of the program stops it quietly.
+    template <class F>
+    void programCode(F&& f) {
+        if (backend_.ended()) throw Broken{"the program has ended"};
+        try {
+            f();
+        } catch (const ui::headless::ProgramEnded&) {
+        }
+    }
+
+    // ---- set-up and running steps ---------------------------------------------------------
+
+    void perform(const Step& s) {
+        const std::string& v = s.verb();
+        if (v == "drive") {
+            need(s, 3);
+            char l = letterOf(s[1], s.line);
+            auto type = driveType(s[2], s.line);
+            drives_.mapDrive(l, freshFolder(std::string(1, l)), type, type != fs::DriveType::Removable);
+            if (type == fs::DriveType::Removable) unplugged_.insert(l);
+        } else if (v == "share") {
+            need(s, 2);
+            auto root = freshFolder("share-" + std::to_string(++shares_));
+            if (!drives_.mapShare(s[1], root)) throw ScenarioError(s.line, "bad share " + s[1]);
+        } else if (v == "install") {
+            if (!drives_.drive('c')) drives_.mapDrive('c', freshFolder("c"), fs::DriveType::Fixed);
+            std::string error;
+            if (!frame::InstallVoxbridge(*files_, frame::dataDirectory(), error)) throw Broken{"install: " + error};
+        } else if (v == "sql") {
+            need(s, 2);
+            if (started_) throw ScenarioError(s.line, "sql is a set-up step");
+            db::runSetUpSql(settingsFile(), s[1]);
+        } else if (v == "clock") {
+            need(s, 3);
+            ui::LocalTime t{};
+            if (std::sscanf((s[1] + " " + s[2]).c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
+                            &t.minute, &t.second) != 6)
+                throw ScenarioError(s.line, "bad clock " + s[1] + " " + s[2]);
+            backend_.setWallClock(t);
+        } else if (v == "mkdir") {
+            need(s, 2);
+            withDrivePresent(s[1], [&] { std::filesystem::create_directories(hostOf(s[1])); });
+        } else if (v == "put") {
+            put(s);
+        } else if (v == "readonly" || v == "hidden") {
+            need(s, 2);
+            withDrivePresent(s[1], [&] {
+                auto attrs = files_->getAttributes(s[1]);
+                if (!attrs) throw Broken{"no file " + s[1]};
+                unsigned add = v == "readonly" ? fs::Attr::ReadOnly : fs::Attr::Hidden;
+                if (!files_->setAttributes(s[1], *attrs | add)) throw Broken{"cannot mark " + s[1]};
+            });
+        } else if (v == "hold") {
+            need(s, 2);
+            holds_[text::LCase(s[1])] = std::make_unique<HeldFile>(hostOf(s[1]));
+        } else if (v == "release") {
+            need(s, 2);
+            holds_.erase(text::LCase(s[1]));
+        } else if (v == "plug" || v == "unplug") {
+            need(s, 2);
+            char l = letterOf(s[1], s.line);
+            if (!drives_.setPresent(l, v == "plug")) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
+            if (v == "plug") unplugged_.erase(l); else unplugged_.insert(l);
+        } else if (v == "fail") {
+            need(s, 4);
+            if (s[2] != "after") throw ScenarioError(s.line, "expected: fail PATH after N");
+            files_->failCopyAfter(s[1], std::stoull(s[3]));
+        } else if (v == "answer") {
+            answer(s);
+        } else if (v == "args") {
+            need(s, 2);
+            args_ = s[1];
+        } else if (v == "start") {
+            start();
+        } else if (v == "wait") {
+            need(s, 2);
+            auto ms = parseDuration(s[1], s.line);
+            if (!started_) throw ScenarioError(s.line, "wait comes after start");
+            if (!backend_.ended()) programCode([&] { backend_.advance(ms); });
+        } else if (v == "click" || v == "dblclick") {
+            need(s, 2);
+            ui::Control& c = controlOf(s[1]);
+            programCode([&] { userAction(v == "click" ? c.userClick() : c.userDblClick(), s); });
+        } else if (v == "type" || v == "set") {
+            need(s, 3);
+            ui::Control& c = controlOf(s[1]);
+            programCode([&] { userAction(v == "type" ? c.userType(s[2]) : c.userSetText(s[2]), s); });
+        } else if (v == "check") {
+            need(s, 3);
+            ui::Control& c = controlOf(s[1]);
+            programCode([&] { userAction(c.userSetValue(std::stoi(s[2])), s); });
+        } else if (v == "choose") {
+            need(s, 3);
+            ui::Control& c = controlOf(s[1]);
+            programCode([&] { userAction(c.userChoose(s[2]), s); });
+        } else if (v == "close") {
+            need(s, 2);
+            ui::Form& f = formOf(s[1]);
+            programCode([&] { f.userClose(); });
+        } else {
+            throw ScenarioError(s.line, "unknown step " + v);
+        }
+    }
+
+    // Set-up steps still write onto an unplugged recorder, as if it were filled elsewhere.
+    template <class F>
+    void withDrivePresent(const std::string& logical, F&& f) {
+        auto parsed = fs::parseLogicalPath(logical);
+        char l = parsed && parsed->kind == fs::LogicalPath::Kind::Drive ? static_cast<char>(std::tolower(parsed->letter)) : 0;
+        bool lift = l && unplugged_.count(l);
+        if (lift) drives_.setPresent(l, true);
+        try {
+            f();
+        } catch (...) {
+            if (lift) drives_.setPresent(l, false);
+            throw;
+        }
+        if (lift) drives_.setPresent(l, false);
+    }
+
+    void put(const Step& s) {
+        need(s, 4);
+        const std::string& path = s[1];
+        const std::string& how = s[2];
+        withDrivePresent(path, [&] {
+            auto host = hostOf(path);
+            if (how == "text") {
+                writeHost(host, unescapeLineBreaks(s[3]));
+            } else if (how == "bytes") {
+                writeHost(host, std::string(std::stoull(s[3]), '\0'));
+            } else if (how == "fixture") {
+                auto from = options_.fixtures / s[3];
+                std::ifstream in(from, std::ios::binary);
+                if (!in) throw Broken{"no fixture " + from.string()};
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                writeHost(host, bytes.str());
+            } else if (how == "dss") {
+                makeDss(host, s);
+            } else {
+                throw ScenarioError(s.line, "put takes text, bytes, fixture or dss");
+            }
+        });
+    }
+
+    void makeDss(const std::filesystem::path& host, const Step& s) {
+        std::filesystem::create_directories(host.parent_path());
+        std::string cmd = "python3 '" + (options_.fixtures / "make_dss.py").string() + "' --seconds " + s[3];
+        bool workOffset = false, excOffset = false;
+        for (size_t i = 4; i < s.size(); ++i) {
+            const std::string& w = s[i];
+            if (w == "sp" || w == "lp") {
+                cmd += " --mode " + w;
+                continue;
+            }
+            auto eq = w.find('=');
+            if (eq == std::string::npos || eq == 0) throw ScenarioError(s.line, "expected OPTION=VALUE: " + w);
+            std::string key = w.substr(0, eq), value = w.substr(eq + 1);
+            for (char c : key + value)
+                if (c == '\'' ) throw ScenarioError(s.line, "a quote in a dss option");
+            if (key == "work-type-offset") workOffset = true;
+            if (key == "exc-asg-offset") excOffset = true;
+            if (key == "work-type" && !workOffset) {
+                cmd += " --work-type-offset " + std::to_string(audio::kDssHeaderLayout.worktype.offset);
+                workOffset = true;
+            }
+            if (key == "exc-asg" && !excOffset) {
+                cmd += " --exc-asg-offset " + std::to_string(audio::kDssHeaderLayout.excAsg.offset);
+                excOffset = true;
+            }
+            cmd += " --" + key + " '" + value + "'";
+        }
+        cmd += " '" + host.string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) throw Broken{"the DSS generator failed"};
+    }
+
+    void answer(const Step& s) {
+        need(s, 3);
+        const std::string& title = s[1];
+        bool once = false;
+        ui::Millis after = 0;
+        size_t i = 2;
+        std::optional<std::string> input;
+        std::string button = s[i];
+        if (button == "text") {
+            need(s, 4);
+            input = s[3];
+            i = 4;
+        } else {
+            i = 3;
+        }
+        for (; i < s.size(); ++i) {
+            if (s[i] == "once") {
+                once = true;
+            } else if (s[i] == "after" && i + 1 < s.size()) {
+                after = parseDuration(s[++i], s.line);
+            } else {
+                throw ScenarioError(s.line, "unexpected word " + s[i]);
+            }
+        }
+        try {
+            if (input)
+                backend_.script().answerInput(title, *input, once, after);
+            else
+                backend_.script().answer(title, button, once, after);
+        } catch (const std::invalid_argument&) {
+            throw ScenarioError(s.line, "unknown button " + button);
+        }
+    }
+
+    void start() {
+        if (started_) throw ScenarioError(line_, "the program is started already");
+        started_ = true;
+        std::filesystem::path host;
+        if (auto h = files_->hostPath(frame::folders::SettingsDatabase)) host = *h;
+        secrets_ = std::make_unique<sys::SecretBox>(work_ / "key" / "secret.key");
+        try {
+            database_ = db::Database::open(host, secrets_.get());
+            database_->validate();
+        } catch (const db::Error& e) {
+            // As the real start: a clear box, then the end; nothing written.
+            programCode([&] {
+                app_->dialogs().msgBox(std::string("The settings database cannot be used.\n") + e.what(),
+                                       ui::Buttons::OK, ui::Icon::Critical, "Voxbridge");
+                app_->endProgram();
+            });
+            return;
+        }
+        program_ = std::make_unique<frame::Program>(*app_, *files_, *database_);
+        program_->commandLine = args_;
+        assembly::AddSubsystems(*program_);
+        programCode([&] { assembly::StartProgram(*program_); });
+    }
+
+    // ---- expectations ---------------------------------------------------------------------
+
+    bool expect(const Step& s, std::string& found) {
+        need(s, 2);
+        const std::string& what = s[1];
+        if (what == "file") return expectFile(s, found);
+        if (what == "nofile") {
+            need(s, 3);
+            auto m = matching(s[2]);
+            found = m.empty() ? "" : "found " + m.front();
+            return m.empty();
+        }
+        if (what == "empty") {
+            need(s, 3);
+            auto names = files_->listFiles(s[2], "*.*", fs::Attr::Hidden | fs::Attr::System);
+            found = !names ? "no such folder" : names->empty() ? "" : "holds " + names->front();
+            return names && names->empty();
+        }
+        if (what == "folder" || what == "nofolder") {
+            need(s, 3);
+            bool there = files_->folderExists(s[2]);
+            found = there ? "it exists" : "it does not exist";
+            return there == (what == "folder");
+        }
+        if (what == "status") {
+            need(s, 3);
+            std::string now = controlOf("frmMain.lblShapeMessage").displayText();
+            found = "status reads \"" + now + "\"";
+            return now == s[2];
+        }
+        if (what == "text") {
+            need(s, 4);
+            std::string now;
+            if (s[2].find('.') == std::string::npos)
+                now = formOf(s[2]).caption();
+            else
+                now = controlOf(s[2]).displayText();
+            found = "it reads \"" + now + "\"";
+            return now == unescapeLineBreaks(s[3]);
+        }
+        if (what == "visible" || what == "enabled") {
+            need(s, 4);
+            ui::Control& c = controlOf(s[2]);
+            bool now = what == "visible" ? c.effectiveVisible() : c.effectiveEnabled();
+            found = std::string("it is ") + (now ? "" : "not ") + what;
+            return now == (s[3] == "1");
+        }
+        if (what == "box" || what == "nobox") {
+            need(s, 3);
+            std::optional<std::string> textWanted;
+            if (s.size() > 3) textWanted = unescapeLineBreaks(s[3]);
+            bool seen = false;
+            for (const auto& b : backend_.shownBoxes())
+                if ((s[2] == "*" || b.title == s[2]) && (!textWanted || b.text == *textWanted)) seen = true;
+            found = seen ? "such a box was shown" : "no such box was shown";
+            if (!seen && what == "box" && !backend_.shownBoxes().empty())
+                found += " (last: \"" + backend_.shownBoxes().back().title + "\" \"" + backend_.shownBoxes().back().text + "\")";
+            return seen == (what == "box");
+        }
+        if (what == "sql") {
+            need(s, 4);
+            auto value = db::queryFirstValue(settingsFile(), s[2]);
+            found = value ? "it is \"" + *value + "\"" : "no row";
+            return value && *value == s[3];
+        }
+        if (what == "ended" || what == "running") {
+            bool ended = backend_.ended();
+            found = ended ? "the program has ended" : "the program is running";
+            return ended == (what == "ended");
+        }
+        if (what == "transcript") {
+            need(s, 3);
+            for (const auto& line : backend_.transcript().lines())
+                if (fs::matchesWildcard("*" + s[2] + "*", line)) return true;
+            found = "no transcript line matches";
+            return false;
+        }
+        throw ScenarioError(s.line, "unknown expectation " + what);
+    }
+
+    bool expectFile(const Step& s, std::string& found) {
+        need(s, 3);
+        auto m = matching(s[2]);
+        std::optional<size_t> count;
+        std::optional<std::uint64_t> size;
+        std::optional<std::string> same;
+        std::optional<int> rate;
+        for (size_t i = 3; i + 1 < s.size() + 1; i += 2) {
+            if (i + 1 >= s.size()) throw ScenarioError(s.line, "expected a value after " + s[i]);
+            if (s[i] == "count") count = std::stoul(s[i + 1]);
+            else if (s[i] == "size") size = std::stoull(s[i + 1]);
+            else if (s[i] == "same") same = s[i + 1];
+            else if (s[i] == "wav") rate = std::stoi(s[i + 1]);
+            else throw ScenarioError(s.line, "unknown word " + s[i]);
+        }
+        if (count ? m.size() != *count : m.empty()) {
+            found = "found " + std::to_string(m.size()) + " file(s)";
+            for (size_t i = 0; i < m.size() && i < 3; ++i) found += (i ? ", " : ": ") + m[i];
+            return false;
+        }
+        std::string sameBytes;
+        if (same) {
+            std::filesystem::path from = same->find(':') != std::string::npos || same->rfind("\\\\", 0) == 0
+                                             ? hostOf(*same)
+                                             : options_.fixtures / *same;
+            std::ifstream in(from, std::ios::binary);
+            if (!in) throw Broken{"no such file to compare: " + *same};
+            std::ostringstream b;
+            b << in.rdbuf();
+            sameBytes = b.str();
+        }
+        for (const auto& file : m) {
+            if (size) {
+                auto len = files_->fileLength(file);
+                if (!len || *len != *size) {
+                    found = file + " has " + (len ? std::to_string(*len) : "no") + " bytes";
+                    return false;
+                }
+            }
+            if (same) {
+                std::ifstream in(hostOf(file), std::ios::binary);
+                std::ostringstream b;
+                b << in.rdbuf();
+                if (b.str() != sameBytes) {
+                    found = file + " holds other bytes";
+                    return false;
+                }
+            }
+            if (rate) {
+                auto facts = audio::readWavFacts(hostOf(file));
+                if (!facts || !facts->isPcm() || static_cast<int>(facts->sampleRate) != *rate) {
+                    found = file + (facts ? " is at " + std::to_string(facts->sampleRate) + " Hz" : " is no WAV file");
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    RunOptions options_;
+    std::ostream& out_;
+    std::filesystem::path work_;
+    bool ownWork_ = false;
+    std::filesystem::path lockPath_;
+    int line_ = 0;
+    int shares_ = 0;
+    bool started_ = false;
+    std::string args_;
+    std::set<char> unplugged_;
+    fs::DriveMap drives_;
+    std::unique_ptr<fs::FileSystem> files_;
+    HeadlessBackend backend_;
+    std::unique_ptr<ui::Application> app_;
+    std::unique_ptr<ui::FsFileSource> fileSource_;
+    std::unique_ptr<StatusWatcher> watcher_;
+    std::unique_ptr<sys::SecretBox> secrets_;
+    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<frame::Program> program_;
+    std::map<std::string, std::unique_ptr<HeldFile>> holds_;
+};
+
+}  // namespace
+
+RunOutcome runScenario(const std::vector<Step>& steps, const RunOptions& options, std::ostream& out) {
+    RunOptions o = options;
+    if (o.fixtures.empty()) o.fixtures = defaultFixturesFolder();
+    Run run(o, out);
+    return run.run(steps);
+}
+
+RunOutcome runScenarioText(const std::string& text, const RunOptions& options, std::ostream& out) {
+    std::vector<Step> steps;
+    try {
+        steps = parseScenario(text);
+    } catch (const ScenarioError& e) {
+        out << "FAIL " << e.what() << "\n0 passed, 0 failed\n";
+        RunOutcome broken;
+        broken.broken = true;
+        return broken;
+    }
+    return runScenario(steps, options, out);
+}
+
+}  // namespace vb::scenario
