@@ -34,6 +34,9 @@ struct Operations {
     // Frame.
     std::function<void()> ImportOldDatabase;
     std::function<void()> InitializeSettingsAndFolders;
+    // Toolbox: the drive-letter rule, which the drive scan runs itself when it writes the
+    // letter the box already holds.
+    std::function<void()> ApplyRecorderDriveLetter;
 
     // Runs an operation when its subsystem has filled it in.
     static void run(const std::function<void()>& op) {

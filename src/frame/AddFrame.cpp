@@ -1,0 +1,37 @@
+#include "frame/AddFrame.h"
+
+#include <exception>
+
+#include "frame/MainWindow.h"
+#include "frame/SettingsLoad.h"
+#include "frame/SplashWindow.h"
+
+namespace vb::frame {
+
+namespace {
+// What the user set in bound boxes (the chosen skin, the FTP selection ...) is written even
+// when the program ends at once; one data control failing does not keep the others from it.
+void writePendingEdits(ui::Application& app) {
+    for (const auto& form : app.forms())
+        for (const auto& control : form->controls())
+            if (auto* data = dynamic_cast<ui::Data*>(control.get())) {
+                try {
+                    data->flushEdits();
+                } catch (const std::exception&) {
+                }
+            }
+}
+}  // namespace
+
+void AddFrame(Program& program) {
+    ui::Application& app = program.app;
+    SplashWindow& splash = app.addForm<SplashWindow>(program);
+    app.addForm<MainWindow>(program);
+    program.ops.InitializeSettingsAndFolders = [&program] { InitializeSettingsAndFolders(program); };
+    app.addBeforeEndHook([&app] { writePendingEdits(app); });
+    app.addBeforeEndHook([&splash] { splash.releaseInstanceLock(); });
+}
+
+void StartProgram(Program& program) { program.form("frmInitSplash").show(); }
+
+}  // namespace vb::frame

@@ -1,0 +1,93 @@
+#include "frame/HandOver.h"
+
+#include "frame/MainWindow.h"
+#include "frame/ProgramStatus.h"
+
+namespace vb::frame {
+
+namespace {
+constexpr int CancelClose = 2;
+
+MainWindow& mainWindow(Program& program) { return dynamic_cast<MainWindow&>(program.form("frmMain")); }
+
+bool busy(Program& program) { return status::IsBusy(ProgramStatus(program)); }
+
+void stopPolling(MainWindow& w) {
+    w.tmrImportFiles.setEnabled(false);
+    w.tmrDisconnect.setEnabled(false);
+}
+
+// The taking window is shown when this program has it; until then only the main window's own
+// steps happen.
+void showWindow(Program& program, const char* name) {
+    if (ui::Form* f = program.app.form(name)) f->show();
+}
+
+// A pending dictation is any file of the folder that is neither hidden nor a system file.
+bool holdsDictation(Program& program, const char* folder) {
+    auto names = program.files.listFiles(folder, "*.*");
+    return names && !names->empty();
+}
+
+bool companionProductInstalled(Program& program) {
+    auto names = program.files.listFiles("c:\\Plinthor\\License", "License.rtf");
+    return names && names->size() == 1 && names->front() == "License.rtf";
+}
+}  // namespace
+
+void ToolboxTakeOver(Program& program) {
+    MainWindow& w = mainWindow(program);
+    w.txtSpare.setFocus();
+    if (busy(program)) return;
+    stopPolling(w);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&w.mnuAbout, &w.cmdToolbox, &w.mnuFile, &w.mnuActivity})
+        c->setEnabled(true);
+    w.frameMessage.setVisible(true);
+    w.hide();
+    showWindow(program, "frmConfiguration");
+}
+
+void AboutTakeOver(Program& program) {
+    MainWindow& w = mainWindow(program);
+    if (busy(program)) return;
+    stopPolling(w);
+    w.hide();
+    showWindow(program, "frmAbout");
+}
+
+void ActivityMonitorTakeOver(Program& program) {
+    MainWindow& w = mainWindow(program);
+    if (ProgramStatus(program) != status::Idle) return;
+    stopPolling(w);
+    w.hide();
+    showWindow(program, "frmView");
+}
+
+void ExitQuestion(Program& program) {
+    MainWindow& w = mainWindow(program);
+    bool pending = holdsDictation(program, "c:\\Norvane\\Voxbridge\\PendingProcessing") ||
+                   holdsDictation(program, "c:\\Norvane\\Voxbridge\\PendingTransport");
+    std::string text = pending ? std::string(PendingDictationsText) + "\n\n\r" + ExitQuestionText : ExitQuestionText;
+    program.state.MsgBoxAnswer =
+        program.app.dialogs().msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, ExitTitle);
+    if (program.state.MsgBoxAnswer == ui::Answer::Yes) program.app.endProgram();
+
+    program.state.TransportTick = 0;
+    w.tmrImportFiles.setEnabled(true);
+    if (ProgramStatus(program) == status::Disconnect) w.tmrDisconnect.setEnabled(true);
+}
+
+void MenuExit(Program& program) {
+    if (busy(program)) return;
+    mainWindow(program).tmrImportFiles.setEnabled(false);
+    ExitQuestion(program);
+}
+
+void MainWindowCloseRequest(Program& program, int& cancel) {
+    cancel = CancelClose;
+    if (busy(program)) return;
+    if (companionProductInstalled(program)) return;
+    ExitQuestion(program);
+}
+
+}  // namespace vb::frame

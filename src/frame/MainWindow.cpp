@@ -1,0 +1,155 @@
+#include "frame/MainWindow.h"
+
+#include "frame/HandOver.h"
+#include "frame/MainWindowLoad.h"
+#include "frame/ProgramStatus.h"
+#include "frame/Skins.h"
+
+namespace vb::frame {
+
+namespace {
+constexpr ui::Color LightYellow = ui::rgb(255, 255, 192);
+constexpr ui::Color Blue = ui::rgb(0, 0, 255);
+constexpr ui::Color RunningRed = ui::rgb(255, 0, 0);
+constexpr ui::Color RunningYellow = ui::rgb(255, 255, 0);
+constexpr ui::Color RunningGreen = ui::rgb(0, 255, 0);
+constexpr ui::Color StatusGreen = ui::rgb(192, 255, 192);
+}  // namespace
+
+MainWindow::MainWindow(ui::Application& app, Program& program) : ui::Form(app, "frmMain"), program_(program) {
+    designSettings();
+    wireHandlers();
+}
+
+void MainWindow::designSettings() {
+    setCaption("Voxbridge");
+    setBackColor(LightYellow);
+    move({0, 0, DesignWidth, DesignHeight});
+
+    // The FTP screen's menus are never shown.
+    mnuCloseFtpTransport.setVisible(false);
+    mnuFtpTransport.setVisible(false);
+    mnuFtpSeparator.setVisible(false);
+
+    frameMessage.setBordered(false);
+    frameMessage.setBackColor(LightYellow);
+    ImageFasciaA.setStretch(true);
+    ImageFasciaA.zOrder(ui::ZOrder::SendToBack);
+    frameProgress.setBordered(false);
+    progressBarImportingJobs.setRange(0, 10);
+    lblProgress.setCaption("Idle");
+    lblProgress.setForeColor(Blue);
+    lblProgress.setAlignment(ui::Alignment::Center);
+    lblProgress.setTransparent(true);
+
+    shapeRunning.setShape(ui::ShapeKind::RoundedRectangle);
+    shapeRunning.setFilled(true);
+    shapeRunning.setFillColor(RunningYellow);
+    shapeMessage.setShape(ui::ShapeKind::RoundedRectangle);
+    shapeMessage.setFilled(true);
+    shapeMessage.setFillColor(StatusGreen);
+    shapeMessage.setBorderColor(Blue);
+    lblShapeMessage.setCaption(status::Idle);
+    lblShapeMessage.setFontSize(15.75);
+    lblShapeMessage.setAlignment(ui::Alignment::Center);
+    lblShapeMessage.setTransparent(true);
+    lblShapeMessage.setToolTip("Current status");
+
+    cmdToolbox.setCaption("Toolbox");
+    cmdToolbox.setToolTip("Open the Toolbox");
+    lblTransportFault.setCaption("Path Not Accessible");
+    lblTransportFault.setFontBold(true);
+    lblTransportFault.setVisible(false);
+
+    frameQuery.setBordered(false);
+    frameQuery.setBackColor(LightYellow);
+    frameQuery.setVisible(false);
+    ImageFasciaB.setStretch(true);
+    ImageFasciaB.zOrder(ui::ZOrder::SendToBack);
+    shapeSending.setShape(ui::ShapeKind::RoundedRectangle);
+    shapeSending.setFilled(true);
+    lblSending.setCaption("Sending 001");
+    lblSending.setAlignment(ui::Alignment::Center);
+    lblSending.setTransparent(true);
+    for (ui::TextBox* box : {&txtSystemID, &txtAuthorID, &txtDepartment}) box->setVisible(false);
+
+    frameFtp.setVisible(false);
+    comboFtpServerNames.setToolTip("Choose the server to connect to");
+
+    frameSupport.setVisible(false);
+    listFasciaImages.setSorted(true);
+    txtFasciaImagePointer.setDataSource("dataSettings");
+    txtFasciaImagePointer.setDataField("FaciaImagesPointer");
+    txtFtpServerSelection.setDataSource("dataSettings");
+    txtFtpServerSelection.setDataField("FtpServerSelection");
+    for (ui::FileListBox* list : {&FileListJobsDigitalRoamline, &FileListJobsOlympus})
+        list->setPattern("*.dss");
+    for (ui::FileListBox* list : {&FileListJobsSanyoBuffer, &FileListJobsSanyoAlarm, &FileListJobsSanyoBusiness,
+                                  &FileListJobsSanyoLecture, &FileListJobsSanyoOthers})
+        list->setPattern("*.wav");
+}
+
+void MainWindow::wireHandlers() {
+    Program& p = program_;
+    onLoad = [&p] { RunMainWindowLoad(p); };
+    onActivate = [this] { onActivation(); };
+    onResize = [this] { onWindowResize(); };
+    onQueryUnload = [&p](int& cancel, ui::UnloadReason) { MainWindowCloseRequest(p, cancel); };
+
+    cmdToolbox.onClick = [&p] { ToolboxTakeOver(p); };
+    mnuAbout.onClick = [&p] { AboutTakeOver(p); };
+    mnuActivity.onClick = [&p] { ActivityMonitorTakeOver(p); };
+    mnuExit.onClick = [&p] { MenuExit(p); };
+
+    tmrImportFiles.onTimer = [&p] { Operations::run(p.ops.PollRecorders); };
+    tmrDisconnect.onTimer = [&p] { Operations::run(p.ops.BlinkDisconnect); };
+    tmrFtpTransport.onTimer = [&p] { Operations::run(p.ops.DispatchFtp); };
+    tmrProgressBarBlinkRate.onTimer = [this] { onRunningLightTick(); };
+}
+
+void MainWindow::onActivation() {
+    setTopMost(true);
+    ReapplySkin(program_);
+    const ProgramState& s = program_.state;
+    // Each listing is re-pointed in turn; the first folder that cannot be listed ends it.
+    const std::pair<ui::FileListBox*, std::string> listings[] = {
+        {&FileListJobsDigitalRoamline, s.RecorderPath + ":\\dss"},
+        {&FileListJobsOlympus, s.CurrentImportPath},
+        {&FileListJobsSanyoBuffer, s.SanyoBufferFolder},
+        {&FileListJobsSanyoAlarm, s.SanyoAlarmFolder},
+        {&FileListJobsSanyoBusiness, s.SanyoBusinessFolder},
+        {&FileListJobsSanyoLecture, s.SanyoLectureFolder},
+        {&FileListJobsSanyoOthers, s.SanyoOthersFolder},
+        {&FileListPendingProcessing, s.PendingProcessingFolder},
+        {&FileListPendingTransport, s.PendingTransportFolder},
+    };
+    for (const auto& [list, folder] : listings)
+        if (!list->setPath(folder)) return;
+}
+
+void MainWindow::onWindowResize() {
+    if (windowState() == ui::WindowState::Minimized) {
+        lblShapeMessage.setVisible(true);
+        shapeMessage.setVisible(true);
+        setCaption("Voxbridge-" + lblShapeMessage.caption());
+    } else {
+        setCaption("Voxbridge");
+    }
+}
+
+void MainWindow::onRunningLightTick() {
+    ProgramState& s = program_.state;
+    if (!tmrImportFiles.enabled()) {
+        shapeRunning.setFillColor(RunningRed);
+    } else if (lblShapeMessage.caption() != status::Idle) {
+        shapeRunning.setFillColor(RunningYellow);
+    } else if (s.LedBlinkState) {
+        shapeRunning.setFillColor(RunningGreen);
+        s.LedBlinkState = false;
+    } else {
+        shapeRunning.setFillColor(ui::colors::InactiveBorder);
+        s.LedBlinkState = true;
+    }
+}
+
+}  // namespace vb::frame

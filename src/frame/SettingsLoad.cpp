@@ -1,0 +1,160 @@
+#include "frame/SettingsLoad.h"
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+#include "frame/MainWindow.h"
+#include "frame/ProgramStatus.h"
+#include "platform/fs/Attributes.h"
+
+namespace vb::frame {
+
+namespace {
+
+// The last steps each stand on their own: one that fails must not keep the others from running
+// at every start.
+void runStepAlone(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+void createEach(fs::FileSystem& files, std::initializer_list<std::string> paths) {
+    for (const auto& path : paths) files.createFolder(path);
+}
+
+void createWorkingFolders(fs::FileSystem& files) {
+    createEach(files, {folders::PendingProcessingFolder, folders::PendingTransportFolder, folders::OldDatabaseFolder,
+                       folders::ReportsFolder, folders::SanyoBufferFolder, folders::PendingFtpTransportFolder});
+    for (int n = 1; n <= 5; ++n) files.createFolder(folders::FtpSlotFolder(n));
+}
+
+void createBackupFolders(fs::FileSystem& files, const std::string& backupPath) {
+    const std::string root = backupPath.empty() ? std::string(folders::DefaultBackupFolder) : backupPath;
+    createEach(files, {root, root + folders::OriginalFiles, root + folders::DssConversionErrorFiles,
+                       root + folders::ZeroLengthErrorFiles});
+}
+
+// The Toolbox's drive-letter box, as shown; empty while the Toolbox has no such window.
+std::string recorderLetterBox(Program& program) {
+    try {
+        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
+    } catch (const std::out_of_range&) {
+        return {};
+    }
+}
+
+void loadSettings(Program& program, MainWindow& w) {
+    ProgramState& s = program.state;
+    w.dataSettings.setRecordSource("GeneralSettings");
+    w.dataSettings.refresh();
+
+    s.RecorderPath = recorderLetterBox(program);
+    s.SanyoBufferFolder = folders::SanyoBufferFolder;
+    s.SanyoAlarmFolder = s.RecorderPath + ":\\VoiceRec\\Alarm";
+    s.SanyoBusinessFolder = s.RecorderPath + ":\\VoiceRec\\Author01\\Business";
+    s.SanyoLectureFolder = s.RecorderPath + ":\\VoiceRec\\Author01\\Lecture";
+    s.SanyoOthersFolder = s.RecorderPath + ":\\VoiceRec\\Author01\\Others";
+
+    s.ImportPathA = w.dataSettings.text("OptImportPathA");
+    s.ImportPathB = w.dataSettings.text("OptImportPathB");
+    s.ImportPathC = w.dataSettings.text("OptImportPathC");
+    s.ImportPathD = w.dataSettings.text("OptImportPathD");
+    s.ImportPathE = w.dataSettings.text("OptImportPathE");
+
+    s.ImportPathIndex = 1;
+    s.PathWorktype.clear();
+    s.PathPriority = "0";
+    s.PendingProcessingFolder = folders::PendingProcessingFolder;
+    s.PendingTransportFolder = folders::PendingTransportFolder;
+
+    s.DeleteDays = w.dataSettings.text("DeleteDays");
+    s.RecorderClearDelay = w.dataSettings.text("RecorderClearDelay");
+    s.BackupPath = w.dataSettings.text("BackupPath");
+}
+
+void resetPolling(Program& program) {
+    ProgramState& s = program.state;
+    s.ImportInProgress = false;
+    s.AwaitingDisconnect = false;
+    // Nothing waits for an unplug any more; a recorder still plugged in is found again at its
+    // next slot run, which shows "Disconnect" anew.
+    if (ProgramStatus(program) == status::Disconnect) SetProgramStatus(program, status::Idle);
+    s.DriveTypeCheckPending = true;
+    s.TransportTick = 0;
+    s.DisconnectBeepsLeft = 5;
+    s.LedBlinkState = false;
+    s.SendAll = false;
+    s.ImportedAwaitingProcessing = false;
+    s.PollSlot = 1;
+}
+
+void processWaitingDictations(Program& program, MainWindow& w) {
+    ProgramState& s = program.state;
+    w.tmrImportFiles.setEnabled(false);
+    s.SuppressQuery = true;
+    runStepAlone([&] {
+        w.FileListPendingProcessing.setPath(s.PendingProcessingFolder);
+        Operations::run(program.ops.ProcessPendingDictations);
+    });
+    s.SuppressQuery = false;
+}
+
+void hideTransportFaults(Program& program, MainWindow& w) {
+    program.state.RetryCountdown = 0;
+    w.lblTransportFault.setVisible(false);
+    try {
+        program.control<ui::Label>("frmView", "lblTransportFault").setVisible(false);
+    } catch (const std::out_of_range&) {
+        // No Activity Monitor window in this program: nothing to hide.
+    }
+}
+
+// Lifts the read-only mark a failed transport leaves; hidden and system files are not listed
+// and keep theirs. A file whose mark cannot change is passed over.
+void clearTransportMarks(Program& program) {
+    ProgramState& s = program.state;
+    auto names = program.files.listFiles(s.PendingTransportFolder, "*.*");
+    if (!names) return;
+    for (const auto& name : *names) {
+        s.TransportFile = name;
+        program.files.setAttributes(s.PendingTransportFolder + "\\" + name, fs::Attr::Normal);
+    }
+}
+
+void fillFtpServerList(Program& program, MainWindow& w) {
+    program.state.FtpSlot = 1;
+    w.comboFtpServerNames.clear();
+    w.dataFtpSettings.setRecordSource("FtpSettings");
+    w.dataFtpSettings.refresh();
+    w.dataFtpSettings.moveFirst();
+    for (int slot = 1; slot <= 5 && !w.dataFtpSettings.eof(); ++slot) {
+        w.comboFtpServerNames.addItem(w.dataFtpSettings.text("FtpServerName"));
+        w.dataFtpSettings.moveNext();
+    }
+}
+
+}  // namespace
+
+void InitializeSettingsAndFolders(Program& program) {
+    auto& w = dynamic_cast<MainWindow&>(program.form("frmMain"));
+    createWorkingFolders(program.files);
+    // A settings row that cannot be read ends the load here; the caller goes on.
+    try {
+        loadSettings(program, w);
+    } catch (const std::exception&) {
+        return;
+    }
+    createBackupFolders(program.files, program.state.BackupPath);
+    resetPolling(program);
+
+    runStepAlone([&] { Operations::run(program.ops.SweepFailedPendingDictations); });
+    processWaitingDictations(program, w);
+    runStepAlone([&] { hideTransportFaults(program, w); });
+    runStepAlone([&] { clearTransportMarks(program); });
+    runStepAlone([&] { fillFtpServerList(program, w); });
+}
+
+}  // namespace vb::frame

@@ -1,0 +1,13 @@
+#pragma once
+// A start-up that cannot go on: a clear message, then the program ends before anything is written.
+#include <string>
+
+#include "frame/Program.h"
+
+namespace vb::frame {
+
+inline constexpr const char* StartUpFailureTitle = "Voxbridge - Start-up";
+
+[[noreturn]] void EndStartUp(Program& program, const std::string& reason);
+
+}  // namespace vb::frame
