@@ -1,13 +1,13 @@
 #include "assembly/Assemble.h"
 
-#include <stdexcept>
+#include "frame/AddFrame.h"
 
 namespace vb::assembly {
 
-void AddSubsystems(frame::Program&) {}
-
-void StartProgram(frame::Program&) {
-    throw std::logic_error("the program's start-up is not built yet");
+void AddSubsystems(frame::Program& program) {
+    frame::AddFrame(program);
 }
+
+void StartProgram(frame::Program& program) { frame::StartProgram(program); }
 
 }  // namespace vb::assembly

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "assembly/Assemble.h"
+#include "assembly/Transcribe.h"
 #include "frame/Installation.h"
 #include "frame/Program.h"
 #include "frame/ProgramState.h"
@@ -48,23 +49,6 @@ using ui::headless::HeadlessBackend;
 // A step that cannot be run: the scenario is broken (exit code 2).
 struct Broken {
     std::string what;
-};
-
-// Records every change of ProgramStatus (the caption of the main window's status label).
-class StatusWatcher final : public ui::Observer {
-public:
-    explicit StatusWatcher(HeadlessBackend& backend) : backend_(backend) {}
-    void controlChanged(ui::Control& c, ui::Prop p) override {
-        if (p != ui::Prop::Text || c.name() != "lblShapeMessage" || c.form().name() != "frmMain") return;
-        std::string now = c.displayText();
-        if (now == last_) return;
-        last_ = now;
-        backend_.transcript().add("status", now);
-    }
-
-private:
-    HeadlessBackend& backend_;
-    std::string last_ = frame::status::Idle;
 };
 
 // A file kept open for writing by a child process until released.
@@ -126,13 +110,12 @@ public:
             if (!database_) return nullptr;
             return std::make_unique<ui::DbDataSource>(*database_);
         });
-        watcher_ = std::make_unique<StatusWatcher>(backend_);
-        app_->addObserver(*watcher_);
+        watcher_ = assembly::transcribeProgram(*app_, backend_.transcript());
     }
 
     ~Run() {
         holds_.clear();
-        if (app_) app_->removeObserver(*watcher_);
+        watcher_.reset();
         program_.reset();
         app_.reset();
         database_.reset();
@@ -197,7 +180,13 @@ private:
 
     static std::string describe(const Step& s) {
         std::string d;
-        for (const auto& w : s.words) d += (d.empty() ? "" : " ") + (w.find(' ') != std::string::npos || w.empty() ? "\"" + w + "\"" : w);
+        for (const auto& w : s.words) {
+            if (!d.empty()) d += ' ';
+            bool quote = w.empty() || w.find(' ') != std::string::npos;
+            if (quote) d += '"';
+            d += w;
+            if (quote) d += '"';
+        }
         return d;
     }
 
@@ -548,7 +537,8 @@ private:
         if (what == "visible" || what == "enabled") {
             need(s, 4);
             ui::Control& c = controlOf(s[2]);
-            bool now = what == "visible" ? c.effectiveVisible() : c.effectiveEnabled();
+            // Visible means the user can see it: on a shown window too.
+            bool now = what == "visible" ? c.effectiveVisible() && c.form().isShown() : c.effectiveEnabled();
             found = std::string("it is ") + (now ? "" : "not ") + what;
             return now == (s[3] == "1");
         }
@@ -659,7 +649,7 @@ private:
     HeadlessBackend backend_;
     std::unique_ptr<ui::Application> app_;
     std::unique_ptr<ui::FsFileSource> fileSource_;
-    std::unique_ptr<StatusWatcher> watcher_;
+    std::unique_ptr<ui::Observer> watcher_;
     std::unique_ptr<sys::SecretBox> secrets_;
     std::unique_ptr<db::Database> database_;
     std::unique_ptr<frame::Program> program_;
