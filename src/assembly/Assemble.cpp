@@ -1,11 +1,13 @@
 #include "assembly/Assemble.h"
 
 #include "frame/AddFrame.h"
+#include "processing/AddProcessing.h"
 
 namespace vb::assembly {
 
 void AddSubsystems(frame::Program& program) {
     frame::AddFrame(program);
+    processing::AddProcessing(program);
 }
 
 void StartProgram(frame::Program& program) { frame::StartProgram(program); }

@@ -91,7 +91,11 @@ void MainWindow::designSettings() {
 
 void MainWindow::wireHandlers() {
     Program& p = program_;
-    onLoad = [&p] { RunMainWindowLoad(p); };
+    onLoad = [this, &p] {
+        // The data controls' design record sources; each opens its rows at its first refresh.
+        dataAuthors.setRecordSource("Authors");
+        RunMainWindowLoad(p);
+    };
     onActivate = [this] { onActivation(); };
     onResize = [this] { onWindowResize(); };
     onQueryUnload = [&p](int& cancel, ui::UnloadReason) { MainWindowCloseRequest(p, cancel); };

@@ -1,0 +1,37 @@
+#pragma once
+// The demographic set of the current dictation (program.state.Demographic), refilled for each
+// pending file in a fixed order in which later sources override earlier ones: the author row
+// found by the recorder ID, the overrides of the import folder, the export format, the DSS
+// header, the processing stamp and the subject; then the demographics panel, then the
+// data-driven routing rows.
+//
+// The author row is the current row of the main window's `dataAuthors`; the routing rows are
+// read live from the Toolbox's boxes on frmConfiguration.
+#include <functional>
+#include <string>
+
+#include "frame/Program.h"
+
+namespace vb::processing {
+
+// Everything before the panel, for the file `pendingName` of the pending-processing folder.
+// A file with an import-folder suffix ("_" and a digit before its extension) is renamed
+// without it and the set names the new file. False when the file cannot be processed now and
+// stays pending, untouched, for this pass: no author row has its recorder ID, the name without
+// the suffix is taken by another waiting file, the rename fails, or the author row cannot be read.
+bool LoadDemographicSet(frame::Program& program, const std::string& pendingName);
+
+// Whether the dictation loaded last goes to the demographics panel.
+bool DemographicsQueryWanted(const frame::Program& program);
+
+// The routing rows, when the author row current now (the panel may have chosen another) has
+// DataDrivenPaths "Y": the first row whose number equals the worktype ("W") or the exc/asg
+// (else) sets the export folder, format and WAV mode. An empty key matches an empty number.
+void ApplyDataDrivenRouting(frame::Program& program);
+
+// The whole set in order: load, the panel when wanted (`queryDemographics`, may be empty
+// while the panel is not there), routing. False as LoadDemographicSet.
+bool ResolveDemographicSet(frame::Program& program, const std::string& pendingName,
+                           const std::function<void()>& queryDemographics);
+
+}  // namespace vb::processing

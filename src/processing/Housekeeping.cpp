@@ -1,0 +1,91 @@
+#include "processing/Housekeeping.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text/BasicText.h"
+#include "processing/BackupNameDate.h"
+
+namespace vb::processing {
+
+namespace folders = frame::folders;
+
+namespace {
+
+std::string inFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+
+std::vector<std::string> listOrdinaryFiles(frame::Program& program, const std::string& folder) {
+    return program.files.listFiles(folder).value_or(std::vector<std::string>{});
+}
+
+void purgeFolder(frame::Program& program, const std::string& folder, bool inSubfolder,
+                 const LocalTime& now, long long deleteDays) {
+    std::vector<std::string> names = listOrdinaryFiles(program, folder);
+    if (names.size() > kPurgeFilesPerFolder) names.resize(kPurgeFilesPerFolder);
+    for (const std::string& name : names) {
+        const std::optional<LocalTime> moment = BackupNameMoment(name, inSubfolder);
+        if (!moment || !IsExpired(*moment, now, deleteDays)) continue;
+        program.files.deleteFile(inFolder(folder, name));  // one that stays is looked at next start
+    }
+}
+
+// Same length and same bytes.
+bool sameContent(frame::Program& program, const std::string& a, const std::string& b) {
+    const auto lengthA = program.files.fileLength(a);
+    const auto lengthB = program.files.fileLength(b);
+    if (!lengthA || !lengthB || *lengthA != *lengthB) return false;
+    const auto hostA = program.files.hostPath(a);
+    const auto hostB = program.files.hostPath(b);
+    if (!hostA || !hostB) return false;
+    std::ifstream inA(*hostA, std::ios::binary);
+    std::ifstream inB(*hostB, std::ios::binary);
+    if (!inA || !inB) return false;
+    std::vector<char> bufA(64 * 1024), bufB(64 * 1024);
+    std::uint64_t seen = 0;
+    while (seen < *lengthA) {
+        inA.read(bufA.data(), static_cast<std::streamsize>(bufA.size()));
+        inB.read(bufB.data(), static_cast<std::streamsize>(bufB.size()));
+        const std::streamsize gotA = inA.gcount();
+        if (gotA == 0 || gotA != inB.gcount() || !std::equal(bufA.begin(), bufA.begin() + gotA, bufB.begin()))
+            return false;
+        seen += static_cast<std::uint64_t>(gotA);
+    }
+    return true;
+}
+
+}  // namespace
+
+void PurgeExpiredBackups(frame::Program& program) {
+    const std::string backupPath = program.state.BackupPath;
+    if (backupPath.empty()) return;
+    const long long deleteDays = text::ValInt(program.state.DeleteDays);
+    if (deleteDays <= 0) return;
+
+    const ui::LocalTime clock = program.app.localTime();
+    const LocalTime now{clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second};
+    purgeFolder(program, backupPath, false, now, deleteDays);
+    for (const char* sub : {folders::OriginalFiles, folders::DssConversionErrorFiles, folders::ZeroLengthErrorFiles})
+        purgeFolder(program, backupPath + sub, true, now, deleteDays);
+}
+
+void SweepFailedPendingDictations(frame::Program& program) {
+    const std::string backupPath = program.state.BackupPath;
+    if (backupPath.empty()) return;
+
+    std::vector<std::string> pending = listOrdinaryFiles(program, folders::PendingProcessingFolder);
+    if (pending.size() > kSweepPendingNames) pending.resize(kSweepPendingNames);
+    if (pending.empty()) return;
+
+    const std::string errorFolder = backupPath + folders::DssConversionErrorFiles;
+    for (const std::string& name : listOrdinaryFiles(program, errorFolder)) {
+        if (std::find(pending.begin(), pending.end(), name) == pending.end()) continue;
+        const std::string pendingFile = inFolder(folders::PendingProcessingFolder, name);
+        if (sameContent(program, pendingFile, inFolder(errorFolder, name)))
+            program.files.deleteFile(pendingFile);  // one that cannot be deleted stays pending
+    }
+}
+
+}  // namespace vb::processing

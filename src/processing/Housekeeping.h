@@ -1,0 +1,25 @@
+#pragma once
+// The two housekeeping routines of the backup folders and the pending-processing folder.
+// Both do nothing while BackupPath is empty (no backups are made then), never stop at a file
+// they cannot handle, and report nothing.
+#include "frame/Program.h"
+
+namespace vb::processing {
+
+// Files a folder the purge looks at per run; the rest wait for the next start.
+inline constexpr std::size_t kPurgeFilesPerFolder = 1000;
+// Pending files the sweep compares per run.
+inline constexpr std::size_t kSweepPendingNames = 99;
+
+// Deletes backed-up dictations older than DeleteDays days, dated by the stamp in their names
+// (the backup root, then OriginalFiles, DssConversionErrorFiles and ZeroLengthErrorFiles).
+// A name that carries no date, or a file that cannot be deleted, is passed over. DeleteDays
+// not above 0 keeps everything.
+void PurgeExpiredBackups(frame::Program& program);
+
+// Deletes each pending dictation whose failed conversion is kept in DssConversionErrorFiles
+// under the same name (exact case) with the same bytes, so it is not converted again. A
+// pending file that differs from its namesake, or cannot be deleted, stays.
+void SweepFailedPendingDictations(frame::Program& program);
+
+}  // namespace vb::processing
