@@ -2,11 +2,13 @@
 
 #include "frame/AddFrame.h"
 #include "processing/AddProcessing.h"
+#include "toolbox/AddToolbox.h"
 
 namespace vb::assembly {
 
 void AddSubsystems(frame::Program& program) {
     frame::AddFrame(program);
+    toolbox::AddToolbox(program);
     processing::AddProcessing(program);
 }
 

@@ -1,0 +1,81 @@
+#include "toolbox/CloseToolbox.h"
+
+#include "platform/text/BasicText.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Timer.h"
+#include "toolbox/ToolboxMessages.h"
+#include "toolbox/ToolboxTab.h"
+#include "toolbox/ToolboxWindows.h"
+
+namespace vb::toolbox {
+
+namespace {
+constexpr const char* MainWindow = "frmMain";
+constexpr ui::Millis KeystrokePause = 250;
+}  // namespace
+
+bool CheckCurrentAuthorRow(ConfigurationWindow& w) {
+    frame::Program& program = w.program();
+    auto& a = w.authors;
+    if (a.txtRoamlineID.text().empty()) return true;
+
+    a.txtRoamlineID.setText(text::UCase(a.txtRoamlineID.text()));
+    if (text::Len(a.txtRoamlineID.text()) < 4) {
+        Warn(program, messages::RecorderIdLength);
+        return false;
+    }
+    if (a.txtAuthorID.text().empty()) {
+        Warn(program, messages::EnterAuthorId);
+        a.txtName.setFocus();
+        a.txtAuthorID.setFocus();
+        return false;
+    }
+    if (a.txtName.text().empty()) {
+        Warn(program, messages::EnterLastName);
+        a.txtDept.setFocus();
+        a.txtName.setFocus();
+        return false;
+    }
+    return true;
+}
+
+void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
+    ConfigurationWindow& w = toolboxWindow(program);
+    ConfigurationWindowB& b = settingsWindow(program);
+    if (!fromSettingsWindow) {
+        if (!CheckCurrentAuthorRow(w)) return;
+    } else if (b.SaveFtpConfigSettings) {
+        ignoringFailure(b.SaveFtpConfigSettings);
+    }
+
+    // From here on every step may fail on its own; the windows are always handed back.
+    ignoringFailure([&] { w.authors.dataAuthors.close(); });
+    ignoringFailure([&] { w.dataGeneralSettings.close(); });
+    // The Settings tab's row is kept open for the whole run; only the fields edited on it are
+    // written, so the drive scan's own writes to that row stay as they are.
+    ignoringFailure([&] { b.dataGeneralSettings.flushEdits(); });
+    ignoringFailure([&] { frame::Operations::run(program.ops.InitializeSettingsAndFolders); });
+    program.state.TransportTick = 0;
+    program.state.DriveTypeCheckPending = true;
+    ignoringFailure([&] { program.control<ui::Timer>(MainWindow, "tmrDisconnect").setEnabled(false); });
+    ignoringFailure([&] { program.control<ui::Label>(MainWindow, "lblSending").setVisible(true); });
+    ignoringFailure([&] { program.control<ui::Shape>(MainWindow, "shapeSending").setVisible(true); });
+    ignoringFailure([&] { program.control<ui::Timer>(MainWindow, "tmrImportFiles").setEnabled(true); });
+
+    // The next opening shows the Authors tab; from the Settings tab this hands over to
+    // frmConfiguration first, whose activation runs.
+    ignoringFailure([&] {
+        if (fromSettingsWindow) b.chrome.tabConfiguration.setSelectedIndex(TabAuthors);
+        else w.chrome.tabConfiguration.setSelectedIndex(TabAuthors);
+    });
+    ignoringFailure([&] {
+        program.state.WaitStart = static_cast<double>(program.app.now());
+        program.app.pause(KeystrokePause);
+    });
+
+    ignoringFailure([&] { w.hide(); });
+    ignoringFailure([&] { b.hide(); });
+    ignoringFailure([&] { program.form(MainWindow).show(); });
+}
+
+}  // namespace vb::toolbox
