@@ -130,45 +130,17 @@ public:
     }
 
     RunOutcome run(const std::vector<Step>& steps) {
-        RunOutcome outcome;
-        for (const Step& step : steps) {
-            line_ = step.line;
-            try {
-                if (step.verb() == "expect") {
-                    std::string found;
-                    if (expect(step, found)) {
-                        ++outcome.passed;
-                    } else {
-                        ++outcome.failed;
-                        out_ << "FAIL line " << step.line << ": " << describe(step) << "; " << found << "\n";
-                    }
-                } else {
-                    perform(step);
-                }
-            } catch (const Broken& b) {
-                out_ << "FAIL line " << step.line << ": " << b.what << "\n";
-                outcome.broken = true;
-                break;
-            } catch (const ui::headless::UnexpectedDialog& d) {
-                out_ << "FAIL line " << step.line << ": unexpected box \"" << d.title() << "\": \""
-                     << d.text() << "\"\n";
-                ++outcome.failed;
-                break;
-            } catch (const ui::headless::ProgramEnded&) {
-                // The program ended inside the step; later steps see it ended.
-            } catch (const ScenarioError& e) {
-                out_ << "FAIL " << e.what() << "\n";
-                outcome.broken = true;
-                break;
-            } catch (const std::exception& e) {
-                out_ << "FAIL line " << step.line << ": " << e.what() << "\n";
-                outcome.broken = true;
-                break;
-            }
+        steps_ = &steps;
+        try {
+            // Each wait lets time pass up to its horizon; the steps after it run there, even
+            // when the program is inside one of its own waits at that moment.
+            while (runStepsUntilWait()) letTimePass();
+        } catch (const ScenarioDone&) {
         }
-        outcome.transcript = backend_.transcript().str();
-        out_ << outcome.passed << " passed, " << outcome.failed << " failed\n";
-        return outcome;
+        backend_.setHorizon(std::nullopt, {});
+        outcome_.transcript = backend_.transcript().str();
+        out_ << outcome_.passed << " passed, " << outcome_.failed << " failed\n";
+        return outcome_;
     }
 
 private:
@@ -270,6 +242,80 @@ private:
         }
     }
 
+    // ---- the step loop -------------------------------------------------------------------
+
+    // Stops the run from anywhere, through the program's own waits.
+    class ScenarioDone : public ui::headless::RunStop {
+    public:
+        ScenarioDone() : RunStop("the scenario is done") {}
+    };
+
+    // Runs the steps from the next one on, up to and including a `wait` (true: time must
+    // pass now) or to the end (false).
+    bool runStepsUntilWait() {
+        while (next_ < steps_->size()) {
+            const Step& step = (*steps_)[next_++];
+            line_ = step.line;
+            try {
+                if (step.verb() == "expect") {
+                    std::string found;
+                    if (expect(step, found)) {
+                        ++outcome_.passed;
+                    } else {
+                        ++outcome_.failed;
+                        out_ << "FAIL line " << step.line << ": " << describe(step) << "; " << found << "\n";
+                    }
+                } else if (step.verb() == "wait") {
+                    need(step, 2);
+                    auto ms = parseDuration(step[1], step.line);
+                    if (!started_) throw ScenarioError(step.line, "wait comes after start");
+                    if (backend_.ended()) continue;
+                    backend_.extendHorizon(backend_.monotonicMs() + ms);
+                    return true;
+                } else {
+                    perform(step);
+                }
+            } catch (const Broken& b) {
+                out_ << "FAIL line " << step.line << ": " << b.what << "\n";
+                outcome_.broken = true;
+                throw ScenarioDone();
+            } catch (const ui::headless::UnexpectedDialog& d) {
+                unexpectedBox(step.line, d);
+                throw ScenarioDone();
+            } catch (const ui::headless::ProgramEnded&) {
+                // The program ended inside the step; later steps see it ended.
+            } catch (const ScenarioDone&) {
+                throw;
+            } catch (const ScenarioError& e) {
+                out_ << "FAIL " << e.what() << "\n";
+                outcome_.broken = true;
+                throw ScenarioDone();
+            } catch (const std::exception& e) {
+                out_ << "FAIL line " << step.line << ": " << e.what() << "\n";
+                outcome_.broken = true;
+                throw ScenarioDone();
+            }
+        }
+        return false;
+    }
+
+    void unexpectedBox(int line, const ui::headless::UnexpectedDialog& d) {
+        out_ << "FAIL line " << line << ": unexpected box \"" << d.title() << "\": \"" << d.text() << "\"\n";
+        ++outcome_.failed;
+    }
+
+    // Lets virtual time pass up to the horizon, the program's timers running meanwhile.
+    void letTimePass() {
+        try {
+            while (!backend_.ended() && backend_.horizon() && backend_.monotonicMs() < *backend_.horizon())
+                backend_.waitUntil(*backend_.horizon());
+        } catch (const ui::headless::ProgramEnded&) {
+        } catch (const ui::headless::UnexpectedDialog& d) {
+            unexpectedBox(line_, d);
+            throw ScenarioDone();
+        }
+    }
+
     // ---- set-up and running steps ---------------------------------------------------------
 
     void perform(const Step& s) {
@@ -334,11 +380,6 @@ private:
             args_ = s[1];
         } else if (v == "start") {
             start();
-        } else if (v == "wait") {
-            need(s, 2);
-            auto ms = parseDuration(s[1], s.line);
-            if (!started_) throw ScenarioError(s.line, "wait comes after start");
-            if (!backend_.ended()) programCode([&] { backend_.advance(ms); });
         } else if (v == "click" || v == "dblclick") {
             need(s, 2);
             ui::Control& c = controlOf(s[1]);
@@ -492,6 +533,10 @@ private:
         program_->commandLine = args_;
         assembly::AddSubsystems(*program_);
         programCode([&] { assembly::StartProgram(*program_); });
+        // From here on time passes only as the scenario's waits let it.
+        backend_.setHorizon(backend_.monotonicMs(), [this] {
+            if (!runStepsUntilWait()) throw ScenarioDone();
+        });
     }
 
     // ---- expectations ---------------------------------------------------------------------
@@ -640,6 +685,9 @@ private:
     bool ownWork_ = false;
     std::filesystem::path lockPath_;
     int line_ = 0;
+    const std::vector<Step>* steps_ = nullptr;
+    size_t next_ = 0;
+    RunOutcome outcome_;
     int shares_ = 0;
     bool started_ = false;
     std::string args_;

@@ -64,3 +64,24 @@ expect box "*"
 )", output);
     EXPECT_EQ(outcome.exitCode(), 0) << output;
 }
+
+// Steps after a wait run at their time even while the program itself waits (here behind the
+// close box's question, which the script answers only after ten seconds).
+TEST(StartUpScenario, StepsRunWhileTheProgramWaits) {
+    std::string output;
+    auto outcome = run(R"(
+install
+start
+wait 6s
+answer "Voxbridge - Exit" No after 10s
+close frmMain
+wait 3s
+expect box "Voxbridge - Exit" "Are you sure you want to exit the Voxbridge?"
+expect transcript "+6.000 box*"
+expect running
+wait 10s
+expect running
+expect transcript "+6.000 box \"Voxbridge - Exit\"*-> No"
+)", output);
+    EXPECT_EQ(outcome.exitCode(), 0) << output;
+}

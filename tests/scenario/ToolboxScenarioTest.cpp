@@ -21,6 +21,7 @@ type frmConfiguration.txtName "Smith"
 set frmConfiguration.txtDept "3"
 set frmConfiguration.txtDefaultExportPath "C:\Typing\InQueue"
 click frmConfiguration.mnuClose
+wait 1s
 expect visible frmMain.lblShapeMessage 1
 expect visible frmConfiguration.txtRoamlineID 0
 expect sql "SELECT RecorderID FROM Authors WHERE NumericSorter = 1" "KT05"

@@ -1,5 +1,7 @@
 #include "platform/ui/headless/HeadlessBackend.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 
 namespace vb::ui::headless {
@@ -75,14 +77,32 @@ void HeadlessBackend::advance(Millis ms) {
 // Time jumps from one due timer to the next; a timer's handler may wait in turn (nested), and
 // the clock only moves forward, so an inner wait can carry this one past `until`.
 void HeadlessBackend::waitUntil(Millis until) {
-    while (sink_ && !ended_) {
-        auto due = sink_->nextDue();
-        if (!due || *due > until) break;
-        clock_ = std::max(clock_, *due);
-        sink_->fireDueTimers();
+    for (;;) {
+        while (sink_ && !ended_) {
+            auto due = sink_->nextDue();
+            Millis limit = horizon_ ? std::min(until, *horizon_) : until;
+            if (!due || *due > limit) break;
+            clock_ = std::max(clock_, *due);
+            sink_->fireDueTimers();
+        }
+        if (ended_ || !horizon_ || until <= *horizon_) break;
+        // The wait reaches past what the harness has let pass: it takes over here, inside
+        // whatever the program is waiting in, and lets more time pass when it is done.
+        clock_ = std::max(clock_, *horizon_);
+        Millis was = *horizon_;
+        horizonReached_();
+        if (ended_) throw ProgramEnded();  // the program ended meanwhile: unwind what waited
+        if (horizon_ && *horizon_ <= was) throw std::logic_error("the harness let no time pass");
     }
     clock_ = std::max(clock_, until);
 }
+
+void HeadlessBackend::setHorizon(std::optional<Millis> horizon, std::function<void()> reached) {
+    horizon_ = horizon;
+    horizonReached_ = std::move(reached);
+}
+
+void HeadlessBackend::extendHorizon(Millis horizon) { horizon_ = horizon; }
 
 void HeadlessBackend::processEvents() {
     if (sink_ && !ended_) sink_->fireDueTimers();

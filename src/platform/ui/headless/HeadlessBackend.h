@@ -2,6 +2,7 @@
 // The backend for tests and scripted runs: a virtual clock (monotonic from 0, local wall time
 // from a settable start), timers fired in due order while time passes, boxes answered from a
 // DialogScript, and a Transcript of what was shown. No real time passes.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ public:
     void setScreenPixels(int width, int height);
     const std::vector<ShownBox>& shownBoxes() const { return shown_; }
 
+    // A harness that drives the program step by step: virtual time never passes `horizon`.
+    // When a wait of the program (at any depth) would pass it, `reached` runs there, inside
+    // that wait, and must move the horizon on (extendHorizon) or stop the run by throwing.
+    void setHorizon(std::optional<Millis> horizon, std::function<void()> reached);
+    void extendHorizon(Millis horizon);
+    std::optional<Millis> horizon() const { return horizon_; }
+
     void attach(EventSink& sink) override { sink_ = &sink; }
     Millis monotonicMs() const override { return clock_; }
     LocalTime localTime() const override;
@@ -95,6 +103,8 @@ private:
     bool ended_ = false;
     std::optional<std::string> failure_;
     std::vector<ShownBox> shown_;
+    std::optional<Millis> horizon_;
+    std::function<void()> horizonReached_;
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
 };
