@@ -2,6 +2,7 @@
 
 #include "frame/AddFrame.h"
 #include "processing/AddProcessing.h"
+#include "import/AddImport.h"
 #include "toolbox/AddToolbox.h"
 
 namespace vb::assembly {
@@ -9,6 +10,7 @@ namespace vb::assembly {
 void AddSubsystems(frame::Program& program) {
     frame::AddFrame(program);
     toolbox::AddToolbox(program);
+    import::AddImport(program);
     processing::AddProcessing(program);
 }
 

@@ -20,6 +20,7 @@ TEST(StartUpScenario, SplashThenTheMinimisedMainWindow) {
     std::string output;
     auto outcome = run(R"(
 install
+sql "UPDATE GeneralSettings SET RecorderPath = 'f'"
 clock 2026-12-15 08:00:00
 start
 expect visible frmInitSplash.picIcon 1
@@ -42,6 +43,7 @@ TEST(StartUpScenario, ExitQuestionYesEndsTheProgram) {
     std::string output;
     auto outcome = run(R"(
 install
+sql "UPDATE GeneralSettings SET RecorderPath = 'f'"
 put "C:\Norvane\Voxbridge\PendingTransport\x.wav" bytes 10
 start
 wait 6s
@@ -71,6 +73,7 @@ TEST(StartUpScenario, StepsRunWhileTheProgramWaits) {
     std::string output;
     auto outcome = run(R"(
 install
+sql "UPDATE GeneralSettings SET RecorderPath = 'f'"
 start
 wait 6s
 answer "Voxbridge - Exit" No after 10s

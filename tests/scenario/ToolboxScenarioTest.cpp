@@ -9,6 +9,7 @@ TEST(ToolboxScenario, AuthorProfileCreatedInTheToolboxIsStored) {
     std::ostringstream out;
     auto outcome = vb::scenario::runScenarioText(R"(
 install
+sql "UPDATE GeneralSettings SET RecorderPath = 'f'"
 start
 wait 6s
 click frmMain.cmdToolbox

@@ -1,0 +1,107 @@
+#include "import/DriveScan.h"
+
+#include <array>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/text/BasicText.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Data.h"
+
+namespace vb::import {
+
+namespace {
+
+constexpr const char* ImportFolderLetters = "ABCDE";
+
+const RecorderMarker* probeLetter(fs::FileSystem& files, char letter) {
+    for (const RecorderMarker& marker : RecorderMarkers) {
+        const std::string path = std::string(1, letter) + marker.path;
+        if (marker.folder ? files.folderExists(path) : files.fileExists(path)) return &marker;
+    }
+    return nullptr;
+}
+
+// "c:\Import" on a recorder at f becomes "f:\Import"; anything but a drive path stays.
+bool isDrivePath(const std::string& folder) { return text::Mid(folder, 2, 2) == ":\\"; }
+
+// The settings row is the current row of the main window's data control. A control that has
+// never been opened is opened here, as a data control with its table set at design time
+// would be when its window loads.
+ui::Data& settingsRow(frame::Program& program) {
+    auto& data = program.control<ui::Data>("frmMain", "dataSettings");
+    if (data.recordSource().empty()) {
+        data.setRecordSource("GeneralSettings");
+        data.refresh();
+    }
+    return data;
+}
+
+// The letter and the moved import folders, in one transaction; false (and the row as it was)
+// on any failure.
+bool storeRecorderLetter(frame::Program& program, const std::string& letter) {
+    try {
+        // The Toolbox boxes as they stand, read first: reaching them may load the Toolbox,
+        // whose load must not run inside the transaction.
+        std::array<std::string, 5> boxes;
+        for (int i = 0; i < 5; ++i)
+            boxes[i] = program.control<ui::TextBox>("frmConfiguration",
+                                                    std::string("txtImportPath") + ImportFolderLetters[i])
+                           .text();
+        ui::Data& row = settingsRow(program);
+        db::Transaction transaction(program.database);
+        row.edit();
+        row.setField("RecorderPath", letter);
+        for (int i = 0; i < 5; ++i)
+            if (isDrivePath(boxes[i]))
+                row.setField(std::string("OptImportPath") + ImportFolderLetters[i], letter + text::Mid(boxes[i], 2));
+        row.update();
+        transaction.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void writeLetterBox(frame::Program& program, const std::string& letter) {
+    try {
+        auto& box = program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath");
+        // The box's change handler re-letters the import folders; it runs only when the text
+        // changes, so an unchanged letter runs the rule directly.
+        if (box.text() == letter)
+            frame::Operations::run(program.ops.ApplyRecorderDriveLetter);
+        else
+            box.setText(letter);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+void DetectRecorderDrive(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    fs::FileSystem& files = program.files;
+    if (files.drives().discovering()) files.drives().refreshMounts();
+
+    const RecorderMarker* found = nullptr;
+    for (char letter = 'd'; letter <= 'z' && !found; ++letter) {
+        s.RecorderDrive = std::string(1, letter);
+        s.RecorderBrand.clear();
+        found = probeLetter(files, letter);
+        s.FolderFound = found != nullptr;
+    }
+    if (!found) return;
+
+    s.RecorderBrand = found->brand;
+    if (!storeRecorderLetter(program, s.RecorderDrive)) return;
+    writeLetterBox(program, s.RecorderDrive);
+}
+
+bool IsFileBusy(frame::Program& program, const std::string& path) {
+    fs::FileSystem& files = program.files;
+    if (!files.fileExists(path) || files.isFileBusy(path)) return true;
+    files.setAttributes(path, fs::Attr::Normal);
+    return false;
+}
+
+}  // namespace vb::import

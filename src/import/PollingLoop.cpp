@@ -1,0 +1,85 @@
+#include "import/PollingLoop.h"
+
+#include "frame/ProgramStatus.h"
+#include "import/DriveScan.h"
+#include "import/MainWindowControls.h"
+#include "import/RecorderSlots.h"
+#include "import/SlotFrame.h"
+
+namespace vb::import {
+
+namespace {
+// Clears the running mark however the tick ends, the end of the program included.
+class RunningMark {
+public:
+    explicit RunningMark(bool& mark) : mark_(mark) { mark_ = true; }
+    ~RunningMark() { mark_ = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    bool& mark_;
+};
+
+void showStatus(frame::Program& p, bool visible) {
+    mainwin::lblShapeMessage(p).setVisible(visible);
+    mainwin::shapeMessage(p).setVisible(visible);
+}
+}  // namespace
+
+void ImportPollingLoop::tick() {
+    if (running_) return;
+    RunningMark mark(running_);
+    frame::ProgramState& s = program_.state;
+    ui::Timer& timer = mainwin::tmrImportFiles(program_);
+
+    timer.setEnabled(false);
+    if (s.DriveScanTick == 2) {
+        s.DriveScanTick = 1;
+        DetectRecorderDrive(program_);
+    } else {
+        ++s.DriveScanTick;
+    }
+    ServeRecorderSlot(program_, s.PollSlot);
+    timer.setEnabled(true);
+    if (++s.PollSlot == 6) s.PollSlot = 1;
+}
+
+void ServeRecorderSlot(frame::Program& program, int slot) {
+    switch (slot) {
+        case 1: PollRoamlineRecorder(program); break;
+        case 2: PollImportPaths(program); break;
+        case 3: PollSanyoRecorder(program); break;
+        case 4: PollPhilipsRecorder(program); break;
+        case 5: PollRcaRecorder(program); break;
+        default: break;
+    }
+}
+
+void DisconnectBlinkerTick(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    ui::Timer& timer = mainwin::tmrDisconnect(program);
+    timer.setEnabled(false);
+    if (mainwin::lblShapeMessage(program).visible()) {
+        showStatus(program, false);
+    } else {
+        showStatus(program, true);
+        if (s.DisconnectBeepsLeft > 0) {
+            --s.DisconnectBeepsLeft;  // spent even when no tone can be sounded
+            SoundBeep(program);
+        }
+    }
+    if (frame::ProgramStatus(program) == frame::status::Disconnect)
+        timer.setEnabled(true);
+    else
+        showStatus(program, true);
+}
+
+void StartDisconnectBlinker(frame::Program& program) { mainwin::tmrDisconnect(program).setEnabled(true); }
+
+void StopDisconnectBlinker(frame::Program& program) {
+    mainwin::tmrDisconnect(program).setEnabled(false);
+    showStatus(program, true);
+}
+
+}  // namespace vb::import

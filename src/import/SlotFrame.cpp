@@ -1,0 +1,191 @@
+#include "import/SlotFrame.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "frame/ProgramStatus.h"
+#include "import/ImportTexts.h"
+#include "import/MainWindowControls.h"
+#include "import/PollingLoop.h"
+#include "platform/text/BasicText.h"
+#include "platform/ui/Data.h"
+
+namespace vb::import {
+
+namespace {
+// How often the waits look at the recorder; the window keeps responding in between.
+constexpr ui::Millis ProbeSlice = 100;
+
+void setStatus(frame::Program& p, const char* text) { frame::SetProgramStatus(p, text); }
+void setProgress(frame::Program& p, const std::string& text) { mainwin::lblProgress(p).setCaption(text); }
+void setTopMost(frame::Program& p, bool on) { mainwin::window(p).setTopMost(on); }
+}  // namespace
+
+void EndSlotRun(frame::Program& program) { mainwin::tmrImportFiles(program).setEnabled(true); }
+
+void PauseOneSecond(frame::Program& program) {
+    program.state.WaitStart = static_cast<double>(program.app.now());
+    program.app.pause(1000);
+}
+
+void SoundBeep(frame::Program& program) {
+    try {
+        program.app.beep(800, 150);
+    } catch (const std::exception&) {
+    }
+}
+
+bool RestoreMainWindow(frame::Program& program) {
+    ui::Form& w = mainwin::window(program);
+    if (w.windowState() != ui::WindowState::Minimized) return false;
+    w.setWindowState(ui::WindowState::Normal);
+    return true;
+}
+
+bool PassDriveTypeCheck(frame::Program& program, const std::string& letter) {
+    frame::ProgramState& s = program.state;
+    if (!s.DriveTypeCheckPending) return true;
+    if (letter.empty()) return true;
+    auto type = program.files.driveType(letter[0]);
+    if (!type) return true;
+    s.DriveTypeCheckPending = false;
+    return *type == fs::DriveType::Removable;
+}
+
+void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
+    frame::ProgramState& s = program.state;
+    setTopMost(program, false);
+    s.MsgBoxAnswer = program.app.dialogs().msgBox(
+        wording == PromptWording::WithFullStops ? texts::DriveLetterNotInitialized
+                                                : texts::DriveLetterNotInitializedNoStops,
+        ui::Buttons::OKCancel, ui::Icon::Exclamation, texts::ConfigurationTitle);
+    if (s.MsgBoxAnswer == ui::Answer::Cancel) program.app.endProgram();
+    setTopMost(program, true);
+    mainwin::window(program).setWindowState(ui::WindowState::Normal);
+    program.control<ui::Frame>("frmMain", "frameMessage").setVisible(false);
+    program.control<ui::Frame>("frmMain", "frameQuery").setVisible(false);
+}
+
+bool ProbeRecorderDrive(frame::Program& program, const std::string& letter) {
+    return !letter.empty() && program.files.drivePresent(letter[0]);
+}
+
+void CountTransportTick(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    if (++s.TransportTick == 76) s.TransportTick = 0;
+    ui::FileListBox& pendingTransport = mainwin::fileList(program, "FileListPendingTransport");
+    int waiting = pendingTransport.setPath(s.PendingTransportFolder) ? pendingTransport.listCount() : 0;
+    if (s.TransportTick == 75 && waiting > 0) {
+        s.TransportTick = 0;
+        frame::Operations::run(program.ops.TransportPendingDictations);
+    }
+    ui::FileListBox& pendingProcessing = mainwin::fileList(program, "FileListPendingProcessing");
+    if (pendingProcessing.setPath(s.PendingProcessingFolder)) pendingProcessing.refresh();
+}
+
+void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, bool wait) {
+    RestoreMainWindow(program);
+    program.state.AwaitingDisconnect = true;
+    setProgress(program, texts::NoDictationsAvailable);
+    setStatus(program, frame::status::Disconnect);
+    SoundBeep(program);
+    if (wait) {
+        UnplugWait(program, watchedFolder);
+    } else {
+        mainwin::currentDriveLetters(program).refresh();
+        StartDisconnectBlinker(program);
+    }
+}
+
+std::string RecorderIdCriteria(const std::string& recorderId) {
+    return "RecorderID =  '" + text::Replace(recorderId, "'", "''") + "'";
+}
+
+bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorderId) {
+    try {
+        auto& authors = program.control<ui::Data>("frmConfiguration", "dataAuthors");
+        authors.refresh();
+        authors.findFirst(RecorderIdCriteria(recorderId));
+        return !authors.noMatch();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId,
+                           const std::string& watchedFolder) {
+    frame::ProgramState& s = program.state;
+    setTopMost(program, false);
+    s.MsgBoxAnswer = program.app.dialogs().msgBox(
+        std::string(texts::UnknownRecorderLead) + recorderId + texts::UnknownRecorderTail, ui::Buttons::OK,
+        ui::Icon::Exclamation, texts::UnknownRecorderTitle);
+    setTopMost(program, true);
+    setProgress(program, texts::ImportAborted);
+    UnplugWait(program, watchedFolder);
+}
+
+namespace {
+// One second of the countdown; false as soon as the recorder's drive has gone.
+bool countdownSecond(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    const ui::Millis start = program.app.now();
+    s.WaitStart = static_cast<double>(start);
+    for (ui::Millis elapsed = 0; elapsed < 1000 && !program.app.ended(); elapsed = program.app.now() - start) {
+        program.app.pause(std::min(ProbeSlice, 1000 - elapsed));
+        if (!ProbeRecorderDrive(program, s.RecorderPath)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder) {
+    frame::ProgramState& s = program.state;
+    s.ImportInProgress = false;
+    s.TransportTick = 0;
+    const double delay = text::Val(s.RecorderClearDelay);
+    const long long seconds = text::RoundHalfEven(delay);
+    if (seconds > 0) {
+        setProgress(program, texts::InitializingRecorder);
+        setStatus(program, frame::status::PleaseWait);
+        ui::ProgressBar& bar = mainwin::progressBar(program);
+        bar.setRange(0, static_cast<int>(seconds));
+        bar.setValue(0);
+        s.ProgressCount = 0;
+        for (long long second = 1; second <= seconds; ++second) {
+            if (!countdownSecond(program)) break;
+            bar.setValue(++s.ProgressCount);
+        }
+        setProgress(program, texts::DisconnectToTransfer);
+    }
+    UnplugWait(program, watchedFolder);
+    EndSlotRun(program);
+}
+
+void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
+    frame::ProgramState& s = program.state;
+    setStatus(program, frame::status::Disconnect);
+    s.AwaitingDisconnect = true;
+    mainwin::currentDriveLetters(program).refresh();
+    StartDisconnectBlinker(program);
+    ui::CommandButton& toolbox = mainwin::cmdToolbox(program);
+    toolbox.setEnabled(false);
+    // An ended program lets no more time pass, so the wait stops with it.
+    while ((s.FolderFound = program.files.folderExists(watchedFolder)) && !program.app.ended())
+        program.app.pause(ProbeSlice);
+    toolbox.setEnabled(true);
+    StopDisconnectBlinker(program);
+}
+
+void OnRecorderRemoved(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    StopDisconnectBlinker(program);
+    setStatus(program, frame::status::Idle);
+    setProgress(program, frame::status::Idle);
+    mainwin::progressBar(program).setValue(0);
+    s.AwaitingDisconnect = false;
+    mainwin::window(program).setWindowState(ui::WindowState::Minimized);
+    s.DisconnectBeepsLeft = 5;
+    frame::Operations::run(program.ops.ProcessPendingDictations);
+}
+
+}  // namespace vb::import

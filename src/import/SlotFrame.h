@@ -1,0 +1,61 @@
+#pragma once
+// What the recorder slots 1, 3 and 4 share: the drive checks, the transport trigger, the
+// recorder ID lookup and refusal, the clear-delay countdown, the wait for the unplug and the
+// return to "Idle" once the recorder is gone.
+#include <string>
+
+#include "frame/Program.h"
+
+namespace vb::import {
+
+// Ends a slot run that goes on polling: tmrImportFiles back on.
+void EndSlotRun(frame::Program& program);
+
+// A pause of one second that keeps handling events, its start kept in WaitStart.
+void PauseOneSecond(frame::Program& program);
+// The 800 Hz, 150 ms beep; a tone that cannot be sounded is passed over.
+void SoundBeep(frame::Program& program);
+// Restores the main window from minimised; true when it was minimised.
+bool RestoreMainWindow(frame::Program& program);
+
+// Only while DriveTypeCheckPending: false when the drive of `letter` answers and is not
+// removable (the run then ends at once). The check is spent by the first run that reaches the
+// drive; when none answers it stays pending.
+bool PassDriveTypeCheck(frame::Program& program, const std::string& letter);
+
+enum class PromptWording { WithFullStops, WithoutFullStops };
+// The message that RecorderPath is empty. Cancel ends the program; OK restores the main
+// window with both of its panels hidden.
+void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording);
+
+// The removal probe: true while a drive answers to the letter (its first character).
+bool ProbeRecorderDrive(frame::Program& program, const std::string& letter);
+
+// Counts TransportTick (76 wraps to 0) and runs a transport pass when it reaches 75 while files
+// wait for transport; then re-lists the pending-processing folder.
+void CountTransportTick(frame::Program& program);
+
+// A recorder with no dictation: "Disconnect" with one beep, then the unplug wait (when
+// `wait`) or the blinker alone.
+void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, bool wait);
+
+// Finds the first author profile holding the recorder ID through the Toolbox's dataAuthors,
+// which then shows that row; false when none (or the lookup fails).
+bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorderId);
+std::string RecorderIdCriteria(const std::string& recorderId);
+
+// Tells the user no author profile knows the ID, then waits for the unplug.
+void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId,
+                           const std::string& watchedFolder);
+
+// The recorder initialisation countdown of RecorderClearDelay seconds (ended early by an
+// unplug), then the unplug wait; switches tmrImportFiles on at its end.
+void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder);
+
+// "Disconnect" until the watched folder is gone; the Toolbox button is off meanwhile.
+void UnplugWait(frame::Program& program, const std::string& watchedFolder);
+
+// Back to "Idle" once the recorder is gone, then one processing pass.
+void OnRecorderRemoved(frame::Program& program);
+
+}  // namespace vb::import

@@ -1,0 +1,154 @@
+// Slot 1 end to end: dictations off a recorder's dss folder into the pending-processing folder
+// under their pending names, with their backups, the recorder emptied, the countdown, the
+// unplug and the processing pass; and the ways an import stops short.
+#include <gmock/gmock.h>
+
+#include "ImportTest.h"
+#include "import/RecorderSlots.h"
+#include "import/SlotFrame.h"
+
+namespace vb::import::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
+constexpr const char* Originals = "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles";
+
+class RoamlineImportTest : public ImportTest {
+protected:
+    RoamlineImportTest() {
+        h.backend().setWallClock({2010, 4, 18, 14, 5, 0, 1});
+        h.sql("UPDATE GeneralSettings SET BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations'");
+        addAuthor(1, "JDOE");
+    }
+    // A recorder on f, unplugged, whose dss folder holds these files (the DSS samples by turns).
+    std::filesystem::path recorderHolding(const std::vector<std::string>& names) {
+        auto root = recorder('f', false);
+        int n = 0;
+        for (const auto& name : names)
+            vb::test::writeFile(root / "dss" / name, fixture(n++ % 2 ? "lp-5s.dss" : "sp-5s.dss"));
+        return root;
+    }
+    std::string bytesAt(const std::string& logical) { return h.files().readWholeFile(logical).value_or("<none>"); }
+};
+
+TEST_F(RoamlineImportTest, TwoDictationsArriveUnderTheirPendingNamesAndTheRecorderIsEmptied) {
+    h.sql("UPDATE GeneralSettings SET RecorderClearDelay = '2'");
+    auto root = recorderHolding({"JDOE0001.dss", "JDOE0002.DSS"});
+    vb::test::writeFile(root / "dss" / "Restore.hex", "hex");
+    start();
+
+    vb::test::ScheduledActions at(h.app());
+    at.at(StartUpMs + 500, [&] { plug('f'); });
+    at.at(StartUpMs + 9000, [&] { unplug('f'); });
+    // Slot 1 comes at 8 s: the restore pause, then one pause per file.
+    ASSERT_TRUE(h.wait(20000));
+
+    const std::string first = "JDOE0001041810140510.dss", second = "JDOE0002041810140511.dss";
+    EXPECT_THAT(listing(Pending), ElementsAre(first, second));
+    EXPECT_THAT(listing(Originals), ElementsAre(first, second));
+    EXPECT_EQ(bytesAt(std::string(Pending) + "\\" + first), fixture("sp-5s.dss"));
+    EXPECT_EQ(bytesAt(std::string(Pending) + "\\" + second), fixture("lp-5s.dss"));
+    EXPECT_EQ(bytesAt(std::string(Originals) + "\\" + second), fixture("lp-5s.dss"));
+    plug('f');
+    EXPECT_THAT(listing("f:\\dss"), IsEmpty());
+
+    EXPECT_THAT(statuses, ElementsAre("Importing", "Please Wait", "Disconnect", "Idle"));
+    EXPECT_THAT(progress, ElementsAre("Importing 1 of 2 dictations..", "Importing 2 of 2 dictations..",
+                                      "Initializing Recorder..", "Disconnect recorder to initiate file transfer!",
+                                      "Idle"));
+    EXPECT_EQ(state().JobCount, 2);
+    EXPECT_EQ(processingPasses, 1);  // once the recorder is gone
+    EXPECT_TRUE(state().ImportedAwaitingProcessing);  // the stand-in pass clears nothing
+    EXPECT_FALSE(state().AwaitingDisconnect);
+    EXPECT_FALSE(state().ImportInProgress);
+    EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
+    EXPECT_EQ(status(), "Idle");
+}
+
+TEST_F(RoamlineImportTest, TempFilesAreDeletedNotImportedLowerCaseTempIsADictation) {
+    h.sql("UPDATE GeneralSettings SET BackupPath = '', RecorderClearDelay = ''");
+    recorderHolding({"JDOE0001.dss", "TEMP0001.dss", "temp0002.dss"});
+    start();
+    main().tmrImportFiles.setEnabled(false);
+    plug('f');
+    vb::test::ScheduledActions at(h.app());
+    at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
+    PollRoamlineRecorder(program());
+
+    EXPECT_THAT(listing(Pending), ElementsAre("JDOE0001041810140508.dss", "temp0002041810140509.dss"));
+    EXPECT_THAT(listing(Originals), IsEmpty());
+    // No caption for the TEMP file, and with no delay set the last caption stays.
+    EXPECT_THAT(progress, ElementsAre("Importing 1 of 3 dictations..", "Importing 2 of 3 dictations.."));
+    EXPECT_THAT(statuses, ElementsAre("Importing", "Disconnect"));
+    plug('f');
+    EXPECT_THAT(listing("f:\\dss"), IsEmpty());
+    EXPECT_EQ(state().TransportTick, 70);
+}
+
+TEST_F(RoamlineImportTest, ATempFileListedFirstNamesTheRecorderAndIsRefused) {
+    recorderHolding({"TEMP0001.dss", "TEMP0002.dss"});
+    start();
+    main().tmrImportFiles.setEnabled(false);
+    plug('f');
+    h.answer("Unknown Recorder ID", "OK");
+    vb::test::ScheduledActions at(h.app());
+    at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
+    PollRoamlineRecorder(program());
+
+    ASSERT_EQ(h.backend().shownBoxes().size(), 1u);
+    EXPECT_THAT(h.backend().shownBoxes()[0].text, ::testing::HasSubstr("'TEMP'"));
+    plug('f');
+    EXPECT_THAT(listing("f:\\dss"), ElementsAre("TEMP0001.dss", "TEMP0002.dss"));
+}
+
+TEST_F(RoamlineImportTest, ARecorderPulledOutMidCopyLeavesNoPartialFileAndKeepsItsDictations) {
+    recorderHolding({"JDOE0001.dss", "JDOE0002.dss", "JDOE0003.dss"});
+    start();
+    main().tmrImportFiles.setEnabled(false);
+    plug('f');
+    vb::test::ScheduledActions at(h.app());
+    // Once the first dictation is in, the next copy into the folder breaks off part way.
+    at.when([&] { return listing(Pending).size() == 1; },
+            [&] { h.files().failCopyAfter(Pending, 100); });
+    PollRoamlineRecorder(program());
+
+    ASSERT_THAT(listing(Pending), ElementsAre("JDOE0001041810140508.dss"));
+    EXPECT_EQ(bytesAt(std::string(Pending) + "\\JDOE0001041810140508.dss"), fixture("sp-5s.dss"));
+    EXPECT_THAT(listing("f:\\dss"), ElementsAre("JDOE0002.dss", "JDOE0003.dss"));
+    EXPECT_EQ(status(), "Importing");
+    EXPECT_TRUE(state().ImportInProgress);
+    EXPECT_FALSE(state().AwaitingDisconnect);
+    EXPECT_EQ(state().TransportTick, 70);
+    EXPECT_EQ(processingPasses, 0);
+
+    // The next run resumes with the dictations left, against the old job count.
+    vb::test::ScheduledActions after(h.app());
+    after.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
+    PollRoamlineRecorder(program());
+    EXPECT_EQ(listing(Pending).size(), 3u);
+    EXPECT_EQ(state().JobCount, 3);
+    EXPECT_FALSE(state().ImportInProgress);
+}
+
+TEST_F(RoamlineImportTest, APendingNameThatExistsIsNeverReplaced) {
+    start();
+    main().tmrImportFiles.setEnabled(false);
+    // As after the clock was stepped back: the name this second gives is taken already.
+    const ui::LocalTime now = h.app().localTime();
+    ASSERT_EQ(now.second, 6);
+    h.put(std::string(Pending) + "\\JDOE0001041810140506.dss", "earlier dictation");
+    const ui::Millis t0 = h.app().now();
+
+    EXPECT_EQ(TakeFreePendingName(program(), "JDOE0001.DSS"), "JDOE0001041810140507.dss");
+    EXPECT_EQ(h.app().now(), t0 + 1000);
+    EXPECT_EQ(state().DateStamp, "041810");
+    EXPECT_EQ(state().TimeStamp, "140507");
+    EXPECT_EQ(state().StampSecond, "07");
+    EXPECT_EQ(bytesAt(std::string(Pending) + "\\JDOE0001041810140506.dss"), "earlier dictation");
+}
+
+}  // namespace
+}  // namespace vb::import::test

@@ -1,0 +1,181 @@
+// The slot frame told on slot 1: the drive-letter prompt, the drive-type check, the transport
+// trigger, the empty recorder, the recorder ID lookup and refusal, the countdown and the return
+// to "Idle" once the recorder is gone.
+#include <gmock/gmock.h>
+
+#include "ImportTest.h"
+#include "import/RecorderSlots.h"
+#include "import/SlotFrame.h"
+
+namespace vb::import::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class SlotFrameTest : public ImportTest {
+protected:
+    void SetUp() override {
+        start();
+        main().tmrImportFiles.setEnabled(false);
+    }
+    void slot1() { PollRoamlineRecorder(program()); }
+};
+
+TEST_F(SlotFrameTest, AnEmptyDriveLetterPromptsAtEveryRunCancelEndsTheProgram) {
+    state().RecorderPath.clear();
+    h.answer("Voxbridge - Configuration", "OK");
+    slot1();
+    slot1();
+    const std::string prompt =
+        "Voxbridge - Configuration|The Recorder's drive letter has not been initialized.\n\r\r"
+        "Connect the Recorder, power it on, wait 10 seconds and click OK.|";
+    EXPECT_THAT(boxes(), ElementsAre(prompt + "OK", prompt + "OK"));
+    EXPECT_EQ(state().MsgBoxAnswer, ui::Answer::OK);
+    EXPECT_EQ(main().windowState(), ui::WindowState::Normal);
+    EXPECT_TRUE(main().topMost());
+    EXPECT_FALSE(main().frameMessage.visible());
+    EXPECT_FALSE(main().frameQuery.visible());
+
+    h.answer("Voxbridge - Configuration", "Cancel");
+    EXPECT_TRUE(h.runUntilEnd([&] { slot1(); }));
+    EXPECT_TRUE(h.ended());
+}
+
+TEST_F(SlotFrameTest, AFixedDiskHoldsBackTheFirstRunAfterASettingsLoadOnly) {
+    h.mapDrive('f', fs::DriveType::Fixed);
+    ASSERT_TRUE(state().DriveTypeCheckPending);
+    state().TransportTick = 10;
+    slot1();
+    EXPECT_FALSE(state().DriveTypeCheckPending);
+    EXPECT_EQ(state().TransportTick, 10);
+    slot1();
+    EXPECT_EQ(state().TransportTick, 11);
+}
+
+TEST_F(SlotFrameTest, NoDriveLeavesTheDriveTypeCheckPendingAndTheRunGoesOn) {
+    state().TransportTick = 3;
+    slot1();
+    EXPECT_TRUE(state().DriveTypeCheckPending);
+    EXPECT_EQ(state().TransportTick, 4);
+    EXPECT_EQ(status(), "Idle");
+}
+
+TEST_F(SlotFrameTest, TransportTriggerAt75WhileFilesWait) {
+    struct Case {
+        int from;
+        bool fileWaiting;
+        int after;
+        int passes;
+    };
+    for (const Case& c : {Case{74, true, 0, 1}, Case{74, false, 75, 0}, Case{75, false, 0, 0},
+                          Case{75, true, 0, 0}, Case{10, true, 11, 0}}) {
+        const std::string queued = state().PendingTransportFolder + "\\queued.dss";
+        if (c.fileWaiting) h.put(queued, "q"); else h.files().deleteFile(queued);
+        transportPasses = 0;
+        state().TransportTick = c.from;
+        slot1();
+        EXPECT_EQ(state().TransportTick, c.after) << c.from << " " << c.fileWaiting;
+        EXPECT_EQ(transportPasses, c.passes) << c.from << " " << c.fileWaiting;
+    }
+}
+
+TEST_F(SlotFrameTest, AnEmptyRecorderWaitsInDisconnectAndItsRemovalBringsBackIdle) {
+    std::filesystem::create_directories(recorder('f') / "dss");
+    vb::test::ScheduledActions at(h.app());
+    const ui::Millis t0 = h.app().now();
+    at.at(t0 + 2200, [&] {
+        EXPECT_FALSE(main().cmdToolbox.enabled());
+        unplug('f');
+    });
+    slot1();
+
+    EXPECT_EQ(main().lblProgress.caption(), "No dictations available");
+    EXPECT_EQ(status(), "Disconnect");
+    EXPECT_EQ(beepTimes().front(), t0);  // the empty recorder's own beep, then the blinker's
+    EXPECT_EQ(main().windowState(), ui::WindowState::Normal);
+    EXPECT_TRUE(state().AwaitingDisconnect);
+    EXPECT_TRUE(main().cmdToolbox.enabled());
+    EXPECT_FALSE(main().tmrDisconnect.enabled());
+    EXPECT_TRUE(main().lblShapeMessage.visible());
+
+    state().DisconnectBeepsLeft = 0;
+    slot1();  // the next run finds the drive gone
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_EQ(main().lblProgress.caption(), "Idle");
+    EXPECT_FALSE(state().AwaitingDisconnect);
+    EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
+    EXPECT_EQ(state().DisconnectBeepsLeft, 5);
+    EXPECT_EQ(processingPasses, 1);
+}
+
+TEST_F(SlotFrameTest, WhileAwaitingTheUnplugARunOnlyProbes) {
+    std::filesystem::create_directories(recorder('f') / "dss");
+    state().AwaitingDisconnect = true;
+    state().TransportTick = 5;
+    slot1();
+    EXPECT_EQ(state().TransportTick, 5);
+    EXPECT_EQ(processingPasses, 0);
+    EXPECT_TRUE(state().AwaitingDisconnect);
+}
+
+TEST_F(SlotFrameTest, RecorderIdLookupDoublesQuotesAndIgnoresCase) {
+    addAuthor(3, "JDOE");
+    addAuthor(4, "O'BR");
+    EXPECT_EQ(RecorderIdCriteria("O'BR"), "RecorderID =  'O''BR'");
+    struct Case {
+        const char* id;
+        bool found;
+    };
+    for (const Case& c : {Case{"JDOE", true}, Case{"jdoe", true}, Case{"O'BR", true}, Case{"MARY", false},
+                          Case{"X' OR '1'='1", false}})
+        EXPECT_EQ(FindAuthorByRecorderId(program(), c.id), c.found) << c.id;
+    // A found row is the Toolbox's current author row.
+    FindAuthorByRecorderId(program(), "O'BR");
+    EXPECT_EQ(program().control<ui::Data>("frmConfiguration", "dataAuthors").text("NumericSorter"), "4");
+}
+
+TEST_F(SlotFrameTest, AnUnknownRecorderIsRefusedAndKeepsItsDictations) {
+    auto root = recorder('f');
+    vb::test::writeFile(root / "dss" / "JDOE0001.dss", fixture("sp-5s.dss"));
+    h.answer("Unknown Recorder ID", "OK");
+    vb::test::ScheduledActions at(h.app());
+    ui::Millis boxAt = -1;
+    at.when([&] { return !h.backend().shownBoxes().empty() && boxAt < 0; }, [&] { boxAt = h.app().now(); });
+    at.when([&] { return boxAt >= 0 && h.app().now() >= boxAt + 3000; }, [&] { unplug('f'); });
+    slot1();
+
+    EXPECT_THAT(boxes(), ElementsAre("Unknown Recorder ID|The Voxbridge does not recognize Recorder ID: 'JDOE'"
+                                     "\n\n\rPlease open the Toolbox and add this user|OK"));
+    EXPECT_EQ(main().lblProgress.caption(), "Import aborted");
+    EXPECT_EQ(status(), "Disconnect");
+    EXPECT_TRUE(main().topMost());
+    // No beep of its own: the first comes with the blinker's first showing.
+    ASSERT_FALSE(beepTimes().empty());
+    EXPECT_GE(beepTimes().front(), boxAt + 1000 - 50);
+    plug('f');
+    EXPECT_TRUE(h.files().fileExists("f:\\dss\\JDOE0001.dss"));
+    EXPECT_THAT(listing(state().PendingProcessingFolder), ElementsAre());
+}
+
+TEST_F(SlotFrameTest, CountdownRunsTheBarAndAnUnplugEndsItAtOnce) {
+    std::filesystem::create_directories(recorder('f') / "dss");
+    state().RecorderClearDelay = "5";
+    vb::test::ScheduledActions at(h.app());
+    const ui::Millis t0 = h.app().now();
+    std::vector<int> bar;
+    for (int s = 1; s <= 2; ++s) at.at(t0 + s * 1000 + 50, [&] { bar.push_back(main().progressBarImportingJobs.value()); });
+    at.at(t0 + 2500, [&] { unplug('f'); });
+    ClearDelayCountdown(program(), "f:\\dss");
+
+    EXPECT_THAT(bar, ElementsAre(1, 2));
+    EXPECT_EQ(main().progressBarImportingJobs.max(), 5);
+    EXPECT_LT(h.app().now(), t0 + 2700);
+    EXPECT_THAT(progress, ElementsAre("Initializing Recorder..", "Disconnect recorder to initiate file transfer!"));
+    EXPECT_THAT(statuses, ElementsAre("Please Wait", "Disconnect"));
+    EXPECT_TRUE(main().tmrImportFiles.enabled());
+    EXPECT_FALSE(state().ImportInProgress);
+    EXPECT_EQ(state().TransportTick, 0);
+}
+
+}  // namespace
+}  // namespace vb::import::test
