@@ -1,47 +1,135 @@
-// Voxbridge: lays out the installation folder when it is missing, opens the settings database
-// and reports what it holds.
+// Voxbridge. With a display it runs as a desktop program; without one it says so and runs the
+// start-up headless, printing what it showed.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "assembly/Assemble.h"
+#include "assembly/Transcribe.h"
 #include "frame/Installation.h"
+#include "frame/Program.h"
 #include "frame/ProgramState.h"
 #include "platform/db/Database.h"
-#include "platform/db/Describe.h"
-#include "platform/db/Error.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/system/SecretBox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DbDataSource.h"
+#include "platform/ui/FsFileSource.h"
+#include "platform/ui/headless/HeadlessBackend.h"
+#ifdef VOXBRIDGE_WITH_QT
+#include "platform/ui/qt/QtRun.h"
+#endif
 
 using namespace vb;
 
-int main() {
+namespace {
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// The program's command-line text: its arguments joined by blanks, as the platform hands it over.
+std::string commandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+struct Services {
+    fs::DriveMap drives;
+    std::unique_ptr<fs::FileSystem> files;
+    std::unique_ptr<sys::SecretBox> secrets;
+    std::unique_ptr<db::Database> database;
+};
+
+// Drive map, installation folder and settings database; false with a message on failure.
+bool openServices(Services& s) {
     std::string error;
     auto drives = fs::DriveMap::fromConfig(error);
     if (!drives) {
         std::fprintf(stderr, "Voxbridge: the drive map cannot be read: %s\n", error.c_str());
-        return 1;
+        return false;
     }
-    fs::FileSystem files(*drives);
-    if (!frame::IsInstalled(files)) {
+    s.drives = std::move(*drives);
+    s.files = std::make_unique<fs::FileSystem>(s.drives);
+    if (!frame::IsInstalled(*s.files)) {
         std::printf("Laying out the installation folder %s\n", frame::folders::InstallationFolder);
-        if (!frame::InstallVoxbridge(files, frame::dataDirectory(), error)) {
+        if (!frame::InstallVoxbridge(*s.files, frame::dataDirectory(), error)) {
             std::fprintf(stderr, "Voxbridge: installation failed: %s\n", error.c_str());
-            return 1;
+            return false;
         }
     }
     try {
-        sys::SecretBox secrets(sys::SecretBox::defaultKeyFile());
-        auto host = files.hostPath(frame::folders::SettingsDatabase);
-        if (!host) throw db::Error("the settings database has no place on drive c");
-        auto database = db::Database::open(*host, &secrets);
-        database->validate();
-        std::printf("Settings database %s (%s)\n%s", frame::folders::SettingsDatabase, host->c_str(),
-                    db::describeDatabase(*database).c_str());
+        s.secrets = std::make_unique<sys::SecretBox>(sys::SecretBox::defaultKeyFile());
+        auto host = s.files->hostPath(frame::folders::SettingsDatabase);
+        if (!host) throw std::runtime_error("the settings database has no place on drive c");
+        s.database = db::Database::open(*host, s.secrets.get());
+        s.database->validate();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Voxbridge: %s\n", e.what());
-        return 1;
+        std::fprintf(stderr, "Voxbridge: the settings database cannot be used: %s\n", e.what());
+        return false;
     }
+    return true;
+}
+
+void connect(ui::Application& app, Services& s, ui::FsFileSource& fileSource) {
+    app.setFileSource(&fileSource);
+    db::Database* database = s.database.get();
+    app.setDataSourceFactory([database](ui::Form&, const std::string&) -> std::unique_ptr<ui::DataSource> {
+        return std::make_unique<ui::DbDataSource>(*database);
+    });
+}
+
+// Without a display: the start-up and the first minute of polling, in virtual time.
+int runHeadless(Services& s, const std::string& commandLine) {
+    std::printf("No display: running the start-up headless (one minute of virtual time).\n");
+    ui::headless::HeadlessBackend backend;
+    backend.script().answer("*", "OK");
+    ui::Application app(backend);
+    auto watcher = assembly::transcribeProgram(app, backend.transcript());
+    ui::FsFileSource fileSource(*s.files);
+    connect(app, s, fileSource);
+    frame::Program program(app, *s.files, *s.database);
+    program.commandLine = commandLine;
+    assembly::AddSubsystems(program);
+    try {
+        assembly::StartProgram(program);
+        backend.advance(60'000);
+    } catch (const ui::headless::RunStop&) {
+    }
+    std::printf("%s", backend.transcript().str().c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Services services;
+    if (!openServices(services)) return 1;
+    std::string commandLine = commandLineText(argc, argv);
+#ifdef VOXBRIDGE_WITH_QT
+    if (haveDisplay()) {
+        auto pictures = [&](const std::string& logical) {
+            auto host = services.files->hostPath(logical);
+            return host ? host->string() : std::string();
+        };
+        return ui::qt::runWithQt(argc, argv, pictures, [&](ui::Application& app) {
+            static ui::FsFileSource fileSource(*services.files);
+            connect(app, services, fileSource);
+            static frame::Program program(app, *services.files, *services.database);
+            program.commandLine = commandLine;
+            assembly::AddSubsystems(program);
+            assembly::StartProgram(program);
+        });
+    }
+#endif
+    return runHeadless(services, commandLine);
 }

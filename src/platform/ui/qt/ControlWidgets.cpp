@@ -1,0 +1,513 @@
+#include "platform/ui/qt/ControlWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+#include "platform/ui/FileControls.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/qt/QtConvert.h"
+#include "platform/ui/qt/QtWidgets.h"
+
+namespace vb::ui::qt {
+
+namespace {
+
+// The model keeps "\r\n" line ends; Qt's editors keep "\n".
+QString editorText(const std::string& modelText) {
+    return toQString(modelText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// A folder list shows each folder by its own name; the model holds full paths.
+QString listEntryText(const ListControl& l, const std::string& item) {
+    if (l.kind() != Kind::DirListBox) return toQString(item);
+    auto cut = item.find_last_of('\\');
+    return toQString(cut == std::string::npos || cut + 1 == item.size() ? item : item.substr(cut + 1));
+}
+
+// Qt's group box draws a panel of its own; a control of the frame's colour lets it show through
+// rather than cut a lighter patch out of it.
+bool matchesFramePanel(Control& c) {
+    Control* holder = c.container();
+    return holder && holder->kind() == Kind::Frame && static_cast<Frame*>(holder)->bordered() &&
+           holder->backColor() == c.backColor();
+}
+
+bool fillsBackground(Control& c) {
+    switch (c.kind()) {
+        case Kind::Label: return !static_cast<Label&>(c).transparent() && !matchesFramePanel(c);
+        case Kind::CheckBox:
+        case Kind::OptionButton: return !matchesFramePanel(c);
+        case Kind::Frame:
+        case Kind::PictureBox: return true;
+        default: return false;
+    }
+}
+
+void applyColours(Control& c, QWidget& w) {
+    QPalette pal = w.palette();
+    QColor back = toQColor(c.backColor());
+    QColor fore = toQColor(c.foreColor());
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, back);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fore);
+    w.setPalette(pal);
+    w.setAutoFillBackground(fillsBackground(c));
+}
+
+void applyGeometry(Control& c, QWidget& w) {
+    if (c.kind() != Kind::Line) {
+        w.setGeometry(toPixels(c.bounds()));
+        return;
+    }
+    auto& line = static_cast<Line&>(c);
+    QPoint a(toPixels(line.x1()), toPixels(line.y1()));
+    QPoint b(toPixels(line.x2()), toPixels(line.y2()));
+    QPoint topLeft(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+    QPoint bottomRight(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
+    w.setGeometry(QRect(topLeft, bottomRight));
+    auto& lw = static_cast<LineWidget&>(w);
+    lw.from = a - topLeft;
+    lw.to = b - topLeft;
+    lw.update();
+}
+
+QPixmap pictureOf(const std::string& file, const PictureResolver& pictures) {
+    if (file.empty() || !pictures) return {};
+    std::string host = pictures(file);
+    return host.empty() ? QPixmap() : QPixmap(toQString(host));
+}
+
+void applyPicture(Control& c, QWidget& w, const PictureResolver& pictures) {
+    switch (c.kind()) {
+        case Kind::PictureBox:
+            static_cast<QLabel&>(w).setPixmap(pictureOf(static_cast<PictureBox&>(c).picture(), pictures));
+            break;
+        case Kind::Image:
+            static_cast<QLabel&>(w).setPixmap(pictureOf(static_cast<Image&>(c).picture(), pictures));
+            break;
+        case Kind::CommandButton: {
+            QPixmap pm = pictureOf(static_cast<CommandButton&>(c).picture(), pictures);
+            auto& button = static_cast<QPushButton&>(w);
+            button.setIcon(pm.isNull() ? QIcon() : QIcon(pm));
+            if (!pm.isNull()) button.setIconSize(pm.size());
+            break;
+        }
+        default: break;
+    }
+}
+
+void applyText(Control& c, QWidget& w) {
+    switch (c.kind()) {
+        case Kind::Label:
+            // Labels show the caption without its access-key marks, as the program's labels do.
+            static_cast<QLabel&>(w).setText(toQString(withoutAccessKeys(static_cast<Label&>(c).caption())));
+            break;
+        case Kind::TextBox: {
+            auto& tb = static_cast<TextBox&>(c);
+            if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+                QString text = toQString(tb.text());
+                if (edit->text() != text) edit->setText(text);
+                edit->setCursorPosition(static_cast<int>(edit->text().size()));
+            } else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w)) {
+                QString text = editorText(tb.text());
+                if (editor->toPlainText() != text) editor->setPlainText(text);
+                editor->moveCursor(QTextCursor::End);
+            }
+            break;
+        }
+        case Kind::CommandButton:
+            static_cast<QPushButton&>(w).setText(toQString(static_cast<CommandButton&>(c).caption()));
+            break;
+        case Kind::CheckBox:
+            static_cast<QCheckBox&>(w).setText(toQString(static_cast<CheckBox&>(c).caption()));
+            break;
+        case Kind::OptionButton:
+            static_cast<QRadioButton&>(w).setText(toQString(static_cast<OptionButton&>(c).caption()));
+            break;
+        case Kind::Frame:
+            if (auto* box = qobject_cast<QGroupBox*>(&w)) box->setTitle(toQString(static_cast<Frame&>(c).caption()));
+            break;
+        case Kind::ComboBox: {
+            auto& combo = static_cast<QComboBox&>(w);
+            QString text = toQString(static_cast<ComboBox&>(c).text());
+            if (combo.isEditable() && combo.currentText() != text) combo.setEditText(text);
+            break;
+        }
+        default: break;
+    }
+}
+
+void applyValue(Control& c, QWidget& w) {
+    switch (c.kind()) {
+        case Kind::CheckBox: {
+            auto& box = static_cast<QCheckBox&>(w);
+            int v = static_cast<CheckBox&>(c).value();
+            box.setTristate(v == CheckBox::Grayed);
+            box.setCheckState(v == CheckBox::Checked ? Qt::Checked
+                              : v == CheckBox::Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+            break;
+        }
+        case Kind::OptionButton:
+            static_cast<QRadioButton&>(w).setChecked(static_cast<OptionButton&>(c).value());
+            break;
+        case Kind::ProgressBar: {
+            auto& bar = static_cast<ProgressBar&>(c);
+            auto& qbar = static_cast<QProgressBar&>(w);
+            // An empty range would make Qt's bar a busy indicator.
+            qbar.setRange(bar.min(), std::max(bar.max(), bar.min() + 1));
+            qbar.setValue(bar.value());
+            break;
+        }
+        case Kind::Slider: {
+            auto& s = static_cast<Slider&>(c);
+            auto& qs = static_cast<QSlider&>(w);
+            qs.setRange(s.min(), s.max());
+            qs.setValue(s.value());
+            break;
+        }
+        default: break;
+    }
+}
+
+void applyListIndex(Control& c, QWidget& w) {
+    if (auto* list = qobject_cast<QListWidget*>(&w)) {
+        int index = static_cast<ListControl&>(c).listIndex();
+        list->setCurrentRow(index);
+        if (index < 0) list->clearSelection();
+    } else if (auto* combo = qobject_cast<QComboBox*>(&w)) {
+        combo->setCurrentIndex(static_cast<ListControl&>(c).listIndex());
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(&w)) {
+        int index = static_cast<ListView&>(c).selectedIndex();
+        QTreeWidgetItem* item = index >= 0 ? tree->topLevelItem(index) : nullptr;
+        tree->setCurrentItem(item);
+        if (!item) tree->clearSelection();
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(&w)) {
+        int tab = static_cast<TabStrip&>(c).selectedIndex();
+        if (tab >= 1) tabs->setCurrentIndex(tab - 1);
+    }
+}
+
+void applyColumns(ListView& lv, QTreeWidget& tree) {
+    const auto& columns = lv.columns();
+    tree.setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
+    tree.setHeaderHidden(columns.empty());
+    QStringList labels;
+    for (const auto& col : columns) labels << toQString(col.text);
+    tree.setHeaderLabels(labels);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const auto& col = columns[static_cast<std::size_t>(i)];
+        tree.setColumnWidth(i, toPixels(col.width));
+        tree.headerItem()->setTextAlignment(i, toQAlignment(col.alignment) | Qt::AlignVCenter);
+    }
+}
+
+void applyListViewItems(ListView& lv, QTreeWidget& tree) {
+    const auto& items = lv.items();
+    const auto& columns = lv.columns();
+    int columnCount = tree.columnCount();
+    int count = static_cast<int>(items.size());
+    // Same count: written in place, so the view keeps its scroll position.
+    if (tree.topLevelItemCount() != count) {
+        tree.clear();
+        for (int i = 0; i < count; ++i) new QTreeWidgetItem(&tree);
+    }
+    QFont plain = tree.font();
+    QFont bold = plain;
+    bold.setBold(true);
+    for (int i = 0; i < count; ++i) {
+        const ListItem& item = items[static_cast<std::size_t>(i)];
+        QTreeWidgetItem* row = tree.topLevelItem(i);
+        QColor fore = toQColor(item.foreColor);
+        for (int col = 0; col < columnCount; ++col) {
+            row->setText(col, toQString(lv.cellText(i, col)));
+            row->setForeground(col, fore);
+            row->setFont(col, item.bold ? bold : plain);
+            if (col < static_cast<int>(columns.size()))
+                row->setTextAlignment(col, toQAlignment(columns[static_cast<std::size_t>(col)].alignment) |
+                                               Qt::AlignVCenter);
+        }
+    }
+}
+
+void applySorting(ListView& lv, QTreeWidget& tree) {
+    tree.header()->setSortIndicatorShown(lv.sorted());
+    tree.header()->setSortIndicator(lv.sortKey(), lv.sortOrder() == SortOrder::Descending ? Qt::DescendingOrder
+                                                                                          : Qt::AscendingOrder);
+}
+
+void applyItems(Control& c, QWidget& w) {
+    if (auto* list = qobject_cast<QListWidget*>(&w)) {
+        auto& l = static_cast<ListControl&>(c);
+        const auto& items = l.items();
+        int count = static_cast<int>(items.size());
+        if (list->count() != count) {
+            list->clear();
+            for (const auto& item : items) list->addItem(listEntryText(l, item));
+        } else {
+            for (int i = 0; i < count; ++i) list->item(i)->setText(listEntryText(l, items[static_cast<std::size_t>(i)]));
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(&w)) {
+        auto& l = static_cast<ListControl&>(c);
+        combo->clear();
+        for (const auto& item : l.items()) combo->addItem(toQString(item));
+        applyText(c, w);
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(&w)) {
+        applyListViewItems(static_cast<ListView&>(c), *tree);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(&w)) {
+        auto& strip = static_cast<TabStrip&>(c);
+        int count = strip.tabCount();
+        while (tabs->count() > count) {
+            QWidget* page = tabs->widget(tabs->count() - 1);
+            tabs->removeTab(tabs->count() - 1);
+            delete page;
+        }
+        while (tabs->count() < count) tabs->addTab(new QWidget, QString());
+        for (int i = 0; i < count; ++i) tabs->setTabText(i, toQString(strip.tabCaption(i + 1)));
+    }
+    applyListIndex(c, w);
+}
+
+void applyStyle(Control& c, QWidget& w) {
+    switch (c.kind()) {
+        case Kind::Label: {
+            auto& label = static_cast<Label&>(c);
+            static_cast<QLabel&>(w).setAlignment(toQAlignment(label.alignment()) | Qt::AlignTop);
+            w.setAutoFillBackground(fillsBackground(c));
+            break;
+        }
+        case Kind::TextBox: {
+            auto& tb = static_cast<TextBox&>(c);
+            if (auto* edit = qobject_cast<QLineEdit*>(&w)) edit->setAlignment(toQAlignment(tb.alignment()) | Qt::AlignVCenter);
+            break;
+        }
+        case Kind::Image:
+            static_cast<QLabel&>(w).setScaledContents(static_cast<Image&>(c).stretch());
+            break;
+        case Kind::Shape:
+            static_cast<ShapeWidget&>(w).shape = static_cast<Shape&>(c).shape();
+            w.update();
+            break;
+        default: break;
+    }
+}
+
+void applyShapeColours(Control& c, QWidget& w) {
+    if (c.kind() == Kind::Shape) {
+        auto& s = static_cast<Shape&>(c);
+        auto& sw = static_cast<ShapeWidget&>(w);
+        sw.filled = s.filled();
+        sw.fill = toQColor(s.fillColor());
+        sw.border = toQColor(s.borderColor());
+        sw.update();
+    } else if (c.kind() == Kind::Line) {
+        auto& lw = static_cast<LineWidget&>(w);
+        lw.colour = toQColor(static_cast<Line&>(c).borderColor());
+        lw.update();
+    }
+}
+
+QWidget* makeWidget(Control& c, QWidget* parent) {
+    switch (c.kind()) {
+        case Kind::Label: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            return label;
+        }
+        case Kind::TextBox:
+            if (static_cast<TextBox&>(c).multiLine()) {
+                auto* editor = new QPlainTextEdit(parent);
+                editor->setTabChangesFocus(true);
+                return editor;
+            }
+            return new QLineEdit(parent);
+        case Kind::CommandButton: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            return button;
+        }
+        case Kind::CheckBox: return new QCheckBox(parent);
+        case Kind::OptionButton: {
+            // The model clears the other option buttons itself.
+            auto* option = new QRadioButton(parent);
+            option->setAutoExclusive(false);
+            return option;
+        }
+        case Kind::Frame:
+            if (static_cast<Frame&>(c).bordered()) return new QGroupBox(parent);
+            else {
+                auto* frame = new QFrame(parent);
+                frame->setFrameShape(QFrame::NoFrame);
+                return frame;
+            }
+        case Kind::Shape: return new ShapeWidget(parent);
+        case Kind::Line: return new LineWidget(parent);
+        case Kind::PictureBox:
+        case Kind::Image: {
+            auto* picture = new QLabel(parent);
+            picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return picture;
+        }
+        case Kind::ListBox:
+        case Kind::FileListBox:
+        case Kind::DirListBox: {
+            auto* list = new QListWidget(parent);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            return list;
+        }
+        case Kind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(static_cast<ComboBox&>(c).style() != ComboStyle::DropDownList);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            return combo;
+        }
+        case Kind::DriveListBox: return new QComboBox(parent);
+        case Kind::ProgressBar: {
+            auto* bar = new QProgressBar(parent);
+            bar->setTextVisible(false);
+            return bar;
+        }
+        case Kind::Slider: return new QSlider(Qt::Horizontal, parent);
+        case Kind::ListView: {
+            auto* tree = new QTreeWidget(parent);
+            tree->setRootIsDecorated(false);
+            tree->setUniformRowHeights(true);
+            tree->setSelectionMode(QAbstractItemView::SingleSelection);
+            tree->setAllColumnsShowFocus(true);
+            tree->setSortingEnabled(false);  // the model sorts
+            tree->header()->setSectionsClickable(true);
+            tree->header()->setStretchLastSection(false);
+            return tree;
+        }
+        case Kind::TabStrip: return new QTabWidget(parent);
+        case Kind::Menu:
+        case Kind::Timer:
+        case Kind::Data: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QWidget* createControlWidget(Control& c, QWidget* parent) {
+    QWidget* w = makeWidget(c, parent);
+    if (w) w->setObjectName(toQString(c.name()));
+    return w;
+}
+
+bool widgetFits(Control& c, QWidget* w) {
+    if (c.kind() == Kind::TextBox)
+        return static_cast<TextBox&>(c).multiLine() == (qobject_cast<QPlainTextEdit*>(w) != nullptr);
+    if (c.kind() == Kind::Frame)
+        return static_cast<Frame&>(c).bordered() == (qobject_cast<QGroupBox*>(w) != nullptr);
+    if (c.kind() == Kind::ComboBox)
+        return (static_cast<ComboBox&>(c).style() != ComboStyle::DropDownList) ==
+               static_cast<QComboBox*>(w)->isEditable();
+    return true;
+}
+
+void mirrorProp(Control& c, QWidget& w, Prop p, const PictureResolver& pictures) {
+    QSignalBlocker block(&w);
+    switch (p) {
+        case Prop::Geometry: applyGeometry(c, w); break;
+        case Prop::Visible: w.setVisible(c.visible()); break;
+        case Prop::Enabled: w.setEnabled(c.enabled()); break;
+        case Prop::ForeColor:
+        case Prop::BackColor: applyColours(c, w); break;
+        case Prop::Font:
+            w.setFont(toQFont(c.font()));
+            if (c.kind() == Kind::ListView) applyItems(c, w);
+            break;
+        case Prop::ToolTip: w.setToolTip(toolTipText(c.toolTip())); break;
+        case Prop::Text: applyText(c, w); break;
+        case Prop::Value:
+        case Prop::Range: applyValue(c, w); break;
+        case Prop::Items: applyItems(c, w); break;
+        case Prop::ListIndex: applyListIndex(c, w); break;
+        case Prop::Locked:
+            if (auto* edit = qobject_cast<QLineEdit*>(&w)) edit->setReadOnly(static_cast<TextBox&>(c).locked());
+            else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w)) editor->setReadOnly(static_cast<TextBox&>(c).locked());
+            break;
+        case Prop::MaxLength:
+            if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+                int n = static_cast<TextBox&>(c).maxLength();
+                edit->setMaxLength(n > 0 ? n : 32767);
+            }
+            break;
+        case Prop::PasswordChar:
+            if (auto* edit = qobject_cast<QLineEdit*>(&w))
+                edit->setEchoMode(static_cast<TextBox&>(c).passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
+            break;
+        case Prop::Picture: applyPicture(c, w, pictures); break;
+        case Prop::Style: applyStyle(c, w); break;
+        case Prop::FillColor:
+        case Prop::BorderColor: applyShapeColours(c, w); break;
+        case Prop::Columns:
+            if (auto* tree = qobject_cast<QTreeWidget*>(&w)) {
+                applyColumns(static_cast<ListView&>(c), *tree);
+                applyItems(c, w);
+            }
+            break;
+        case Prop::Sorting:
+            if (auto* tree = qobject_cast<QTreeWidget*>(&w)) applySorting(static_cast<ListView&>(c), *tree);
+            break;
+        // Placement among siblings, the tab order and the rest belong to the form's view.
+        case Prop::ZOrder:
+        case Prop::Container:
+        case Prop::TabIndex:
+        case Prop::Path:
+        case Prop::Pattern:
+        case Prop::Interval:
+        case Prop::Checked: break;
+    }
+}
+
+void mirrorAll(Control& c, QWidget& w, const PictureResolver& pictures) {
+    for (Prop p : {Prop::Geometry, Prop::Font, Prop::BackColor, Prop::ToolTip, Prop::Style, Prop::Locked,
+                   Prop::MaxLength, Prop::PasswordChar, Prop::Columns, Prop::Sorting, Prop::Items,
+                   Prop::Text, Prop::Range, Prop::FillColor, Prop::Picture, Prop::Enabled, Prop::Visible})
+        mirrorProp(c, w, p, pictures);
+}
+
+void mirrorUserState(Control& c, QWidget& w) {
+    QSignalBlocker block(&w);
+    applyText(c, w);
+    applyValue(c, w);
+    applyListIndex(c, w);
+}
+
+bool isGraphical(Kind k) {
+    return k == Kind::Label || k == Kind::Shape || k == Kind::Line || k == Kind::Image;
+}
+
+int stackRank(Kind k) {
+    switch (k) {
+        case Kind::Image:
+        case Kind::TabStrip: return 0;
+        case Kind::Shape:
+        case Kind::Line: return 1;
+        default: return 2;
+    }
+}
+
+}  // namespace vb::ui::qt

@@ -1,0 +1,188 @@
+#include "platform/ui/qt/QtBackend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/ui/qt/QtConvert.h"
+
+namespace vb::ui::qt {
+
+namespace {
+
+struct BoxButton {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<BoxButton> buttonsOf(Buttons b) {
+    switch (b) {
+        case Buttons::OK: return {{QMessageBox::Ok, Answer::OK}};
+        case Buttons::OKCancel: return {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}};
+        case Buttons::AbortRetryIgnore:
+            return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+                    {QMessageBox::Ignore, Answer::Ignore}};
+        case Buttons::YesNoCancel:
+            return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No},
+                    {QMessageBox::Cancel, Answer::Cancel}};
+        case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+        case Buttons::RetryCancel: return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+    }
+    return {{QMessageBox::Ok, Answer::OK}};
+}
+
+QMessageBox::Icon iconOf(Icon i) {
+    switch (i) {
+        case Icon::Critical: return QMessageBox::Critical;
+        case Icon::Question: return QMessageBox::Question;
+        case Icon::Exclamation: return QMessageBox::Warning;
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtBackend::QtBackend() {
+    if (!QApplication::instance()) throw std::logic_error("the Qt backend needs a QApplication");
+    // The program ends through the model alone, never because its last window went away.
+    QApplication::setQuitOnLastWindowClosed(false);
+    clock_.start();
+    wakeTimer_.setSingleShot(true);
+    wakeTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wake(); });
+}
+
+QtBackend::~QtBackend() { wakeTimer_.stop(); }
+
+LocalTime QtBackend::localTime() const {
+    QDateTime now = QDateTime::currentDateTime();
+    QDate d = now.date();
+    QTime t = now.time();
+    // Qt counts Monday 1 .. Sunday 7; the program counts Sunday 1 .. Saturday 7.
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), d.dayOfWeek() % 7 + 1};
+}
+
+void QtBackend::wake() {
+    if (!sink_) return;
+    sink_->fireDueTimers();
+    // Firing re-arms through wakeAt; this covers a wake that came a moment early.
+    wakeAt(sink_->nextDue());
+}
+
+void QtBackend::wakeAt(std::optional<Millis> when) {
+    if (!when || quitting_) {
+        wakeTimer_.stop();
+        return;
+    }
+    Millis in = *when - monotonicMs();
+    wakeTimer_.start(static_cast<int>(std::clamp<Millis>(in, 0, 24LL * 3600 * 1000)));
+}
+
+// A wait inside a timer's handler nests in the wait that fired it; the outer one then ends
+// once the inner one has, late if the inner one ran past it.
+void QtBackend::waitUntil(Millis until) {
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    waits_.push_back(&loop);
+    Millis left;
+    while (!quitting_ && (left = until - monotonicMs()) > 0) {
+        deadline.start(static_cast<int>(left));
+        loop.exec();
+    }
+    waits_.pop_back();
+    if (!quitting_) processEvents();
+}
+
+void QtBackend::processEvents() {
+    QCoreApplication::processEvents();
+    if (sink_ && !quitting_) sink_->fireDueTimers();
+}
+
+int QtBackend::messageBox(const MessageBoxRequest& request) {
+    QMessageBox box;
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setIcon(iconOf(request.icon));
+    box.setWindowTitle(toQString(request.title));
+    // File names from recorders and the network reach these texts: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQString(request.text));
+    auto buttons = buttonsOf(request.buttons);
+    QMessageBox::StandardButtons all;
+    for (const auto& b : buttons) all |= b.button;
+    box.setStandardButtons(all);
+    auto defaultIndex = std::min<std::size_t>(static_cast<std::size_t>(request.defaultButton), buttons.size() - 1);
+    box.setDefaultButton(buttons[defaultIndex].button);
+    for (const auto& b : buttons)
+        if (b.answer == Answer::Cancel || (buttons.size() == 1 && b.answer == Answer::OK))
+            box.setEscapeButton(b.button);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& b : buttons)
+        if (clicked && box.standardButton(clicked) == b.button) return b.answer;
+    // Closed without a button (the window went away): the default answer.
+    return buttons[defaultIndex].answer;
+}
+
+std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& request) {
+    QInputDialog dialog;
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowTitle(toQString(request.title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(toQString(request.prompt));
+    dialog.setTextValue(toQString(request.defaultText));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return fromQString(dialog.textValue());
+}
+
+void QtBackend::beep(int, int) { QApplication::beep(); }
+
+int QtBackend::screenWidthPixels() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().width() : 1024;
+}
+
+int QtBackend::screenHeightPixels() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().height() : 768;
+}
+
+// The Application ran its before-end hooks already; nothing may unwind through Qt's loops.
+void QtBackend::endProgram() {
+    wakeTimer_.stop();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+void QtBackend::quit() {
+    quitting_ = true;
+    wakeTimer_.stop();
+    for (QEventLoop* loop : waits_) loop->quit();
+    QCoreApplication::quit();
+}
+
+int QtBackend::exec() {
+    if (quitting_) return 0;
+    return QApplication::exec();
+}
+
+}  // namespace vb::ui::qt

@@ -1,0 +1,253 @@
+// The Qt windows rendered from the control model, and the Qt backend's time and boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <string>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/ui/qt/FormSnapshot.h"
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtRenderer.h"
+#include "support/TestSupport.h"
+
+namespace vb::ui::qt {
+namespace {
+
+QApplication& qtApp() {
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_platform_ui_qt";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+constexpr Color kLabelBack = rgb(192, 255, 192);
+constexpr Color kShapeFill = rgb(255, 192, 192);
+
+// 4800 x 3600 twips: a 320 x 240 pixel window.
+class SampleForm : public Form {
+public:
+    explicit SampleForm(Application& app) : Form(app, "frmSample") {
+        move({0, 0, 4800, 3600});
+        setCaption("Sample");
+        lblStatus.setCaption("&Idle");
+        lblStatus.setBackColor(kLabelBack);
+        lblStatus.setForeColor(rgb(0, 0, 255));
+        cmdGo.setCaption("&Go");
+        fraBox.setCaption("Box");
+        chkInside.setCaption("Inside");
+        shpMark.setShape(ShapeKind::RoundedRectangle);
+        shpMark.setFilled(true);
+        shpMark.setFillColor(kShapeFill);
+        shpMark.setBorderColor(rgb(0, 0, 255));
+    }
+    Label& lblStatus = add<Label>("lblStatus", {600, 300, 1800, 450});
+    TextBox& txtName = add<TextBox>("txtName", {600, 900, 1800, 315});
+    CommandButton& cmdGo = add<CommandButton>("cmdGo", {600, 1400, 1200, 450});
+    Frame& fraBox = add<Frame>("fraBox", {2700, 300, 1800, 1500});
+    CheckBox& chkInside = addIn<CheckBox>(fraBox, "chkInside", {120, 300, 1500, 300});
+    Shape& shpMark = add<Shape>("shpMark", {600, 2100, 1500, 600});
+    ListBox& lstFiles = add<ListBox>("lstFiles", {2700, 2100, 1800, 900});
+    Timer& tmrTick = add<Timer>("tmrTick", 100);
+};
+
+class RenderedForm : public ::testing::Test {
+protected:
+    QApplication& qt = qtApp();  // first: the widgets below need it
+    headless::HeadlessBackend backend;
+    Application app{backend};
+    SampleForm& form = app.addForm<SampleForm>();
+    QtRenderer renderer{app};
+
+    template <class W>
+    W* widget(const Control& c) {
+        return qobject_cast<W*>(renderer.widget(c));
+    }
+};
+
+TEST_F(RenderedForm, RendersOffscreenToPngAtDesignSizeAndColours) {
+    test::TempDir dir;
+    auto file = dir / "form.png";
+    ASSERT_TRUE(renderFormToPng(form, file));
+    QImage image(QString::fromStdString(file.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(320, 240));
+    // Inside the shape, clear of its border; inside the label, clear of its caption.
+    EXPECT_EQ(QColor(image.pixel(90, 160)), QColor(255, 192, 192));
+    EXPECT_EQ(QColor(image.pixel(155, 47)), QColor(192, 255, 192));
+}
+
+TEST_F(RenderedForm, WindowComesOnFirstShowAndMirrorsModelChanges) {
+    EXPECT_EQ(renderer.window(form), nullptr);
+    form.show();
+    QWidget* window = renderer.window(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Sample");
+    EXPECT_EQ(renderer.widget(form.chkInside)->parentWidget(), renderer.widget(form.fraBox));
+    EXPECT_EQ(renderer.widget(form.tmrTick), nullptr);
+
+    auto* label = widget<QLabel>(form.lblStatus);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Idle");
+    form.lblStatus.setCaption("Importing");
+    EXPECT_EQ(label->text(), "Importing");
+    form.lblStatus.setVisible(false);
+    EXPECT_TRUE(label->isHidden());
+    form.cmdGo.setEnabled(false);
+    EXPECT_FALSE(renderer.widget(form.cmdGo)->isEnabled());
+    form.setCaption("Voxbridge-Idle");
+    EXPECT_EQ(window->windowTitle(), "Voxbridge-Idle");
+
+    // Mirroring a text is no edit by the user: Change runs once, for the program's own write.
+    int changes = 0;
+    form.txtName.onChange = [&] { ++changes; };
+    form.txtName.setText("abc");
+    EXPECT_EQ(widget<QLineEdit>(form.txtName)->text(), "abc");
+    EXPECT_EQ(changes, 1);
+
+    form.hide();
+    EXPECT_FALSE(window->isVisible());
+    form.unload();
+    EXPECT_EQ(renderer.window(form), nullptr);
+}
+
+TEST_F(RenderedForm, ClicksReachTheModelWhichDecidesTheResult) {
+    int clicks = 0;
+    form.cmdGo.onClick = [&] { ++clicks; };
+    // The program refuses the tick: the box must show the model's value, not Qt's.
+    form.chkInside.onClick = [&] { form.chkInside.setValue(CheckBox::Unchecked); };
+    form.show();
+    widget<QPushButton>(form.cmdGo)->click();
+    EXPECT_EQ(clicks, 1);
+    auto* check = widget<QCheckBox>(form.chkInside);
+    check->click();
+    EXPECT_EQ(form.chkInside.value(), CheckBox::Unchecked);
+    EXPECT_EQ(check->checkState(), Qt::Unchecked);
+}
+
+TEST_F(RenderedForm, ListChoicesGoBothWaysWithoutEcho) {
+    int clicks = 0;
+    form.lstFiles.onClick = [&] { ++clicks; };
+    for (const char* name : {"a.dss", "b.dss", "c.dss"}) form.lstFiles.addItem(name);
+    form.show();
+    auto* list = widget<QListWidget>(form.lstFiles);
+    ASSERT_EQ(list->count(), 3);
+    form.lstFiles.setListIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(clicks, 1);
+    list->setCurrentRow(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.lstFiles.listIndex(), 2);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(RenderedForm, TypingGoesThroughKeyPress) {
+    form.txtName.onKeyPress = [](int& key) {
+        if (key == 'x') key = 0;
+        else if (key == 'b') key = 'B';
+    };
+    form.show();
+    auto* edit = widget<QLineEdit>(form.txtName);
+    for (const char* key : {"a", "x", "b"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(form.txtName.text(), "aB");
+    EXPECT_EQ(edit->text(), "aB");
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QCoreApplication::sendEvent(edit, &backspace);
+    EXPECT_EQ(form.txtName.text(), "a");
+    // A paste replaces the text through the model, without KeyPress.
+    edit->insert(QStringLiteral("xx"));
+    EXPECT_EQ(form.txtName.text(), "axx");
+}
+
+TEST_F(RenderedForm, CloseBoxIsRefusedWhenQueryUnloadCancels) {
+    bool refuse = true;
+    form.onQueryUnload = [&](int& cancel, UnloadReason reason) {
+        EXPECT_EQ(reason, UnloadReason::UserClose);
+        cancel = refuse ? 1 : 0;
+    };
+    form.show();
+    QWidget* window = renderer.window(form);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(form.loaded());
+    EXPECT_TRUE(window->isVisible());
+    refuse = false;
+    window->close();
+    EXPECT_FALSE(form.loaded());
+    EXPECT_EQ(renderer.window(form), nullptr);
+}
+
+class QtTime : public ::testing::Test {
+protected:
+    QApplication& qt = qtApp();
+    QtBackend backend;
+    Application app{backend};
+    SampleForm& form = app.addForm<SampleForm>();
+    int ticks = 0;
+};
+
+TEST_F(QtTime, PauseTakesRealTimeWhileTimersFire) {
+    form.tmrTick.onTimer = [&] { ++ticks; };
+    form.tmrTick.setEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    app.pause(300);
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_GE(ticks, 2);
+    EXPECT_LE(ticks, 3);
+}
+
+TEST_F(QtTime, MessageBoxAnswersWithItsButtonsWhileTimersFireBehindIt) {
+    struct Case {
+        Buttons buttons;
+        DefaultButton defaultButton;
+        int answer;
+    };
+    form.tmrTick.setInterval(20);
+    form.tmrTick.onTimer = [&] { ++ticks; };
+    form.tmrTick.setEnabled(true);
+    for (Case c : {Case{Buttons::YesNo, DefaultButton::Second, Answer::No},
+                   Case{Buttons::YesNo, DefaultButton::First, Answer::Yes},
+                   Case{Buttons::OKCancel, DefaultButton::First, Answer::OK}}) {
+        ticks = 0;
+        // Answers once the timer has ticked behind the box; gives up after a while, so a box
+        // without ticks fails instead of hanging.
+        QElapsedTimer open;
+        open.start();
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && (ticks >= 2 || open.elapsed() > 2000)) box->defaultButton()->click();
+        });
+        clicker.start(0);
+        int answer = app.dialogs().msgBox("Exit Voxbridge?", c.buttons, Icon::Question, "Voxbridge - Exit",
+                                          c.defaultButton);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_GE(ticks, 2);
+    }
+}
+
+}  // namespace
+}  // namespace vb::ui::qt
