@@ -4,6 +4,7 @@
 #include "processing/AddProcessing.h"
 #include "import/AddImport.h"
 #include "toolbox/AddToolbox.h"
+#include "transport/AddTransport.h"
 
 namespace vb::assembly {
 
@@ -12,6 +13,7 @@ void AddSubsystems(frame::Program& program) {
     toolbox::AddToolbox(program);
     import::AddImport(program);
     processing::AddProcessing(program);
+    transport::AddTransport(program);
 }
 
 void StartProgram(frame::Program& program) { frame::StartProgram(program); }

@@ -1,0 +1,117 @@
+#include "processing/ConvertAndQueue.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/text/BasicText.h"
+#include "platform/ui/Controls.h"
+#include "processing/ProcessingState.h"
+
+namespace vb::processing {
+
+using namespace vb::text;
+
+namespace {
+
+std::string inFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+
+std::string pendingPath(const std::string& name) { return inFolder(frame::folders::PendingProcessingFolder, name); }
+
+// The backup root the failed conversion takes the untouched copy's folder from: the Toolbox's
+// box, or the loaded setting while there is no Toolbox window.
+std::string toolboxBackupRoot(frame::Program& program) {
+    try {
+        return program.control<ui::TextBox>("frmConfigurationB", "txtBackupPath").text();
+    } catch (const std::out_of_range&) {
+        return program.state.BackupPath;
+    }
+}
+
+// The DSS file is deleted only once its error copy is complete; without a backup root, or when
+// that copy fails, it stays pending.
+QueueOutcome setAsideFailedConversion(frame::Program& program, const std::string& workFile) {
+    fs::FileSystem& files = program.files;
+    const std::string& backup = program.state.BackupPath;
+    const std::string& name = program.state.Demographic.CurrentPendingFile;
+    const std::string pending = pendingPath(name);
+    if (files.fileExists(workFile)) files.deleteFile(workFile);
+    if (backup.empty()) return QueueOutcome::StaysPending;
+    if (!files.copyFile(pending, inFolder(backup + frame::folders::DssConversionErrorFiles, name), true))
+        return QueueOutcome::StaysPending;
+
+    const std::string root = toolboxBackupRoot(program);
+    if (!root.empty()) files.deleteFile(inFolder(root + frame::folders::OriginalFiles, name));
+    files.deleteFile(pending);
+    return QueueOutcome::ConversionFailed;
+}
+
+struct PreparedSource {
+    std::string path;      // what goes into the queue
+    std::string workFile;  // the converter's output, to delete afterwards; empty when none
+};
+
+// The file the queue gets for a converting format; empty when the dictation stays pending.
+// Copies that would leave the bytes unchanged are taken straight from the pending file: the
+// queue copy is the same file under the same name, without a second copy beside it.
+std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::DssConverter& converter,
+                                               QueueOutcome& failure) {
+    const DemographicSet& set = program.state.Demographic;
+    const std::string& name = set.CurrentPendingFile;
+    const std::string pending = pendingPath(name);
+    const std::string workFile = pendingPath(Left(name, 19) + "." + set.ConversionStatus);
+
+    if (program.state.SkipConversion) return PreparedSource{pending, {}};
+    if (Right(name, 4) == ".dss") {
+        // The converter never replaces; a file of the work name is another waiting dictation.
+        if (program.files.exists(workFile)) return std::nullopt;
+        const auto hostSource = program.files.hostPath(pending);
+        const auto hostTarget = program.files.hostPath(workFile);
+        if (!hostSource || !hostTarget) return std::nullopt;
+        ProcessingState& ps = processingState(program);
+        ps.ConversionResult = audio::convertForWavMode(converter, *hostSource, *hostTarget, set.WavConvMode);
+        if (ps.ConversionResult != audio::kConversionOk) {
+            failure = setAsideFailedConversion(program, workFile);
+            return std::nullopt;
+        }
+        return PreparedSource{workFile, workFile};
+    }
+    // A WAV dictation, its own work file or not, goes as it is.
+    if (Right(name, 3) == "wav") return PreparedSource{pending, {}};
+    // "wma" and "voc" cannot be converted.
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsConvertingFormat(const std::string& conversionStatus) {
+    return conversionStatus == "gN4" || conversionStatus == "wav";
+}
+
+QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const DictationNaming& naming,
+                                             audio::DssConverter& converter) {
+    fs::FileSystem& files = program.files;
+    const DemographicSet& set = program.state.Demographic;
+    const std::string pending = pendingPath(set.CurrentPendingFile);
+    const std::string queued = inFolder(frame::folders::PendingTransportFolder, naming.queueName);
+    // A queued file is never replaced; checked before any conversion is spent on it.
+    if (files.exists(queued)) return QueueOutcome::StaysPending;
+
+    PreparedSource source{pending, {}};
+    if (IsConvertingFormat(set.ConversionStatus)) {
+        QueueOutcome failure = QueueOutcome::StaysPending;
+        std::optional<PreparedSource> prepared = prepareConverted(program, converter, failure);
+        if (!prepared) return failure;
+        source = *prepared;
+    }
+
+    const bool inQueue = files.copyFile(source.path, queued, false);
+    if (inQueue && !program.state.BackupPath.empty())
+        files.copyFile(source.path, inFolder(program.state.BackupPath, naming.queueName), true);
+    if (!source.workFile.empty()) files.deleteFile(source.workFile);
+    if (!inQueue) return QueueOutcome::StaysPending;
+    files.deleteFile(pending);
+    return QueueOutcome::Queued;
+}
+
+}  // namespace vb::processing

@@ -1,0 +1,185 @@
+#include "processing/ProcessingPass.h"
+
+#include <exception>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/ProgramStatus.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FileControls.h"
+#include "platform/ui/Timer.h"
+#include "processing/ConvertAndQueue.h"
+#include "processing/CurrentDictationName.h"
+#include "processing/Demographics.h"
+#include "processing/ProcessingState.h"
+#include "processing/QueryPanel.h"
+
+namespace vb::processing {
+
+namespace {
+
+const std::string kPendingFolder = frame::folders::PendingProcessingFolder;
+
+ui::Label& lblProgress(frame::Program& p) { return p.control<ui::Label>("frmMain", "lblProgress"); }
+ui::ProgressBar& progressBar(frame::Program& p) {
+    return p.control<ui::ProgressBar>("frmMain", "progressBarImportingJobs");
+}
+ui::Timer& tmrImportFiles(frame::Program& p) { return p.control<ui::Timer>("frmMain", "tmrImportFiles"); }
+
+// The Activity Monitor's busy box, written only while that window exists.
+void writePleaseWait(frame::Program& p, const std::string& text) {
+    if (!p.hasForm("frmView")) return;
+    if (auto* box = dynamic_cast<ui::TextBox*>(p.form("frmView").control("txtPleaseWait"))) box->setText(text);
+}
+
+std::string progressText(const frame::Program& p) {
+    return "Processing " + p.state.CurrentFileName + " ... Please Wait!";
+}
+
+// The pass's view of the folder: names it has handled are left out, so a fresh listing after a
+// queried file can never bring a file back that stays pending.
+class PendingListing {
+public:
+    explicit PendingListing(frame::Program& p) : program_(p) { relist(); }
+    void relist() {
+        names_ = program_.files.listFiles(kPendingFolder, "*.*").value_or(std::vector<std::string>{});
+        next_ = 0;
+    }
+    std::optional<std::string> next() {
+        while (next_ < names_.size()) {
+            const std::string& name = names_[next_++];
+            if (!handled_.contains(name)) return name;
+        }
+        return std::nullopt;
+    }
+    void handled(const std::string& name) { handled_.insert(name); }
+    int size() const { return static_cast<int>(names_.size()); }
+
+private:
+    frame::Program& program_;
+    std::vector<std::string> names_;
+    std::size_t next_ = 0;
+    std::set<std::string> handled_;
+};
+
+void showProgress(frame::Program& p, int listedFiles) {
+    frame::SetProgramStatus(p, frame::status::Processing);
+    lblProgress(p).setCaption(progressText(p));
+    // The hidden list is refreshed only by the import and the settings load; while it shows
+    // nothing, the pass's own listing gives the bar its range.
+    const int listed = p.control<ui::FileListBox>("frmMain", "FileListPendingProcessing").listCount();
+    ui::ProgressBar& bar = progressBar(p);
+    bar.setRange(0, listed > 0 ? listed : listedFiles);
+    bar.setValue(0);
+}
+
+void countFile(frame::Program& p, ProcessingState& ps) {
+    ++ps.ProcessedCount;
+    ui::ProgressBar& bar = progressBar(p);
+    if (ps.ProcessedCount >= bar.min() && ps.ProcessedCount <= bar.max()) bar.setValue(ps.ProcessedCount);
+    frame::SetProgramStatus(p, frame::status::Processing);
+    lblProgress(p).setCaption(progressText(p));
+    writePleaseWait(p, "Processing " + std::to_string(ps.ProcessedCount));
+}
+
+// While backups are kept, a small first file goes to ZeroLengthErrorFiles unprocessed. True
+// when it was set aside; a copy or delete that fails leaves it to be processed like any other.
+bool setAsideSmallFirstFile(frame::Program& p, ProcessingState& ps, const std::string& name) {
+    const std::string pending = kPendingFolder + "\\" + name;
+    ps.FileLength = static_cast<double>(p.files.fileLength(pending).value_or(0));
+    const std::string& backup = p.state.BackupPath;
+    if (ps.FileLength >= kSmallFileBytes || backup.empty()) return false;
+    return p.files.copyFile(pending, backup + frame::folders::ZeroLengthErrorFiles + "\\" + name, true) &&
+           p.files.deleteFile(pending);
+}
+
+// One file, from its demographic set to the queue. True when its author's QueryStatus is "Y":
+// such a file is not counted and the folder is listed afresh after it. A file that stays
+// pending counts like any other, so the limit bounds every pass. A failure the steps have no
+// handling for leaves the file pending for a later pass.
+bool processOneFile(frame::Program& p, audio::DssConverter& converter, PendingListing& listing,
+                    const std::string& name, int listedFiles) {
+    bool loaded = false;
+    try {
+        loaded = LoadDemographicSet(p, name);
+        if (!loaded) return false;
+        listing.handled(p.state.Demographic.CurrentPendingFile);
+        if (DemographicsQueryWanted(p)) QueryDemographics(p);
+        else showProgress(p, listedFiles);
+        ApplyDataDrivenRouting(p);
+        if (std::optional<DictationNaming> naming = NameCurrentDictation(p))
+            ConvertAndQueueCurrentDictation(p, *naming, converter);
+    } catch (const std::exception&) {
+    }
+    return loaded && p.state.Demographic.QueryStatus == "Y";
+}
+
+void endPass(frame::Program& p, ProcessingState& ps) {
+    frame::ProgramState& s = p.state;
+    s.ImportedAwaitingProcessing = false;
+    s.SendAll = false;
+    p.control<ui::Frame>("frmMain", "frameQuery").setVisible(false);
+    frame::SetProgramStatus(p, frame::status::Idle);
+    lblProgress(p).setCaption(frame::status::Idle);
+    ui::ProgressBar& bar = progressBar(p);
+    bar.setRange(0, 1);
+    bar.setValue(0);
+    p.control<ui::Frame>("frmMain", "frameMessage").setVisible(true);
+    tmrImportFiles(p).setEnabled(true);
+    if (ps.RestoreMinimized == 1) {
+        p.form("frmMain").setWindowState(ui::WindowState::Minimized);
+        ps.RestoreMinimized = 0;
+    }
+}
+
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void ProcessPendingDictations(frame::Program& program, audio::DssConverter& converter) {
+    ProcessingState& ps = processingState(program);
+    if (ps.PassRunning) return;
+    RunningFlag running(ps.PassRunning);
+    frame::ProgramState& s = program.state;
+
+    ps.ProcessedCount = 0;
+    PendingListing listing(program);
+    std::optional<std::string> name = listing.next();
+    if (!name) {
+        s.SendAll = false;
+        s.ImportedAwaitingProcessing = false;
+        tmrImportFiles(program).setEnabled(true);
+        return;
+    }
+    if (setAsideSmallFirstFile(program, ps, *name)) return;
+
+    while (name) {
+        listing.handled(*name);
+        const int listedFiles = listing.size();
+        const bool queryAuthor = processOneFile(program, converter, listing, *name, listedFiles);
+        if (!queryAuthor) countFile(program, ps);
+
+        s.WaitStart = static_cast<double>(program.app.now());
+        program.app.pause(1000);
+        if (ps.ProcessedCount == kPassFileLimit) {
+            s.ImportedAwaitingProcessing = false;
+            return;
+        }
+        if (queryAuthor) listing.relist();
+        name = listing.next();
+    }
+    endPass(program, ps);
+}
+
+}  // namespace vb::processing

@@ -1,0 +1,41 @@
+#pragma once
+// What the processing pass and the demographics panel keep between their steps, beside the
+// program-wide record: the pass's count and guard, the panel's wait flag, its author entries
+// and the optional export paths of the last filled panel.
+#include <string>
+#include <vector>
+
+#include "frame/Program.h"
+
+namespace vb::processing {
+
+struct QueryAuthorEntry {
+    std::string lastName;
+    std::string numericSorter;  // the row the entry stands for
+};
+
+struct ProcessingState {
+    // The pass.
+    bool PassRunning = false;
+    int ProcessedCount = 0;
+    double FileLength = 0;
+    int ConversionResult = 0;
+
+    // The panel.
+    int RestoreMinimized = 0;
+    bool QueryWaiting = false;
+    int QueryAuthorCount = 0;
+    int QueryAuthorIndex = -1;
+    std::vector<QueryAuthorEntry> QueryAuthors;  // in the order of comboQueryAuthorName
+    std::string OptionalExportPath[3];
+    std::string OptionalExportPathName[3];
+    std::string OptionalConversionStatus[3];
+    std::string OptionalWavConvMode[3];
+};
+
+// The state of this program's processing; made empty on first use.
+ProcessingState& processingState(const frame::Program& program);
+// Starts it afresh (when the subsystem is added to a program).
+void resetProcessingState(const frame::Program& program);
+
+}  // namespace vb::processing

@@ -1,0 +1,257 @@
+#include "processing/QueryPanel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/db/Criteria.h"
+#include "platform/db/Error.h"
+#include "platform/text/BasicText.h"
+#include "processing/ProcessingState.h"
+#include "processing/QueryPanelControls.h"
+
+namespace vb::processing {
+
+using namespace vb::text;
+
+void ChooseQueryAuthor(frame::Program& program);
+void SendQueriedDictation(frame::Program& program, bool all);
+
+namespace {
+
+std::string dictationNumber(const DemographicSet& set) { return Mid(set.CurrentPendingFile, 5, 3); }
+
+void setPriorityBox(frame::Program& p, const std::string& priority) {
+    panel::chkPriority(p).setValue(priority == "P" ? ui::CheckBox::Checked : ui::CheckBox::Unchecked);
+}
+
+// A field that cannot be read counts as empty.
+std::string fieldText(ui::Data& row, const std::string& name) {
+    try {
+        return row.text(name);
+    } catch (const db::Error&) {
+        return {};
+    }
+}
+
+void moveToRow(ui::Data& data, const std::string& numericSorter) {
+    data.refresh();
+    data.findFirst("NumericSorter = '" + db::quoteCriteriaValue(numericSorter) + "'");
+}
+
+// The author's default export folder by its name, then each optional one that has a folder.
+void fillSendTo(frame::Program& p) {
+    ProcessingState& ps = processingState(p);
+    ui::Data& row = panel::dataAuthors(p);
+    ui::ComboBox& combo = panel::sendTo(p);
+    combo.clear();
+    combo.setText("");
+    combo.addItem(p.state.Demographic.DefaultExportPathName);
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        ps.OptionalExportPath[i] = fieldText(row, "OptionalExportPath" + n);
+        ps.OptionalExportPathName[i] = fieldText(row, "OptionalExportPathName" + n);
+        ps.OptionalConversionStatus[i] = fieldText(row, "OptionalConversionStatus" + n);
+        ps.OptionalWavConvMode[i] = fieldText(row, "OptionalWavConvMode" + n);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!ps.OptionalExportPath[i].empty()) combo.addItem(ps.OptionalExportPathName[i]);
+    combo.setListIndex(0);
+}
+
+bool alphabetical(const QueryAuthorEntry& a, const QueryAuthorEntry& b) {
+    return std::lexicographical_compare(a.lastName.begin(), a.lastName.end(), b.lastName.begin(), b.lastName.end(),
+                                        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+}
+
+// Every row with a last name, in alphabetical order, each entry knowing its row.
+void fillAuthorList(frame::Program& p, const std::string& passRow) {
+    ProcessingState& ps = processingState(p);
+    ui::Data& data = panel::dataAuthors(p);
+    ui::ComboBox& combo = panel::authorNames(p);
+    combo.clear();
+    combo.setText("");
+    ps.QueryAuthors.clear();
+    data.refresh();
+    while (!data.eof()) {
+        std::string name = data.text("AuthorLastName");
+        if (!name.empty()) ps.QueryAuthors.push_back({name, data.text("NumericSorter")});
+        data.moveNext();
+    }
+    std::stable_sort(ps.QueryAuthors.begin(), ps.QueryAuthors.end(), alphabetical);
+    ps.QueryAuthorCount = static_cast<int>(ps.QueryAuthors.size());
+    for (const QueryAuthorEntry& e : ps.QueryAuthors) combo.addItem(e.lastName);
+
+    // The pass's own row is selected; without a listed name it selects nothing and the data
+    // control goes back onto it, as the pass left it.
+    for (std::size_t i = 0; i < ps.QueryAuthors.size(); ++i)
+        if (ps.QueryAuthors[i].numericSorter == passRow) return combo.setListIndex(static_cast<int>(i));
+    ps.QueryAuthorIndex = -1;
+    moveToRow(data, passRow);
+}
+
+std::string authorInfoCaption(const DemographicSet& set) {
+    return "Recorder: " + set.CurrentRecorderID + "    Dictation: " + dictationNumber(set) + "    Author: " +
+           set.AuthorLastName;
+}
+
+void fillPanel(frame::Program& p) {
+    DemographicSet& set = p.state.Demographic;
+    panel::on<ui::Label>(p, "lblSending").setVisible(false);
+    panel::on<ui::Shape>(p, "shapeSending").setVisible(false);
+
+    panel::box(p, "txtWorktype").setText(set.Worktype);
+    panel::box(p, "txtSecretary").setText(set.Secretary);
+    panel::box(p, "txtSubject").setText(set.Subject);
+    setPriorityBox(p, set.Priority);
+    // The read-back takes these three from the boxes, also when no author is chosen.
+    panel::box(p, "txtAuthorID").setText(set.AuthorID);
+    panel::box(p, "txtDepartment").setText(set.Department);
+    panel::box(p, "txtSystemID").setText(set.SystemID);
+
+    const std::string passRow = fieldText(panel::dataAuthors(p), "NumericSorter");
+    fillSendTo(p);
+    fillAuthorList(p, passRow);
+
+    panel::on<ui::Frame>(p, "frameQueryAuthorInfo").setCaption(authorInfoCaption(set));
+    ui::CommandButton& send = panel::button(p, "cmdQueryDone");
+    panel::button(p, "cmdSendAll").setVisible(true);
+    send.setCaption("Send " + dictationNumber(set));
+    send.setVisible(true);
+}
+
+void announceAndWait(frame::Program& p) {
+    ProcessingState& ps = processingState(p);
+    p.app.beep(600, 75);
+    p.app.beep(1000, 50);
+    p.app.beep(1400, 25);
+    ps.QueryWaiting = true;
+    while (ps.QueryWaiting) {
+        p.state.WaitStart = static_cast<double>(p.app.now());
+        p.app.pause(1000);
+    }
+}
+
+void readBack(frame::Program& p) {
+    const ProcessingState& ps = processingState(p);
+    DemographicSet& set = p.state.Demographic;
+    set.AuthorLastName = panel::authorNames(p).text();
+    set.AuthorID = panel::box(p, "txtAuthorID").text();
+    set.Department = panel::box(p, "txtDepartment").text();
+    set.SystemID = panel::box(p, "txtSystemID").text();
+    set.Worktype = panel::box(p, "txtWorktype").text();
+    set.Secretary = panel::box(p, "txtSecretary").text();
+    set.Subject = panel::box(p, "txtSubject").text();
+    set.Priority = panel::chkPriority(p).checked() ? "P" : "0";
+
+    const std::string chosen = panel::sendTo(p).text();
+    if (chosen == set.DefaultExportPathName) return;
+    for (int i = 0; i < 3; ++i) {
+        if (ps.OptionalExportPathName[i] != chosen) continue;
+        set.ExportPath = ps.OptionalExportPath[i];
+        set.ConversionStatus = ps.OptionalConversionStatus[i];
+        set.WavConvMode = ps.OptionalWavConvMode[i];
+        return;
+    }
+}
+
+void setMenus(frame::Program& p, bool enabled) {
+    panel::on<ui::Menu>(p, "mnuFile").setEnabled(enabled);
+    panel::on<ui::Menu>(p, "mnuActivity").setEnabled(enabled);
+}
+
+// The menus come back however the panel's work ends, a failure or the program's end included.
+class MenusDisabled {
+public:
+    explicit MenusDisabled(frame::Program& p) : program_(p) { setMenus(p, false); }
+    ~MenusDisabled() {
+        try {
+            setMenus(program_, true);
+        } catch (...) {
+        }
+    }
+    MenusDisabled(const MenusDisabled&) = delete;
+    MenusDisabled& operator=(const MenusDisabled&) = delete;
+
+private:
+    frame::Program& program_;
+};
+
+// Taking the focus fails while the window is hidden or minimised; that is of no matter.
+void focusSpare(frame::Program& p) { panel::box(p, "txtSpare").setFocus(); }
+
+}  // namespace
+
+void ChooseQueryAuthor(frame::Program& p) {
+    ProcessingState& ps = processingState(p);
+    const int index = panel::authorNames(p).listIndex();
+    if (index < 0 || index >= static_cast<int>(ps.QueryAuthors.size())) return;
+    ps.QueryAuthorIndex = index;
+    ui::Data& row = panel::dataAuthors(p);
+    moveToRow(row, ps.QueryAuthors[static_cast<std::size_t>(index)].numericSorter);
+    if (row.noMatch()) return;
+
+    DemographicSet& set = p.state.Demographic;
+    const frame::ProgramState& s = p.state;
+    set.AuthorID = row.text("AuthorID");
+    set.Department = row.text("Department");
+    const bool fromProfile = row.text("GrundigData") == "N";
+    if (fromProfile) {
+        set.Worktype = !s.PathWorktype.empty() ? s.PathWorktype : row.text("Worktype");
+        set.Priority = s.PathPriority != "0" ? s.PathPriority : row.text("Priority");
+        set.Secretary = !s.PathExcAsg.empty() ? s.PathExcAsg : row.text("Secretary");
+    }
+    set.SystemID = row.text("SystemID");
+    set.ExportPath = row.text("DefaultExportPath");
+    set.DefaultExportPathName = row.text("DefaultExportPathName");
+    set.ConversionStatus = row.text("DefaultConversionStatus");
+    set.WavConvMode = row.text("DefaultWavConvMode");
+
+    if (fromProfile) {
+        panel::box(p, "txtWorktype").setText(set.Worktype);
+        setPriorityBox(p, set.Priority);
+    }
+    panel::box(p, "txtSecretary").setText(set.Secretary);
+    panel::box(p, "txtSubject").setText(set.Subject);
+    panel::box(p, "txtSystemID").setText(set.SystemID);
+    panel::box(p, "txtAuthorID").setText(set.AuthorID);
+    panel::box(p, "txtDepartment").setText(set.Department);
+    fillSendTo(p);
+}
+
+void SendQueriedDictation(frame::Program& p, bool all) {
+    ProcessingState& ps = processingState(p);
+    if (all) {
+        focusSpare(p);
+        p.state.SendAll = true;
+    }
+    ps.QueryWaiting = false;
+    panel::button(p, "cmdQueryDone").setVisible(false);
+    panel::button(p, "cmdSendAll").setVisible(false);
+    focusSpare(p);
+}
+
+void QueryDemographics(frame::Program& p) {
+    ProcessingState& ps = processingState(p);
+    ui::Form& window = panel::mainWindow(p);
+    if (window.windowState() == ui::WindowState::Minimized) {
+        window.setWindowState(ui::WindowState::Normal);
+        ps.RestoreMinimized = 1;
+    }
+    MenusDisabled menus(p);
+    panel::on<ui::Frame>(p, "frameMessage").setVisible(false);
+    panel::on<ui::Frame>(p, "frameQuery").setVisible(true);
+
+    const DemographicSet& set = p.state.Demographic;
+    if (p.state.SendAll) {
+        panel::on<ui::Frame>(p, "frameQueryAuthorInfo").setCaption(authorInfoCaption(set));
+        panel::on<ui::Label>(p, "lblSending").setCaption("Sending " + dictationNumber(set));
+        panel::on<ui::Label>(p, "lblSending").setVisible(true);
+        panel::on<ui::Shape>(p, "shapeSending").setVisible(true);
+    } else {
+        fillPanel(p);
+        announceAndWait(p);
+    }
+    readBack(p);
+}
+
+}  // namespace vb::processing

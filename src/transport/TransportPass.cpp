@@ -1,0 +1,177 @@
+#include "transport/TransportPass.h"
+
+#include <cmath>
+
+#include "frame/ProgramStatus.h"
+#include "platform/fs/Attributes.h"
+#include "platform/text/BasicText.h"
+#include "processing/ProcessingState.h"
+#include "processing/QueueName.h"
+#include "transport/TransportTexts.h"
+
+namespace vb::transport {
+
+namespace {
+
+// Holds the pass-running flag for the length of one pass, whatever way it leaves.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// A control of the Activity Monitor, when the program has that window.
+template <class T>
+T* monitorControl(frame::Program& program, const char* name) {
+    if (!program.hasForm("frmView")) return nullptr;
+    return dynamic_cast<T*>(program.form("frmView").control(name));
+}
+
+// Copies are written under a hidden name of our own, so a collector watching the destination
+// never takes a half-written dictation.
+std::string deliveryTempName(const std::string& target) { return "." + target + ".part"; }
+
+}  // namespace
+
+TransportPass::TransportPass(frame::Program& program, TransportHooks hooks)
+    : program_(program),
+      freeSpace_(hooks.freeSpace ? std::move(hooks.freeSpace) : DriveFreeSpace(program.files)) {}
+
+frame::MainWindow& TransportPass::mainWindow() const {
+    return dynamic_cast<frame::MainWindow&>(program_.form("frmMain"));
+}
+
+void TransportPass::TransportPendingDictations() {
+    bool& passRunning = processing::processingState(program_).PassRunning;
+    if (passRunning) return;
+    RunningFlag flag(passRunning);
+    frame::ProgramState& s = program_.state;
+    frame::MainWindow& w = mainWindow();
+
+    // A folder that cannot be listed is treated as empty: every file in it stays queued.
+    const auto names = program_.files.listFiles(s.PendingTransportFolder, "*.*");
+    if (!names || names->empty() || frame::ProgramStatus(program_) != frame::status::Idle) {
+        showTransportFault(false);
+        w.tmrImportFiles.setEnabled(true);
+        return;
+    }
+    if (s.RetryCountdown > 0) --s.RetryCountdown;
+
+    w.FileListPendingTransport.setPath(s.PendingTransportFolder);
+    w.FileListPendingTransport.refresh();
+    const int queuedCount = w.FileListPendingTransport.listCount();
+
+    frame::SetProgramStatus(program_, frame::status::Transporting);
+    w.lblProgress.setCaption(texts::Transporting + s.CurrentFileName + texts::PleaseWaitFirst);
+    w.progressBarImportingJobs.setRange(0, queuedCount);
+    w.progressBarImportingJobs.setValue(0);
+
+    int TransportCount = 0;
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        s.TransportFile = (*names)[i];
+        handleName(s.TransportFile, i == 0);
+        ++TransportCount;
+        afterName(TransportCount);
+        // The rest wait, unmarked, for a later pass; the caller's polling lifts the status.
+        if (TransportCount >= NameLimit) return;
+    }
+    endOfPass();
+}
+
+TransportPass::Outcome TransportPass::handleName(const std::string& name, bool firstName) {
+    frame::ProgramState& s = program_.state;
+    fs::FileSystem& files = program_.files;
+    const std::string queued = s.PendingTransportFolder + "\\" + name;
+    // Taken away during a pause (the Activity Monitor's delete): nothing left to deliver.
+    if (!files.fileExists(queued)) return Outcome::Skipped;
+
+    // A name without "=" names no destination: no queued dictation, it stays as it is.
+    const auto delivery = processing::DecodeQueueName(name);
+    if (!delivery) return Outcome::Skipped;
+    const std::string& folder = delivery->destinationFolder;
+    const std::string& TransportTarget = delivery->targetName;
+
+    if (s.RetryCountdown == 0 || s.RetryCountdown == 10) {
+        files.setAttributes(queued, fs::Attr::Normal);
+    } else {
+        const auto attributes = files.getAttributes(queued);
+        if (!attributes || (*attributes & fs::Attr::ReadOnly)) return Outcome::Skipped;
+    }
+
+    // A name that points anywhere but one file in an absolute folder is refused before any
+    // test writes there; it needs no room either.
+    const bool valid = processing::validDestination(*delivery);
+    if (valid && text::Left(folder, 1) != "\\") {
+        const auto length = files.fileLength(queued);
+        if (!length) return Outcome::Skipped;
+        const double RequiredBytes = std::floor(1.1 * static_cast<double>(*length));
+        const std::string TargetDrive = text::Left(folder, 1) + ":";
+        if (!CheckDriveFreeSpace(freeSpace_, RequiredBytes, TargetDrive)) return Outcome::Skipped;
+    }
+
+    if (!valid) return markFailed(queued);
+    if (!firstName && folder == s.InaccessiblePath) return markFailed(queued);
+    TestDestinationPath(program_, folder);
+    if (!s.InaccessiblePath.empty()) return markFailed(queued);
+
+    fs::CopyOptions options;
+    options.replace = true;
+    options.tempName = deliveryTempName(TransportTarget);
+    if (!files.copyFile(queued, folder + TransportTarget, options)) return markFailed(queued);
+    if (!files.deleteFile(queued)) return markFailed(queued);
+    return Outcome::Delivered;
+}
+
+TransportPass::Outcome TransportPass::markFailed(const std::string& queuedPath) {
+    program_.files.setAttributes(queuedPath, fs::Attr::ReadOnly);
+    program_.state.RetryCountdown = 10;
+    return Outcome::Failed;
+}
+
+void TransportPass::afterName(int TransportCount) {
+    frame::ProgramState& s = program_.state;
+    frame::MainWindow& w = mainWindow();
+    ui::ProgressBar& bar = w.progressBarImportingJobs;
+    // A count past the maximum (files queued since the start) leaves the bar as it was.
+    if (TransportCount >= bar.min() && TransportCount <= bar.max()) bar.setValue(TransportCount);
+    w.lblProgress.setCaption(texts::Transporting + s.CurrentFileName + texts::PleaseWaitEach);
+    if (auto* box = monitorControl<ui::TextBox>(program_, "txtPleaseWait"))
+        box->setText("Transporting " + std::to_string(TransportCount));
+    if (w.windowState() != ui::WindowState::Minimized) {
+        s.WaitStart = static_cast<double>(program_.app.now());
+        program_.app.pause(1000);
+    }
+}
+
+void TransportPass::endOfPass() {
+    frame::MainWindow& w = mainWindow();
+    frame::SetProgramStatus(program_, frame::status::Idle);
+    w.lblProgress.setCaption(frame::status::Idle);
+    w.progressBarImportingJobs.setRange(0, 1);
+    w.progressBarImportingJobs.setValue(0);
+
+    w.FileListPendingTransport.refresh();
+    showTransportFault(w.FileListPendingTransport.listCount() > 0);
+    w.tmrImportFiles.setEnabled(true);
+    // The demographics panel restored the minimised window; it keeps its mark for its own pass.
+    if (processing::processingState(program_).RestoreMinimized == 1) w.setWindowState(ui::WindowState::Minimized);
+}
+
+void TransportPass::showTransportFault(bool show) {
+    ui::Label* labels[] = {&mainWindow().lblTransportFault, monitorControl<ui::Label>(program_, "lblTransportFault")};
+    for (ui::Label* label : labels) {
+        if (!label) continue;
+        if (show) {
+            label->setCaption(texts::NetworkFault);
+            label->setToolTip(texts::NetworkFaultTip);
+        }
+        label->setVisible(show);
+    }
+}
+
+}  // namespace vb::transport

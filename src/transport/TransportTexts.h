@@ -1,0 +1,15 @@
+#pragma once
+// The texts the transport pass shows on the main window and the Activity Monitor.
+namespace vb::transport::texts {
+
+inline constexpr const char* NetworkFault = "Network Fault";
+inline constexpr const char* NetworkFaultTip = "A network fault has kept one or more files from transporting";
+inline constexpr const char* Transporting = "Transporting ";
+// The start of a pass has no blank after the dots; each name after it has one.
+inline constexpr const char* PleaseWaitFirst = " ...Please Wait!";
+inline constexpr const char* PleaseWaitEach = " ... Please Wait!";
+// The one line of the write test's file, quotes and line end included.
+inline constexpr const char* PathTestLine = "\"This file was sent by the Voxbridge to verify this path.\"\r\n";
+inline constexpr const char* PathTestName = "PathTest.txt";
+
+}  // namespace vb::transport::texts

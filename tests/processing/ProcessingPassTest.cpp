@@ -1,0 +1,149 @@
+#include "processing/ProcessingPass.h"
+
+#include <gtest/gtest.h>
+
+#include "PassTest.h"
+
+namespace vb::processing::test {
+namespace {
+
+class ProcessingPassTest : public PassTest {
+protected:
+    NamedStandIn& activity = h.app().addForm<NamedStandIn>("frmView");
+    ui::TextBox& txtPleaseWait = activity.add<ui::TextBox>("txtPleaseWait");
+    std::vector<std::string> pleaseWait;
+
+    ProcessingPassTest() {
+        txtPleaseWait.onChange = [this] { pleaseWait.push_back(txtPleaseWait.text()); };
+    }
+};
+
+TEST_F(ProcessingPassTest, EmptyFolderTouchesNoDisplay) {
+    frame::SetProgramStatus(program(), "Transporting");
+    h.state().SendAll = true;
+    h.state().ImportedAwaitingProcessing = true;
+    main().tmrImportFiles.setEnabled(false);
+    runPass();
+    EXPECT_FALSE(h.state().SendAll);
+    EXPECT_FALSE(h.state().ImportedAwaitingProcessing);
+    EXPECT_TRUE(main().tmrImportFiles.enabled());
+    EXPECT_EQ(status(), "Transporting");
+}
+
+TEST_F(ProcessingPassTest, FilesAreQueuedOnePerSecondWithProgress) {
+    for (const char* n : {"RX12001041810130509.dss", "RX12002041810130509.dss", "RX12003041810130509.dss"})
+        pending(n, std::string(2500, 'a'));
+    // An unknown recorder stays pending, untouched, and is passed over.
+    const std::string unknown(2500, 'u');
+    pending("QQ77004041810130509.dss", unknown);
+    main().tmrImportFiles.setEnabled(false);
+    const ui::Millis start = h.app().now();
+    runPass();
+
+    EXPECT_EQ(queuedNames().size(), 3u);
+    EXPECT_EQ(pendingNames(), std::vector<std::string>{"QQ77004041810130509.dss"});
+    EXPECT_EQ(bytesOf(kPending + "QQ77004041810130509.dss"), unknown);
+    EXPECT_EQ(pleaseWait, (std::vector<std::string>{"Processing 1", "Processing 2", "Processing 3", "Processing 4"}));
+    EXPECT_EQ(h.app().now() - start, 4000);
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_EQ(main().lblProgress.caption(), "Idle");
+    EXPECT_EQ(main().shapeMessage.fillColor(), ui::rgb(192, 255, 192));
+    EXPECT_EQ(main().progressBarImportingJobs.max(), 1);
+    EXPECT_TRUE(main().tmrImportFiles.enabled());
+    // The backups carry the queue names.
+    for (const auto& name : queuedNames()) EXPECT_TRUE(h.files().fileExists(kBackup + "\\" + name)) << name;
+}
+
+TEST_F(ProcessingPassTest, ProgressShowsWhileTheFilesGo) {
+    pending("RX12001041810130509.dss", std::string(2500, 'a'));
+    pending("RX12002041810130509.dss", std::string(2500, 'a'));
+    h.state().CurrentFileName = "";
+    std::string shown;
+    vb::test::ScheduledActions during(h.app());
+    during.at(h.app().now() + 500, [&] {
+        shown = status() + "|" + main().lblProgress.caption() + "|" + std::to_string(main().progressBarImportingJobs.value());
+    });
+    runPass();
+    // The import's current file name, empty once the import has finished: two blanks.
+    EXPECT_EQ(shown, "Processing|Processing  ... Please Wait!|1");
+}
+
+TEST_F(ProcessingPassTest, SmallFirstFileIsSetAsideAlone) {
+    pending("RX12001041810130509.dss", std::string(1999, 's'));
+    pending("RX12002041810130509.dss", std::string(10, 't'));
+    frame::SetProgramStatus(program(), "Idle");
+    runPass();
+    EXPECT_EQ(bytesOf(kBackup + "\\ZeroLengthErrorFiles\\RX12001041810130509.dss"), std::string(1999, 's'));
+    EXPECT_EQ(pendingNames(), std::vector<std::string>{"RX12002041810130509.dss"});
+    EXPECT_TRUE(queuedNames().empty());
+    EXPECT_TRUE(pleaseWait.empty());
+
+    // Without a backup root a small first file is processed.
+    h.state().BackupPath.clear();
+    runPass();
+    EXPECT_TRUE(pendingNames().empty());
+    EXPECT_EQ(queuedNames().size(), 1u);
+}
+
+TEST_F(ProcessingPassTest, SmallFileThatCannotBeSetAsideIsProcessed) {
+    h.state().BackupPath = "C:\\Missing\\Backup";
+    pending("RX12001041810130509.dss", std::string(1999, 's'));
+    runPass();
+    EXPECT_TRUE(pendingNames().empty());
+    EXPECT_EQ(queuedNames().size(), 1u);
+}
+
+TEST_F(ProcessingPassTest, QueryAuthorsUnderSuppressedQueryAreNotCountedAndCannotLoop) {
+    profile(2, "QueryStatus = 'Y'");
+    // The first cannot be queued (an export folder that cannot be encoded): it must not come
+    // back from the fresh listing after each file.
+    profile(3, "RecorderID = 'RX34', AuthorLastName = 'Other', QueryStatus = 'Y', DefaultExportPath = 'C:\\A=B'");
+    pending("RX34001041810130509.dss", std::string(2500, 'a'));
+    pending("RX12002041810130509.dss", std::string(2500, 'a'));
+    pending("RX12003041810130509.dss", std::string(2500, 'a'));
+    h.state().SuppressQuery = true;
+    const ui::Millis start = h.app().now();
+    runPass();
+    h.state().SuppressQuery = false;
+
+    EXPECT_FALSE(main().frameQuery.visible());
+    EXPECT_EQ(pass().ProcessedCount, 0);
+    EXPECT_TRUE(pleaseWait.empty());
+    EXPECT_EQ(queuedNames().size(), 2u);
+    EXPECT_EQ(pendingNames(), std::vector<std::string>{"RX34001041810130509.dss"});
+    EXPECT_EQ(h.app().now() - start, 3000);
+    EXPECT_EQ(status(), "Idle");
+}
+
+TEST_F(ProcessingPassTest, StopsAfterTheFileLimit) {
+    for (int n = 0; n < kPassFileLimit + 1; ++n) {
+        std::string number = std::to_string(n);
+        pending("RX12" + std::string(4 - number.size(), '0') + number + ".dss", std::string(2500, 'a'));
+    }
+    runPass();
+    EXPECT_EQ(pendingNames().size(), 1u);
+    EXPECT_EQ(status(), "Processing");
+    runPass();
+    EXPECT_TRUE(pendingNames().empty());
+    EXPECT_EQ(status(), "Idle");
+}
+
+TEST_F(ProcessingPassTest, PassStartedInsideAPauseReturnsAtOnce) {
+    pending("RX12001041810130509.dss", std::string(2500, 'a'));
+    pending("RX12002041810130509.dss", std::string(2500, 'a'));
+    std::vector<std::string> before, after;
+    vb::test::ScheduledActions during(h.app());
+    during.at(h.app().now() + 500, [&] {
+        before = pendingNames();
+        runPass();
+        after = pendingNames();
+    });
+    runPass();
+    EXPECT_EQ(before, std::vector<std::string>{"RX12002041810130509.dss"});
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(pleaseWait, (std::vector<std::string>{"Processing 1", "Processing 2"}));
+    EXPECT_TRUE(pendingNames().empty());
+}
+
+}  // namespace
+}  // namespace vb::processing::test
