@@ -330,6 +330,7 @@ private:
             need(s, 2);
             auto root = freshFolder("share-" + std::to_string(++shares_));
             if (!drives_.mapShare(s[1], root)) throw ScenarioError(s.line, "bad share " + s[1]);
+            shareRoots_[text::LCase(s[1])] = root;
         } else if (v == "install") {
             if (!drives_.drive('c')) drives_.mapDrive('c', freshFolder("c"), fs::DriveType::Fixed);
             std::string error;
@@ -364,6 +365,18 @@ private:
         } else if (v == "release") {
             need(s, 2);
             holds_.erase(text::LCase(s[1]));
+        } else if ((v == "plug" || v == "unplug") && s.size() > 1 && s[1].rfind("\\\\", 0) == 0) {
+            // A network share goes away and comes back.
+            auto key = text::LCase(s[1]);
+            if (v == "unplug") {
+                auto it = shareRoots_.find(key);
+                if (it == shareRoots_.end()) throw ScenarioError(s.line, "share " + s[1] + " is not mapped");
+                drives_.unmapShare(s[1]);
+            } else {
+                auto it = shareRoots_.find(key);
+                if (it == shareRoots_.end()) throw ScenarioError(s.line, "share " + s[1] + " is not mapped");
+                drives_.mapShare(s[1], it->second);
+            }
         } else if (v == "plug" || v == "unplug") {
             need(s, 2);
             char l = letterOf(s[1], s.line);
@@ -692,6 +705,7 @@ private:
     bool started_ = false;
     std::string args_;
     std::set<char> unplugged_;
+    std::map<std::string, std::filesystem::path> shareRoots_;  // by lower-cased prefix
     fs::DriveMap drives_;
     std::unique_ptr<fs::FileSystem> files_;
     HeadlessBackend backend_;
