@@ -1,6 +1,9 @@
 // Voxbridge. With a display it runs as a desktop program; without one it says so and runs the
 // start-up headless, printing what it showed.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -8,6 +11,7 @@
 
 #include "assembly/Assemble.h"
 #include "assembly/Transcribe.h"
+#include "scenario/ScenarioRunner.h"
 #include "frame/Installation.h"
 #include "frame/Program.h"
 #include "frame/ProgramState.h"
@@ -88,35 +92,39 @@ void connect(ui::Application& app, Services& s, ui::FsFileSource& fileSource) {
     });
 }
 
-// Without a display: the start-up and the first minute of polling, in virtual time.
-int runHeadless(Services& s, const std::string& commandLine) {
-    std::printf("No display: running the start-up headless (one minute of virtual time).\n");
-    ui::headless::HeadlessBackend backend;
-    backend.script().answer("*", "OK");
-    ui::Application app(backend);
-    auto watcher = assembly::transcribeProgram(app, backend.transcript());
-    ui::FsFileSource fileSource(*s.files);
-    connect(app, s, fileSource);
-    frame::Program program(app, *s.files, *s.database);
-    program.commandLine = commandLine;
-    assembly::AddSubsystems(program);
-    try {
-        assembly::StartProgram(program);
-        backend.advance(60'000);
-    } catch (const ui::headless::RunStop&) {
+// Without a display: the demo road, headless in virtual time, in a folder of its own.
+int runDemoRoad() {
+    std::printf("No display: running the demo road headless (a simulated recorder, one dictation).\n");
+    auto road = frame::dataDirectory() / "demo" / "road.scn";
+    std::ifstream in(road, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "Voxbridge: the demo road %s cannot be read\n", road.c_str());
+        return 1;
     }
-    std::printf("%s", backend.transcript().str().c_str());
-    return 0;
+    std::ostringstream text;
+    text << in.rdbuf();
+    scenario::RunOptions options;
+    options.workFolder = fs::DriveMap::defaultDriveC().parent_path() / "demo";
+    std::error_code ec;
+    std::filesystem::remove_all(options.workFolder, ec);
+    std::ostringstream report;
+    auto outcome = scenario::runScenarioText(text.str(), options, report);
+    std::printf("%s%s", outcome.transcript.c_str(), report.str().c_str());
+    auto delivered = options.workFolder / "drives" / "c" / "Typistry" / "InQueue";
+    for (const auto& e : std::filesystem::directory_iterator(delivered, ec))
+        std::printf("Delivered: %s\n", e.path().c_str());
+    return outcome.exitCode();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string commandLine = commandLineText(argc, argv);
+    if (!haveDisplay()) return runDemoRoad();
     Services services;
     if (!openServices(services)) return 1;
-    std::string commandLine = commandLineText(argc, argv);
 #ifdef VOXBRIDGE_WITH_QT
-    if (haveDisplay()) {
+    {
         auto pictures = [&](const std::string& logical) {
             auto host = services.files->hostPath(logical);
             return host ? host->string() : std::string();
@@ -131,5 +139,6 @@ int main(int argc, char** argv) {
         });
     }
 #endif
-    return runHeadless(services, commandLine);
+    std::fprintf(stderr, "Voxbridge: built without the Qt window backend\n");
+    return 1;
 }
