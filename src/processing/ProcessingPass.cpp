@@ -134,23 +134,12 @@ void endPass(frame::Program& p, ProcessingState& ps) {
     }
 }
 
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 void ProcessPendingDictations(frame::Program& program, audio::DssConverter& converter) {
     ProcessingState& ps = processingState(program);
     if (ps.PassRunning) return;
-    RunningFlag running(ps.PassRunning);
+    processing::PassRunningGuard running(ps.PassRunning);
     frame::ProgramState& s = program.state;
 
     ps.ProcessedCount = 0;

@@ -14,6 +14,19 @@ struct QueryAuthorEntry {
     std::string numericSorter;  // the row the entry stands for
 };
 
+// Holds the "pass running" flag that the processing and transport passes share for the length
+// of one pass, whatever way the pass leaves.
+class PassRunningGuard {
+public:
+    explicit PassRunningGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~PassRunningGuard() { flag_ = false; }
+    PassRunningGuard(const PassRunningGuard&) = delete;
+    PassRunningGuard& operator=(const PassRunningGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
 struct ProcessingState {
     // The pass.
     bool PassRunning = false;

@@ -13,18 +13,6 @@ namespace vb::transport {
 
 namespace {
 
-// Holds the pass-running flag for the length of one pass, whatever way it leaves.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
 // A control of the Activity Monitor, when the program has that window.
 template <class T>
 T* monitorControl(frame::Program& program, const char* name) {
@@ -49,7 +37,7 @@ frame::MainWindow& TransportPass::mainWindow() const {
 void TransportPass::TransportPendingDictations() {
     bool& passRunning = processing::processingState(program_).PassRunning;
     if (passRunning) return;
-    RunningFlag flag(passRunning);
+    processing::PassRunningGuard flag(passRunning);
     frame::ProgramState& s = program_.state;
     frame::MainWindow& w = mainWindow();
 
