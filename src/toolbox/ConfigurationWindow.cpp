@@ -2,8 +2,11 @@
 
 #include "platform/text/BasicText.h"
 #include "toolbox/AuthorRules.h"
+#include "toolbox/AuthorSwitches.h"
 #include "toolbox/CloseToolbox.h"
+#include "toolbox/ExportPathRules.h"
 #include "toolbox/FolderBrowserRules.h"
+#include "toolbox/PathFieldRules.h"
 #include "toolbox/TabHandOver.h"
 #include "toolbox/ToolboxWindows.h"
 
@@ -44,6 +47,9 @@ void ConfigurationWindow::wireHandlers() {
     // The press never cancels the move: the navigator goes to the row asked for anyway.
     authors.dataAuthors.onMouseDown = [this](int, int, int, int) { CheckCurrentAuthorRow(*this); };
     WireAuthorRules(*this);
+    WireAuthorSwitches(*this);
+    WireExportPathRules(*this);
+    WirePathFieldRules(*this);
 }
 
 void ConfigurationWindow::loadWindow() {

@@ -20,6 +20,7 @@ inline constexpr const char* EnterAuthorId = "Please enter an Author ID";
 inline constexpr const char* EnterLastName = "Please enter an Author Last Name";
 inline constexpr const char* DriveUnavailable = "The selected drive is unavailable";
 inline constexpr const char* InvalidRecorderPath = "The selected path is not a valid Recorder path";
+inline constexpr const char* InvalidImportPath = "The selected path is not a valid Optional Import path";
 }  // namespace messages
 
 // An exclamation box with an OK button; its answer goes to MsgBoxAnswer.
