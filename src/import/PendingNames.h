@@ -16,6 +16,13 @@ struct LocalTime {
     bool operator==(const LocalTime&) const = default;
 };
 
+// A broken-down clock or file time (the window clock's reading, a file's last-modified time)
+// as these functions take it.
+template <class Time>
+LocalTime ToLocalTime(const Time& t) {
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
+}
+
 // True when the fields name a real calendar day (years 1 to 9999) and time of day.
 bool IsValidLocalTime(const LocalTime& t);
 // Whole minutes from 1 January 1970 00:00, seconds dropped.

@@ -15,10 +15,7 @@ namespace {
 
 std::string recorderFolder(const frame::ProgramState& s) { return s.RecorderPath + ":\\dss"; }
 
-LocalTime importTime(frame::Program& program) {
-    const ui::LocalTime t = program.app.localTime();
-    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
-}
+LocalTime importTime(frame::Program& program) { return ToLocalTime(program.app.localTime()); }
 
 void keepStamp(frame::ProgramState& s, const LocalTime& t) {
     ImportStampText stamp = ImportStamp(t);

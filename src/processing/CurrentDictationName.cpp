@@ -15,7 +15,7 @@ std::optional<DictationNaming> NameCurrentDictation(frame::Program& program) {
     if (brand == "RCA") {
         const auto t = program.files.lastModified(std::string(frame::folders::PendingProcessingFolder) + "\\" +
                                                   set.CurrentPendingFile);
-        if (t) modified = LocalTime{t->year, t->month, t->day, t->hour, t->minute, t->second};
+        if (t) modified = import::ToLocalTime(*t);
     }
     std::optional<DictationNaming> naming = NameProcessedDictation(set, brand, modified);
     if (naming && set.Priority.empty() &&

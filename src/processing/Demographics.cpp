@@ -129,9 +129,7 @@ void applyDssHeader(frame::Program& program, DemographicSet& set) {
 }
 
 void applyStamp(frame::Program& program, DemographicSet& set) {
-    const ui::LocalTime now = program.app.localTime();
-    const ProcessingStampText stamp =
-        ProcessingStamp({now.year, now.month, now.day, now.hour, now.minute, now.second});
+    const ProcessingStampText stamp = ProcessingStamp(import::ToLocalTime(program.app.localTime()));
     set.StampDate = stamp.StampDate;
     set.StampTime = stamp.StampTime;
 }

@@ -64,8 +64,7 @@ void PurgeExpiredBackups(frame::Program& program) {
     const long long deleteDays = text::ValInt(program.state.DeleteDays);
     if (deleteDays <= 0) return;
 
-    const ui::LocalTime clock = program.app.localTime();
-    const LocalTime now{clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second};
+    const LocalTime now = import::ToLocalTime(program.app.localTime());
     purgeFolder(program, backupPath, false, now, deleteDays);
     for (const char* sub : {folders::OriginalFiles, folders::DssConversionErrorFiles, folders::ZeroLengthErrorFiles})
         purgeFolder(program, backupPath + sub, true, now, deleteDays);
