@@ -61,29 +61,19 @@ std::optional<struct stat> statOf(const std::filesystem::path& host) {
 
 }  // namespace
 
-bool FileSystem::fileExists(std::string_view path) {
+// Whether the path names an existing entry of the wanted kinds (ordinary file, folder).
+bool FileSystem::existsAs(std::string_view path, bool file, bool folder, const char* missing) {
     auto r = resolve(path);
     if (!r) return false;
     auto st = statOf(r->host);
-    if (!st || !S_ISREG(st->st_mode)) return fail(r->logical.text() + ": no such file");
+    bool found = st && ((file && S_ISREG(st->st_mode)) || (folder && S_ISDIR(st->st_mode)));
+    if (!found) return fail(r->logical.text() + missing);
     return true;
 }
 
-bool FileSystem::folderExists(std::string_view path) {
-    auto r = resolve(path);
-    if (!r) return false;
-    auto st = statOf(r->host);
-    if (!st || !S_ISDIR(st->st_mode)) return fail(r->logical.text() + ": no such folder");
-    return true;
-}
-
-bool FileSystem::exists(std::string_view path) {
-    auto r = resolve(path);
-    if (!r) return false;
-    auto st = statOf(r->host);
-    if (!st || !(S_ISREG(st->st_mode) || S_ISDIR(st->st_mode))) return fail(r->logical.text() + ": not found");
-    return true;
-}
+bool FileSystem::fileExists(std::string_view path) { return existsAs(path, true, false, ": no such file"); }
+bool FileSystem::folderExists(std::string_view path) { return existsAs(path, false, true, ": no such folder"); }
+bool FileSystem::exists(std::string_view path) { return existsAs(path, true, true, ": not found"); }
 
 std::optional<std::vector<std::string>> FileSystem::listFiles(std::string_view folder, std::string_view pattern,
                                                               unsigned include) {

@@ -114,6 +114,7 @@ public:
 
 private:
     std::optional<ResolvedPath> resolve(std::string_view path);
+    bool existsAs(std::string_view path, bool file, bool folder, const char* missing);
     bool fail(std::string text);
     void notify(FileEvent::Kind kind, const LogicalPath& path);
     std::optional<std::uint64_t> takeCopyFault(const LogicalPath& target);
