@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "frame/AboutWindow.h"
 #include "frame/MainWindow.h"
 #include "frame/SettingsLoad.h"
 #include "frame/SplashWindow.h"
@@ -27,6 +28,7 @@ void AddFrame(Program& program) {
     ui::Application& app = program.app;
     SplashWindow& splash = app.addForm<SplashWindow>(program);
     app.addForm<MainWindow>(program);
+    app.addForm<AboutWindow>(program);
     program.ops.InitializeSettingsAndFolders = [&program] { InitializeSettingsAndFolders(program); };
     app.addBeforeEndHook([&app] { writePendingEdits(app); });
     app.addBeforeEndHook([&splash] { splash.releaseInstanceLock(); });

@@ -104,6 +104,8 @@ void MainWindow::wireHandlers() {
     mnuAbout.onClick = [&p] { AboutTakeOver(p); };
     mnuActivity.onClick = [&p] { ActivityMonitorTakeOver(p); };
     mnuExit.onClick = [&p] { MenuExit(p); };
+    ImageFasciaA.onDblClick = [&p] { StepSkin(p); };
+    ImageFasciaB.onDblClick = [&p] { StepSkin(p); };
 
     tmrImportFiles.onTimer = [&p] { Operations::run(p.ops.PollRecorders); };
     tmrDisconnect.onTimer = [&p] { Operations::run(p.ops.BlinkDisconnect); };

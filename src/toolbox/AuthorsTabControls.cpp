@@ -81,6 +81,7 @@ AuthorsTabControls::AuthorsTabControls(ui::Form& form, ui::Control& holder)
     dataAuthors.setCaption("1");
     captioned(cmdAuthorMemorize, "Memorize");
     captioned(cmdAuthorClone, "Clone");
+    cmdAuthorClone.setEnabled(false);  // until a profile is memorised
     captioned(cmdAuthorClear, "Clear");
     captioned(chkMemCloneOlympusToo, "Include Oympus Data", "Include author profile in memorize, clone and clear");
     bind(chkMemCloneOlympusToo, Settings, "OptMemCloneOlympusToo");

@@ -7,6 +7,7 @@
 #include "toolbox/ExportPathRules.h"
 #include "toolbox/FolderBrowserRules.h"
 #include "toolbox/PathFieldRules.h"
+#include "toolbox/ProfileButtons.h"
 #include "toolbox/TabHandOver.h"
 #include "toolbox/ToolboxWindows.h"
 
@@ -50,6 +51,8 @@ void ConfigurationWindow::wireHandlers() {
     WireAuthorSwitches(*this);
     WireExportPathRules(*this);
     WirePathFieldRules(*this);
+    WireProfileButtons(*this);
+    WireOlympusPresets(*this);
 }
 
 void ConfigurationWindow::loadWindow() {

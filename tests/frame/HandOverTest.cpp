@@ -16,7 +16,7 @@ const std::string kExitPending =
 class HandOverTest : public FrameTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"frmConfiguration", "frmAbout", "frmView"}) standIn(name);
+        for (const char* name : {"frmConfiguration", "frmView"}) standIn(name);
         ASSERT_FALSE(start());
         ASSERT_TRUE(h.wait(5000));  // the splash hands over
         ASSERT_TRUE(main().isShown());
