@@ -19,5 +19,14 @@ inline constexpr const char* NoDictationsAvailable = "No dictations available";
 inline constexpr const char* ImportAborted = "Import aborted";
 inline constexpr const char* InitializingRecorder = "Initializing Recorder..";
 inline constexpr const char* DisconnectToTransfer = "Disconnect recorder to initiate file transfer!";
+// The import folders' countdown ends with this in place of the text above.
+inline constexpr const char* MayDisconnectNow = "The recorder may be disconnected now.";
+inline constexpr const char* ImportingPleaseStandBy = "Importing, please stand by...";
+
+// A Sanyo recorder whose ID file is missing.
+inline constexpr const char* RecorderIdNotSetTitle = "Recorder ID Not Set";
+inline constexpr const char* RecorderIdNotSet =
+    "The Recorder ID has not been set in this Sanyo recorder.\n\n\r"
+    "Please ask the system administrator for assistance.";
 
 }  // namespace vb::import::texts

@@ -16,10 +16,25 @@ void ImportRoamlineDictations(frame::Program& program);
 // one more second and takes a new stamp.
 std::string TakeFreePendingName(frame::Program& program, const std::string& recorderFileName);
 
-// Slots 2 to 5, built with their own import routines; until then a turn of theirs does nothing.
-void PollImportPaths(frame::Program& program);      // 2: the import folders A to E
-void PollSanyoRecorder(frame::Program& program);    // 3: Sanyo recorders
-void PollPhilipsRecorder(frame::Program& program);  // 4: Philips recorders
-void PollRcaRecorder(frame::Program& program);      // 5: the folders A to D of an RCA recorder
+// Slot 2: the import folders A to E, each handed to ImportOlympusPathDictations, then the
+// disconnect step while an Olympus recorder's DSS_FLDA folder is there, and the two passes.
+void PollImportPaths(frame::Program& program);
+// The DSS and WMA dictations of the import folder CurrentImportPath.
+void ImportOlympusPathDictations(frame::Program& program);
+
+// Slot 3: Sanyo recordings off the recorder into the buffer folder, then from there on.
+void PollSanyoRecorder(frame::Program& program);
+// Every recording waiting in the buffer folder into the pending-processing folder, then the
+// clear-delay countdown and the wait for the unplug.
+void ImportSanyoBufferDictations(frame::Program& program);
+
+// Slot 4: Philips recorders, one dictation of the drive root per run.
+void PollPhilipsRecorder(frame::Program& program);
+void ImportPhilipsDictation(frame::Program& program);
+
+// Slot 5: the folders A to D of an RCA recorder on the drive of import folder A.
+void PollRcaRecorder(frame::Program& program);
+// The VOC, WMA and WAV recordings of the RCA folder CurrentImportPath.
+void ImportRcaFolderDictations(frame::Program& program);
 
 }  // namespace vb::import

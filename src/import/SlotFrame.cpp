@@ -142,6 +142,13 @@ void ClearDelayCountdown(frame::Program& program, const std::string& watchedFold
     frame::ProgramState& s = program.state;
     s.ImportInProgress = false;
     s.TransportTick = 0;
+    CountDownClearDelay(program, texts::DisconnectToTransfer);
+    UnplugWait(program, watchedFolder);
+    EndSlotRun(program);
+}
+
+void CountDownClearDelay(frame::Program& program, const char* lastText) {
+    frame::ProgramState& s = program.state;
     const double delay = text::Val(s.RecorderClearDelay);
     const long long seconds = text::RoundHalfEven(delay);
     if (seconds > 0) {
@@ -155,10 +162,8 @@ void ClearDelayCountdown(frame::Program& program, const std::string& watchedFold
             if (!countdownSecond(program)) break;
             bar.setValue(++s.ProgressCount);
         }
-        setProgress(program, texts::DisconnectToTransfer);
+        setProgress(program, lastText);
     }
-    UnplugWait(program, watchedFolder);
-    EndSlotRun(program);
 }
 
 void UnplugWait(frame::Program& program, const std::string& watchedFolder) {

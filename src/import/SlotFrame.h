@@ -51,6 +51,9 @@ void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderI
 // The recorder initialisation countdown of RecorderClearDelay seconds (ended early by an
 // unplug), then the unplug wait; switches tmrImportFiles on at its end.
 void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder);
+// The countdown alone: "Initializing Recorder.." with the bar counting RecorderClearDelay
+// seconds while the drive of RecorderPath answers, then `lastText`; nothing when the delay is 0.
+void CountDownClearDelay(frame::Program& program, const char* lastText);
 
 // "Disconnect" until the watched folder is gone; the Toolbox button is off meanwhile.
 void UnplugWait(frame::Program& program, const std::string& watchedFolder);

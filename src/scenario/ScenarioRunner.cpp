@@ -630,6 +630,15 @@ private:
             found = "no transcript line matches";
             return false;
         }
+        if (what == "notranscript") {
+            need(s, 3);
+            for (const auto& line : backend_.transcript().lines())
+                if (fs::matchesWildcard("*" + s[2] + "*", line)) {
+                    found = "the line " + line;
+                    return false;
+                }
+            return true;
+        }
         throw ScenarioError(s.line, "unknown expectation " + what);
     }
 

@@ -64,7 +64,11 @@ protected:
     void start() {
         ASSERT_FALSE(h.runUntilEnd([&] { frame::StartProgram(program()); }));
         ASSERT_TRUE(h.wait(StartUpMs));
-        program().ops.ProcessPendingDictations = [this] { ++processingPasses; };
+        // As the real pass does: what was imported has been processed.
+        program().ops.ProcessPendingDictations = [this] {
+            ++processingPasses;
+            state().ImportedAwaitingProcessing = false;
+        };
         program().ops.TransportPendingDictations = [this] {
             ++transportPasses;
             main().tmrImportFiles.setEnabled(true);  // as every transport pass does at its end

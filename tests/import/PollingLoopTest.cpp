@@ -24,13 +24,13 @@ TEST_F(PollingLoopTest, SixTicksServeSlotsOneToFiveThenOneWithAScanEverySecondTi
     for (int n = 1; n <= 6; ++n) {
         state().RecorderDrive.clear();
         const int slot = state().PollSlot;
-        const int counted = state().TransportTick;  // only slot 1 counts it while no recorder is in
+        const int counted = state().TransportTick;  // only slots 1 and 3 count it while no recorder is in
         tick();
         served.push_back(std::to_string(slot) + (state().RecorderDrive == "z" ? " scan" : "") +
                          (state().TransportTick != counted ? " counted" : ""));
         EXPECT_TRUE(main().tmrImportFiles.enabled());
     }
-    EXPECT_THAT(served, ElementsAre("1 counted", "2 scan", "3", "4 scan", "5", "1 scan counted"));
+    EXPECT_THAT(served, ElementsAre("1 counted", "2 scan", "3 counted", "4 scan", "5", "1 scan counted"));
 }
 
 TEST_F(PollingLoopTest, ATickDueDuringAnUnplugWaitDoesNothingAndTheRotationGoesOnAfterIt) {

@@ -60,8 +60,9 @@ TEST_F(RoamlineImportTest, TwoDictationsArriveUnderTheirPendingNamesAndTheRecord
                                       "Initializing Recorder..", "Disconnect recorder to initiate file transfer!",
                                       "Idle"));
     EXPECT_EQ(state().JobCount, 2);
-    EXPECT_EQ(processingPasses, 1);  // once the recorder is gone
-    EXPECT_TRUE(state().ImportedAwaitingProcessing);  // the stand-in pass clears nothing
+    // Slot 2's turn after the import, then once the recorder is gone.
+    EXPECT_EQ(processingPasses, 2);
+    EXPECT_FALSE(state().ImportedAwaitingProcessing);
     EXPECT_FALSE(state().AwaitingDisconnect);
     EXPECT_FALSE(state().ImportInProgress);
     EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);

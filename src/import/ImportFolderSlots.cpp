@@ -1,0 +1,249 @@
+// Slots 2 and 5: dictations out of a set of folders (the import folders A to E, or the folders
+// A to D of an RCA recorder), each folder emptied in turn, with a disconnect step while the
+// recorder's watched folder is there and the processing and transport passes at the end.
+#include <array>
+#include <set>
+#include <string>
+
+#include "frame/ProgramStatus.h"
+#include "import/DriveScan.h"
+#include "import/ImportCopy.h"
+#include "import/ImportTexts.h"
+#include "import/MainWindowControls.h"
+#include "import/PollingLoop.h"
+#include "import/RecorderSlots.h"
+#include "import/SlotFrame.h"
+#include "platform/text/BasicText.h"
+
+namespace vb::import {
+
+namespace {
+
+// How the two kinds of folder differ.
+struct FolderKind {
+    ImportSlot slot;
+    std::array<const char*, 3> patterns;  // tried in this order at every listing
+    const char* watchedFolder;            // after RecorderDrive: the recorder is plugged in
+    const char* idFolder;                 // after RecorderDrive: holds the "*.usr" ID file
+    const char* countList;                // the main window's list that counts the work
+    int folders;                          // A to E, or A to D
+};
+
+constexpr FolderKind OlympusFolders{ImportSlot::ImportFolder, {"*.dss", "*.WMA", "*.wma"}, ":\\DSS_FLDA",
+                                    ":\\VoiceRec", "FileListJobsOlympus", 5};
+constexpr FolderKind RcaFolders{ImportSlot::RcaFolder, {"*.voc", "*.wma", "*.wav"}, ":\\A", ":\\RCAuser",
+                                "FileListJobsRCA", 4};
+
+// Tries on a file another program holds before it is left for a later run.
+constexpr int BusyTries = 10;
+
+std::array<std::string*, 5> importPaths(frame::ProgramState& s) {
+    return {&s.ImportPathA, &s.ImportPathB, &s.ImportPathC, &s.ImportPathD, &s.ImportPathE};
+}
+
+std::string watchedFolder(const frame::ProgramState& s, const FolderKind& kind) {
+    return s.RecorderDrive + kind.watchedFolder;
+}
+
+struct Listed {
+    enum { Failed, Empty, Found } result;
+    std::string name;
+};
+
+// The first file of the folder by the first pattern that lists one, leaving out the files this
+// call has already given up on.
+Listed firstListed(frame::Program& program, const FolderKind& kind, const std::set<std::string>& skipped) {
+    for (const char* pattern : kind.patterns) {
+        auto names = program.files.listFiles(program.state.CurrentImportPath, pattern);
+        if (!names) return {Listed::Failed, {}};
+        for (const std::string& name : *names)
+            if (!skipped.count(name)) return {Listed::Found, name};
+    }
+    return {Listed::Empty, {}};
+}
+
+// The ID the call looks up for a file: the recorder's ID file, else the name's first four.
+bool recorderKnown(frame::Program& program, const std::string& name) {
+    frame::ProgramState& s = program.state;
+    s.CurrentRecorderID = s.UsrRecorderId.empty() ? text::Left(name, 4) : s.UsrRecorderId;
+    return !s.CurrentRecorderID.empty() && FindAuthorByRecorderId(program, s.CurrentRecorderID);
+}
+
+enum class Taken { Imported, LeftInPlace, Stop };
+
+// One file of the folder into the pending-processing folder.
+Taken importFile(frame::Program& program, const FolderKind& kind, const std::string& name) {
+    frame::ProgramState& s = program.state;
+    mainwin::window(program).setWindowState(ui::WindowState::Normal);
+    s.ImportedThisPass = true;
+    s.TransportTick = 0;
+    ui::ProgressBar& bar = mainwin::progressBar(program);
+    bar.setValue(bar.value() + 1);
+    mainwin::lblProgress(program).setCaption("Importing " + name + " ... Please Wait!");
+    mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
+    PauseOneSecond(program);
+
+    s.OriginalFileName = name;
+    const std::string source = s.CurrentImportPath + "\\" + name;
+    s.CurrentFileName = TakeFreePendingName(program, {kind.slot, name, s.UsrRecorderId, s.ImportPathIndex});
+    const std::string target = s.PendingProcessingFolder + "\\" + s.CurrentFileName;
+    switch (CopyDictation(program, source, target, OriginalFilePath(program, s.CurrentFileName))) {
+        case CopyOutcome::Failed: return Taken::Stop;
+        case CopyOutcome::SourceChanged: return Taken::LeftInPlace;
+        case CopyOutcome::Copied: break;
+    }
+    const bool deleted = program.files.deleteFile(source);
+    RelistPendingProcessing(program);
+    return deleted ? Taken::Imported : Taken::LeftInPlace;
+}
+
+void folderDone(frame::Program& program) {
+    StopDisconnectBlinker(program);
+    PauseOneSecond(program);
+    frame::Operations::run(program.ops.ProcessPendingDictations);
+    frame::Operations::run(program.ops.TransportPendingDictations);
+    EndSlotRun(program);
+}
+
+// Empties the folder CurrentImportPath. A file another program holds is tried for ten seconds
+// and then left for a later run; a file copied whose source stays (it could not be deleted, or
+// it changed while it was copied) is not taken again in this call.
+void importFolderDictations(frame::Program& program, const FolderKind& kind) {
+    frame::ProgramState& s = program.state;
+    if (s.CurrentImportPath.empty()) return;
+    std::set<std::string> skipped;
+    Listed next = firstListed(program, kind, skipped);
+    if (next.result != Listed::Found) return;
+    if (RestoreMainWindow(program)) PauseOneSecond(program);
+
+    if (!recorderKnown(program, next.name)) {
+        // Only a recorder still plugged in is refused; an office folder stays as it is.
+        const std::string watched = watchedFolder(s, kind);
+        if ((s.FolderFound = program.files.folderExists(watched))) {
+            RefuseUnknownRecorder(program, s.CurrentRecorderID, watched);
+            EndSlotRun(program);
+        }
+        return;
+    }
+
+    std::string busyName;
+    int busyCount = 0;
+    for (;;) {
+        if (program.app.ended()) return;
+        const std::string& name = next.name;
+        if (IsFileBusy(program, s.CurrentImportPath + "\\" + name)) {
+            if (name != busyName) busyName = name, busyCount = 0;
+            PauseOneSecond(program);
+            if (++busyCount >= BusyTries) skipped.insert(name);
+        } else {
+            const Taken taken = importFile(program, kind, name);
+            if (taken == Taken::Stop) return;
+            if (taken == Taken::LeftInPlace) skipped.insert(name);
+        }
+        next = firstListed(program, kind, skipped);
+        if (next.result == Listed::Failed) return;
+        if (next.result == Listed::Empty) {
+            folderDone(program);
+            return;
+        }
+        if (!recorderKnown(program, next.name)) return;
+    }
+}
+
+// The ID file's first four characters while the recorder's watched folder is there.
+std::string recorderIdFromFile(frame::Program& program, const FolderKind& kind) {
+    frame::ProgramState& s = program.state;
+    if (!(s.FolderFound = program.files.folderExists(watchedFolder(s, kind)))) return {};
+    auto names = program.files.listFiles(s.RecorderDrive + kind.idFolder, "*.usr");
+    return names && !names->empty() ? text::Left(names->front(), 4) : std::string();
+}
+
+// Counts the work of the slot's folders; false when none of them exists.
+bool countWork(frame::Program& program, const FolderKind& kind) {
+    frame::ProgramState& s = program.state;
+    ui::FileListBox& list = mainwin::fileList(program, kind.countList);
+    s.ImportFolderFileTotal = 0;
+    bool any = false;
+    auto paths = importPaths(s);
+    for (int i = 0; i < kind.folders; ++i) {
+        const std::string& folder = *paths[static_cast<std::size_t>(i)];
+        if (folder.empty() || !(s.FolderFound = program.files.folderExists(folder))) continue;
+        any = true;
+        // A folder that cannot be listed counts as holding nothing.
+        if (list.setPath(folder)) s.ImportFolderFileTotal += list.listCount();
+    }
+    return any;
+}
+
+// After a pass that imported files: the countdown, then the wait for the unplug.
+void disconnectAfterImports(frame::Program& program, const std::string& watched) {
+    RestoreMainWindow(program);
+    CountDownClearDelay(program, texts::MayDisconnectNow);
+    UnplugWait(program, watched);
+}
+
+void endOfPass(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    frame::SetProgramStatus(program, frame::status::Idle);
+    mainwin::lblProgress(program).setCaption(frame::status::Idle);
+    mainwin::progressBar(program).setValue(0);
+    if (s.ImportedThisPass) mainwin::window(program).setWindowState(ui::WindowState::Minimized);
+    PauseOneSecond(program);
+    frame::Operations::run(program.ops.ProcessPendingDictations);
+    frame::Operations::run(program.ops.TransportPendingDictations);
+}
+
+void pollFolders(frame::Program& program, const FolderKind& kind) {
+    frame::ProgramState& s = program.state;
+    // Dictations of the recorder slots wait: only the passes run.
+    if (s.ImportedAwaitingProcessing) {
+        endOfPass(program);
+        return;
+    }
+    auto paths = importPaths(s);
+    if (kind.slot == ImportSlot::RcaFolder) {
+        const std::string letter = text::Left(s.ImportPathA, 1);
+        for (int i = 0; i < 4; ++i) *paths[static_cast<std::size_t>(i)] = letter + ":\\" + "ABCD"[i];
+    }
+    s.ImportedThisPass = false;
+    if (!countWork(program, kind)) return;
+    if (s.ImportFolderFileTotal > 0) {
+        ui::ProgressBar& bar = mainwin::progressBar(program);
+        bar.setRange(0, s.ImportFolderFileTotal);
+        bar.setValue(0);
+    }
+    s.UsrRecorderId = recorderIdFromFile(program, kind);
+
+    for (int i = 1; i <= kind.folders; ++i) {
+        s.CurrentImportPath = *paths[static_cast<std::size_t>(i - 1)];
+        s.ImportPathIndex = i;
+        if (kind.slot == ImportSlot::RcaFolder) {
+            s.PathWorktype = s.PathPriority = "0";
+            ImportRcaFolderDictations(program);
+        } else {
+            s.PathWorktype = s.PathWorktypeCopy[i - 1];
+            s.PathPriority = s.PathPriorityCopy[i - 1];
+            ImportOlympusPathDictations(program);
+        }
+        if (program.app.ended()) return;
+    }
+
+    const std::string watched = watchedFolder(s, kind);
+    if ((s.FolderFound = program.files.folderExists(watched))) {
+        if (s.ImportedThisPass)
+            disconnectAfterImports(program, watched);
+        else
+            EmptyListingEnd(program, watched, true);
+    }
+    endOfPass(program);
+}
+
+}  // namespace
+
+void ImportOlympusPathDictations(frame::Program& program) { importFolderDictations(program, OlympusFolders); }
+void ImportRcaFolderDictations(frame::Program& program) { importFolderDictations(program, RcaFolders); }
+
+void PollImportPaths(frame::Program& program) { pollFolders(program, OlympusFolders); }
+void PollRcaRecorder(frame::Program& program) { pollFolders(program, RcaFolders); }
+
+}  // namespace vb::import

@@ -1,0 +1,147 @@
+// Slot 4: Philips recorders, DSS dictations in the drive root and the recorder ID in the
+// folder PhilipsUser; one dictation per run of the slot.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/ProgramStatus.h"
+#include "import/DriveScan.h"
+#include "import/ImportCopy.h"
+#include "import/MainWindowControls.h"
+#include "import/RecorderSlots.h"
+#include "import/SlotFrame.h"
+#include "platform/text/BasicText.h"
+
+namespace vb::import {
+
+namespace {
+
+std::string driveRoot(const frame::ProgramState& s) { return s.RecorderPath + ":\\"; }
+std::string watchedFolder(const frame::ProgramState& s) { return s.RecorderPath + ":\\PhilipsUser"; }
+
+std::string letterBoxText(frame::Program& program) {
+    try {
+        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The dictations of the root that can be taken now: another program's file waits for a later
+// import, and so does one whose pending name would be too long for the folder.
+std::vector<std::string> takeableDictations(frame::Program& program) {
+    std::vector<std::string> out;
+    auto names = program.files.listFiles(driveRoot(program.state), "*.dss");
+    if (!names) return out;
+    for (const std::string& name : *names) {
+        if (name.size() - 4 + 12 + 4 > LongestFileName) continue;
+        if (IsFileBusy(program, driveRoot(program.state) + name)) continue;
+        out.push_back(name);
+    }
+    return out;
+}
+
+}  // namespace
+
+void ImportPhilipsDictation(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    s.PathWorktype.clear();
+    s.PathPriority = "0";
+
+    const std::vector<std::string> names = takeableDictations(program);
+    if (names.empty()) return;
+    const std::string name = names.front();
+    s.CurrentFileName = name;
+    s.ImportedAwaitingProcessing = true;
+    s.ImportInProgress = true;
+    s.TransportTick = 0;
+
+    ui::ProgressBar& bar = mainwin::progressBar(program);
+    bar.setValue(bar.value() + 1);
+    mainwin::lblProgress(program).setCaption("Importing " + std::to_string(bar.value()) + " of " +
+                                             std::to_string(s.JobCount) + " dictations..");
+    mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
+    PauseOneSecond(program);
+
+    const std::string source = driveRoot(s) + name;
+    s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::Philips, name, s.CurrentRecorderID, 0});
+    const std::string target = s.PendingProcessingFolder + "\\" + s.CurrentFileName;
+    const CopyOutcome copied =
+        CopyDictation(program, source, target, OriginalFilePath(program, s.CurrentFileName));
+    if (copied == CopyOutcome::Failed) return;
+    bool more = copied == CopyOutcome::SourceChanged;
+    if (copied == CopyOutcome::Copied) {
+        // A source that stays is not taken again in this import: it would come round for ever.
+        more = program.files.deleteFile(source) && names.size() > 1;
+        RelistPendingProcessing(program);
+    }
+    if (more) return;
+    ClearDelayCountdown(program, watchedFolder(s));
+}
+
+void PollPhilipsRecorder(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    const std::string& letter = s.RecorderPath;
+
+    if (!PassDriveTypeCheck(program, letter)) return;
+    if (letter.empty()) {
+        PromptRecorderDriveLetter(program, PromptWording::WithoutFullStops);
+        return;
+    }
+    if (frame::ProgramStatus(program) == frame::status::Importing && !ProbeRecorderDrive(program, letter)) {
+        OnRecorderRemoved(program);
+        return;
+    }
+    if (s.AwaitingDisconnect) {
+        if (!ProbeRecorderDrive(program, letter)) {
+            OnRecorderRemoved(program);
+            return;
+        }
+        EndSlotRun(program);
+        return;
+    }
+    // A file or a folder of that name, in any case, marks the recorder.
+    std::optional<unsigned> marker = program.files.getAttributes(letter + ":/philipsuser");
+    if (!marker) {
+        EndSlotRun(program);
+        return;
+    }
+    CountTransportTick(program);
+
+    ui::FileListBox& recorderList = mainwin::fileList(program, "FileListJobsDigitalRoamline");
+    if (!recorderList.setPath(driveRoot(s)) || !recorderList.refresh()) {
+        EndSlotRun(program);
+        return;
+    }
+    if (recorderList.listCount() == 0) {
+        EmptyListingEnd(program, watchedFolder(s), false);
+        EndSlotRun(program);
+        return;
+    }
+    if (RestoreMainWindow(program)) PauseOneSecond(program);
+
+    s.CurrentRecorderID.clear();
+    auto ids = program.files.listFiles(letterBoxText(program) + ":\\PhilipsUser", "*.usr");
+    if (ids && !ids->empty()) s.CurrentRecorderID = text::Left(ids->front(), 4);
+    const bool known = FindAuthorByRecorderId(program, s.CurrentRecorderID);
+    if (s.CurrentRecorderID.empty() || !known) {
+        RefuseUnknownRecorder(program, s.CurrentRecorderID, watchedFolder(s));
+        EndSlotRun(program);
+        return;
+    }
+
+    if (!s.ImportInProgress) {
+        s.JobCount = recorderList.listCount();
+        frame::SetProgramStatus(program, frame::status::Importing);
+        ui::ProgressBar& bar = mainwin::progressBar(program);
+        bar.setRange(0, s.JobCount);
+        bar.setValue(0);
+    }
+    ImportPhilipsDictation(program);
+
+    s.TransportTick = 70;
+    if (recorderList.setPath(driveRoot(s))) RelistPendingProcessing(program);
+    EndSlotRun(program);
+}
+
+}  // namespace vb::import

@@ -1,0 +1,209 @@
+// Slot 3: Sanyo recorders. Recordings of more than 60 bytes move from the recorder's four
+// folders into the buffer folder under their buffer names, and from there into the
+// pending-processing folder.
+#include <array>
+#include <string>
+
+#include "frame/ProgramStatus.h"
+#include "import/DriveScan.h"
+#include "import/ImportCopy.h"
+#include "import/ImportTexts.h"
+#include "import/MainWindowControls.h"
+#include "import/RecorderSlots.h"
+#include "import/SlotFrame.h"
+#include "platform/text/BasicText.h"
+
+namespace vb::import {
+
+namespace {
+
+// Shorter recordings are the recorder's own empty files.
+constexpr std::uint64_t ShortestDictation = 61;
+
+struct RecorderFolder {
+    SanyoFolder folder;
+    std::string frame::ProgramState::*path;
+    const char* list;
+};
+
+constexpr std::array<RecorderFolder, 4> RecorderFolders{{
+    {SanyoFolder::Alarm, &frame::ProgramState::SanyoAlarmFolder, "FileListJobsSanyoAlarm"},
+    {SanyoFolder::Business, &frame::ProgramState::SanyoBusinessFolder, "FileListJobsSanyoBusiness"},
+    {SanyoFolder::Lecture, &frame::ProgramState::SanyoLectureFolder, "FileListJobsSanyoLecture"},
+    {SanyoFolder::Others, &frame::ProgramState::SanyoOthersFolder, "FileListJobsSanyoOthers"},
+}};
+
+// A recording the move takes now; one another program holds waits for a later import.
+bool isFreeDictation(frame::Program& program, const std::string& path) {
+    auto length = program.files.fileLength(path);
+    return length && *length >= ShortestDictation && !IsFileBusy(program, path);
+}
+
+// The recordings of one folder that the move looks at: only the first of the Alarm folder.
+std::vector<std::string> recordingsOf(frame::Program& program, const RecorderFolder& f) {
+    auto names = program.files.listFiles(program.state.*f.path, "*.wav");
+    if (!names) return {};
+    if (f.folder == SanyoFolder::Alarm && names->size() > 1) names->resize(1);
+    return *names;
+}
+
+// Whether the recorder holds a recording that the move will take, judged as the move judges.
+bool holdsDictation(frame::Program& program) {
+    for (const RecorderFolder& f : RecorderFolders)
+        for (const std::string& name : recordingsOf(program, f))
+            if (isFreeDictation(program, program.state.*f.path + "\\" + name)) return true;
+    return false;
+}
+
+std::string letterBoxText(frame::Program& program) {
+    try {
+        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void refuseIdNotSet(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    mainwin::window(program).setTopMost(false);
+    s.MsgBoxAnswer = program.app.dialogs().msgBox(texts::RecorderIdNotSet, ui::Buttons::OK, ui::Icon::Exclamation,
+                                                  texts::RecorderIdNotSetTitle);
+    mainwin::window(program).setTopMost(true);
+    mainwin::lblProgress(program).setCaption(texts::ImportAborted);
+    UnplugWait(program, s.SanyoAlarmFolder);
+}
+
+// Each recording leaves the recorder only once its complete copy is in the buffer; a buffer
+// name that is taken never replaces the recording waiting under it.
+void moveIntoBuffer(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    fs::FileSystem& files = program.files;
+    auto taken = [&](const std::string& name) { return files.exists(s.SanyoBufferFolder + "\\" + name); };
+    for (const RecorderFolder& f : RecorderFolders) {
+        for (const std::string& name : recordingsOf(program, f)) {
+            const std::string source = s.*f.path + "\\" + name;
+            if (!isFreeDictation(program, source)) continue;
+            const std::string bufferName = FreeSanyoBufferName(s.CurrentRecorderID, f.folder, name, taken);
+            if (bufferName.empty()) continue;
+            if (CopyDictation(program, source, s.SanyoBufferFolder + "\\" + bufferName, "") == CopyOutcome::Copied)
+                files.deleteFile(source);
+        }
+    }
+}
+
+void deleteIndexFiles(frame::Program& program) {
+    for (const RecorderFolder& f : RecorderFolders) {
+        const std::string folder = program.state.*f.path;
+        if (auto names = program.files.listFiles(folder, "*.inx"))
+            for (const std::string& name : *names) program.files.deleteFile(folder + "\\" + name);
+    }
+}
+
+}  // namespace
+
+void ImportSanyoBufferDictations(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    s.PathWorktype.clear();
+    s.PathPriority = "0";
+
+    auto names = program.files.listFiles(s.SanyoBufferFolder, "*.wav");
+    if (!names || names->empty()) return;
+    s.ImportedAwaitingProcessing = true;
+    for (const std::string& name : *names) {
+        if (program.app.ended()) return;
+        deleteIndexFiles(program);
+        s.ImportInProgress = true;
+        s.TransportTick = 0;
+        ui::ProgressBar& bar = mainwin::progressBar(program);
+        bar.setValue(bar.value() + 1);
+        mainwin::lblProgress(program).setCaption("Importing " + std::to_string(bar.value()) + " of " +
+                                                 std::to_string(s.JobCount) + " dictations..");
+        mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
+        PauseOneSecond(program);
+
+        s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::SanyoBuffer, name, "", 0});
+        const std::string source = s.SanyoBufferFolder + "\\" + name;
+        const std::string target = s.PendingProcessingFolder + "\\" + s.CurrentFileName;
+        if (CopyDictation(program, source, target, OriginalFilePath(program, s.CurrentFileName)) !=
+            CopyOutcome::Copied)
+            return;
+        program.files.deleteFile(source);
+        RelistPendingProcessing(program);
+    }
+    ClearDelayCountdown(program, s.SanyoAlarmFolder);
+}
+
+void PollSanyoRecorder(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    const std::string letter = text::Left(s.SanyoAlarmFolder, 1);
+
+    if (!PassDriveTypeCheck(program, letter)) return;
+    if (frame::ProgramStatus(program) == frame::status::Importing && !ProbeRecorderDrive(program, letter)) {
+        OnRecorderRemoved(program);
+        return;
+    }
+    if (s.AwaitingDisconnect) {
+        if (!ProbeRecorderDrive(program, letter)) {
+            OnRecorderRemoved(program);
+            return;
+        }
+        EndSlotRun(program);
+        return;
+    }
+    CountTransportTick(program);
+
+    for (const RecorderFolder& f : RecorderFolders) {
+        ui::FileListBox& list = mainwin::fileList(program, f.list);
+        if (!list.setPath(s.*f.path) || !list.refresh()) {
+            EndSlotRun(program);
+            return;
+        }
+    }
+    s.SanyoHasDictations = holdsDictation(program);
+    if (!s.SanyoHasDictations) {
+        EmptyListingEnd(program, s.SanyoAlarmFolder, true);
+        EndSlotRun(program);
+        return;
+    }
+
+    ui::FileListBox& buffer = mainwin::fileList(program, "FileListJobsSanyoBuffer");
+    if (!program.files.folderExists(s.SanyoBufferFolder)) program.files.createFolders(s.SanyoBufferFolder);
+    if (buffer.setPath(s.SanyoBufferFolder)) buffer.refresh();
+    if (RestoreMainWindow(program)) PauseOneSecond(program);
+
+    s.CurrentFileName.clear();
+    auto ids = program.files.listFiles(letterBoxText(program) + ":\\VoiceRec", "*.usr");
+    if (ids && !ids->empty()) s.CurrentFileName = ids->front();
+    s.CurrentRecorderID = text::Left(s.CurrentFileName, 4);
+    if (s.CurrentRecorderID.empty()) {
+        s.CurrentRecorderID = "Not Set";
+        refuseIdNotSet(program);
+        EndSlotRun(program);
+        return;
+    }
+    if (!FindAuthorByRecorderId(program, s.CurrentRecorderID)) {
+        RefuseUnknownRecorder(program, s.CurrentRecorderID, s.SanyoAlarmFolder);
+        EndSlotRun(program);
+        return;
+    }
+
+    mainwin::lblProgress(program).setCaption(texts::ImportingPleaseStandBy);
+    frame::SetProgramStatus(program, frame::status::Importing);
+    PauseOneSecond(program);
+    moveIntoBuffer(program);
+
+    if (!s.ImportInProgress) {
+        s.JobCount = buffer.setPath(s.SanyoBufferFolder) && buffer.refresh() ? buffer.listCount() : 0;
+        frame::SetProgramStatus(program, frame::status::Importing);
+        ui::ProgressBar& bar = mainwin::progressBar(program);
+        bar.setRange(0, s.JobCount);
+        bar.setValue(0);
+    }
+    ImportSanyoBufferDictations(program);
+
+    s.TransportTick = 70;
+    if (buffer.setPath(s.SanyoBufferFolder)) RelistPendingProcessing(program);
+    EndSlotRun(program);
+}
+
+}  // namespace vb::import

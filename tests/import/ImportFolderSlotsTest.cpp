@@ -1,0 +1,243 @@
+// Slots 2 and 5: the order the kinds of file are taken in, the refusal of an unknown recorder,
+// a file another program holds, and a recorder pulled out during a copy or the countdown.
+#include <gmock/gmock.h>
+
+#include "ImportTest.h"
+#include "import/RecorderSlots.h"
+
+namespace vb::import::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
+constexpr const char* Originals = "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles";
+
+class ImportFolderSlotsTest : public ImportTest {
+protected:
+    void SetUp() override {
+        h.backend().setWallClock({2011, 7, 3, 9, 4, 0, 1});
+        h.sql("UPDATE GeneralSettings SET BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations', "
+              "RecorderClearDelay = '0'");
+        addAuthor(1, "MARY");
+        addAuthor(2, "JD01");
+        start();
+        main().tmrImportFiles.setEnabled(false);
+        state().RecorderDrive = "f";
+    }
+    // An Olympus recorder on f (plugged in) with its ID file and import folder A.
+    std::filesystem::path olympus(const std::string& id = "MARY") {
+        auto root = recorder('f');
+        std::filesystem::create_directories(root / "DSS_FLDA");
+        vb::test::writeFile(root / "VoiceRec" / (id + ".usr"), "");
+        state().ImportPathA = "f:\\DSS_FLDA";
+        return root;
+    }
+    // Unplugs the recorder once the slot waits for that.
+    // One polling tick serving `slot`, without the drive scan; ticks that come due inside it do
+    // nothing, as in the running program.
+    void serve(int slot) {
+        state().DriveScanTick = 1;
+        state().PollSlot = slot;
+        tick();
+    }
+    void unplugWhenAsked(vb::test::ScheduledActions& at) {
+        at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
+    }
+    std::vector<std::string> importCaptions() {
+        std::vector<std::string> out;
+        for (const auto& p : progress)
+            if (p.rfind("Importing ", 0) == 0) out.push_back(p);
+        return out;
+    }
+};
+
+TEST_F(ImportFolderSlotsTest, EachListingStartsFromTheFirstPattern) {
+    struct Case {
+        bool rca;
+        std::vector<std::string> files;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {false, {"B.wma", "A.dss", "C.DSS"}, {"A.dss", "C.DSS", "B.wma"}},
+        {true, {"X.WAV", "Y.voc", "Z.wma"}, {"Y.voc", "Z.wma", "X.WAV"}},
+    };
+    char letter = 'f';
+    for (const Case& c : cases) {
+        progress.clear();
+        const std::string drive(1, ++letter);
+        auto root = recorder(letter);
+        state().RecorderDrive = drive;
+        const std::string folder = c.rca ? "A" : "DSS_FLDA";
+        for (const auto& f : c.files) vb::test::writeFile(root / folder / f, "audio " + f);
+        vb::test::writeFile(root / (c.rca ? "RCAuser" : "VoiceRec") / "MARY.usr", "");
+        state().ImportPathA = drive + ":\\" + folder;
+        vb::test::ScheduledActions at(h.app());
+        at.when([&] { return status() == "Disconnect"; }, [&] { unplug(letter); });
+        if (c.rca) serve(5); else serve(2);
+
+        std::vector<std::string> expected;
+        for (const auto& f : c.order) expected.push_back("Importing " + f + " ... Please Wait!");
+        EXPECT_EQ(importCaptions(), expected) << drive;
+        plug(letter);
+        EXPECT_THAT(listing(drive + ":\\" + folder), IsEmpty());
+    }
+}
+
+TEST_F(ImportFolderSlotsTest, AnUnknownRecorderIsRefusedWhileItsFolderIsThereAndNothingIsTouched) {
+    auto root = olympus("ZZZZ");
+    vb::test::writeFile(root / "DSS_FLDA" / "DW_A0001.dss", "dictation");
+    h.answer("Unknown Recorder ID", "OK");
+    vb::test::ScheduledActions at(h.app());
+    bool toolboxOffDuringWait = false;
+    at.when([&] { return status() == "Disconnect"; }, [&] {
+        toolboxOffDuringWait = !main().cmdToolbox.enabled();
+        unplug('f');
+    });
+    state().CurrentImportPath = "f:\\DSS_FLDA";
+    state().UsrRecorderId = "ZZZZ";
+    ImportOlympusPathDictations(program());
+
+    EXPECT_THAT(boxes(), ElementsAre("Unknown Recorder ID|The Voxbridge does not recognize Recorder ID: 'ZZZZ'"
+                                     "\n\n\rPlease open the Toolbox and add this user|OK"));
+    EXPECT_TRUE(toolboxOffDuringWait);
+    EXPECT_EQ(main().lblProgress.caption(), "Import aborted");
+    EXPECT_EQ(status(), "Disconnect");
+    EXPECT_TRUE(state().AwaitingDisconnect);
+    EXPECT_TRUE(main().cmdToolbox.enabled());
+    EXPECT_FALSE(main().tmrDisconnect.enabled());
+    EXPECT_TRUE(main().tmrImportFiles.enabled());
+    EXPECT_THAT(listing(Pending), IsEmpty());
+    plug('f');
+    EXPECT_THAT(listing("f:\\DSS_FLDA"), ElementsAre("DW_A0001.dss"));
+}
+
+TEST_F(ImportFolderSlotsTest, AnOfficeFolderWithAnUnknownFirstFileIsLeftQuietly) {
+    h.mapDrive('d', fs::DriveType::Fixed);
+    h.put("d:\\In\\AB010001.dss", "unknown");
+    h.put("d:\\In\\JD010002.dss", "known");
+    state().ImportPathB = "d:\\In";
+    serve(2);
+
+    EXPECT_THAT(boxes(), IsEmpty());
+    EXPECT_THAT(listing("d:\\In"), ElementsAre("AB010001.dss", "JD010002.dss"));
+    EXPECT_THAT(listing(Pending), IsEmpty());
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_EQ(processingPasses, 1);  // the end of the slot only
+}
+
+TEST_F(ImportFolderSlotsTest, AFileHeldForTheWholeCallIsLeftAndTheNextOneIsTaken) {
+    h.mapDrive('d', fs::DriveType::Fixed);
+    h.put("d:\\In\\JD010001.dss", "held");
+    h.put("d:\\In\\JD010002.dss", "free");
+    h.files().setHeld("d:\\In\\JD010001.dss", true);
+    state().ImportPathA = "d:\\In";
+    const ui::Millis t0 = h.app().now();
+    serve(2);
+
+    EXPECT_THAT(listing("d:\\In"), ElementsAre("JD010001.dss"));
+    EXPECT_THAT(listing(Pending), ElementsAre("JD010002070311090418_1.dss"));
+    EXPECT_THAT(listing(Originals), ElementsAre("JD010002070311090418_1.dss"));
+    // Ten tries of one second on the held file, then the free one and its pauses.
+    EXPECT_GE(h.app().now() - t0, 12000);
+    EXPECT_EQ(processingPasses, 2);  // the folder's own passes and the slot's end
+    EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
+    EXPECT_EQ(status(), "Idle");
+
+    // Once it is free, the next run takes it.
+    h.files().setHeld("d:\\In\\JD010001.dss", false);
+    serve(2);
+    EXPECT_THAT(listing("d:\\In"), IsEmpty());
+    EXPECT_EQ(listing(Pending).size(), 2u);
+}
+
+TEST_F(ImportFolderSlotsTest, ARecorderPulledOutDuringACopyLeavesNothingPartialAndKeepsTheRest) {
+    auto root = olympus();
+    for (const char* f : {"DW_A0001.dss", "DW_A0002.dss", "DW_A0003.dss"})
+        vb::test::writeFile(root / "DSS_FLDA" / f, std::string(4000, 'a'));
+    vb::test::ScheduledActions at(h.app());
+    at.when([&] { return listing(Pending).size() == 1; }, [&] { h.files().failCopyAfter(Pending, 100); });
+    unplugWhenAsked(at);
+    serve(2);
+
+    EXPECT_THAT(listing(Pending), ElementsAre("MARY0001070311090408_1.dss"));
+    // The broken attempt took its original-files copy with it.
+    EXPECT_THAT(listing(Originals), ElementsAre("MARY0001070311090408_1.dss"));
+    plug('f');
+    EXPECT_THAT(listing("f:\\DSS_FLDA"), ElementsAre("DW_A0002.dss", "DW_A0003.dss"));
+    // The folder stopped short: no passes of its own, only those of the slot's end.
+    EXPECT_EQ(processingPasses, 1);
+    EXPECT_EQ(status(), "Idle");
+}
+
+TEST_F(ImportFolderSlotsTest, ARecorderPulledOutDuringTheCountdownEndsItAtOnce) {
+    h.sql("UPDATE GeneralSettings SET RecorderClearDelay = '5'");
+    state().RecorderClearDelay = "5";
+    auto root = olympus();
+    vb::test::writeFile(root / "DSS_FLDA" / "DW_A0001.dss", "dictation");
+    vb::test::ScheduledActions at(h.app());
+    ui::Millis countdownStart = 0, unpluggedAt = 0;
+    at.when([&] { return status() == "Please Wait"; }, [&] { countdownStart = h.app().now(); });
+    at.when([&] { return countdownStart && h.app().now() >= countdownStart + 1500; }, [&] {
+        unpluggedAt = h.app().now();
+        unplug('f');
+    });
+    serve(2);
+
+    ASSERT_GT(unpluggedAt, 0);
+    EXPECT_EQ(main().progressBarImportingJobs.value(), 0);  // the end of the pass resets it
+    EXPECT_EQ(state().ProgressCount, 1);
+    EXPECT_THAT(statuses, ElementsAre("Importing", "Please Wait", "Disconnect", "Idle"));
+    EXPECT_THAT(std::vector<std::string>(progress.end() - 3, progress.end()),
+                ElementsAre("Initializing Recorder..", "The recorder may be disconnected now.", "Idle"));
+    // One second's pause at the end, then the passes: no more of the countdown.
+    EXPECT_LE(h.app().now() - unpluggedAt, 1200);
+    EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
+    EXPECT_THAT(listing(Pending), ElementsAre("MARY0001070311090408_1.dss"));
+}
+
+TEST_F(ImportFolderSlotsTest, ARecorderWithNothingInItsFoldersBeepsAndWaitsForTheUnplug) {
+    olympus();
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
+    serve(2);
+
+    EXPECT_THAT(progress, ElementsAre("No dictations available", "Idle"));
+    EXPECT_THAT(statuses, ElementsAre("Disconnect", "Idle"));
+    EXPECT_EQ(beepTimes().size(), 1u);
+    EXPECT_TRUE(state().AwaitingDisconnect);
+    EXPECT_NE(main().windowState(), ui::WindowState::Minimized);
+    EXPECT_EQ(processingPasses, 1);
+    EXPECT_EQ(transportPasses, 1);
+}
+
+TEST_F(ImportFolderSlotsTest, RcaFoldersComeFromTheDriveOfImportFolderAAndStay) {
+    auto root = recorder('f');
+    std::filesystem::create_directories(root / "A");
+    vb::test::writeFile(root / "B" / "REC00007.wav", "rca");
+    vb::test::writeFile(root / "RCAuser" / "TOMS.usr", "");
+    addAuthor(3, "TOMS");
+    state().ImportPathA = "f:\\Dictations";
+    state().ImportPathE = "f:\\E";
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
+    serve(5);
+
+    EXPECT_THAT(listing(Pending), ElementsAre("TOMS0007070311090408_2.wav"));
+    EXPECT_EQ(state().ImportPathA, "f:\\A");
+    EXPECT_EQ(state().ImportPathD, "f:\\D");
+    EXPECT_EQ(state().ImportPathE, "f:\\E");
+    EXPECT_EQ(state().PathWorktype, "0");
+
+    // With other makes' dictations waiting, only the passes run: nothing is re-lettered.
+    state().ImportPathA = "g:\\Elsewhere";
+    state().ImportedAwaitingProcessing = true;
+    processingPasses = 0;
+    serve(5);
+    EXPECT_EQ(state().ImportPathA, "g:\\Elsewhere");
+    EXPECT_EQ(processingPasses, 1);
+}
+
+}  // namespace
+}  // namespace vb::import::test

@@ -1,0 +1,211 @@
+// The Philips and Sanyo slots, and the refusals of every make whose recorder ID is unknown or
+// not set: the boxes, and nothing on the recorder touched.
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <map>
+
+#include "ImportTest.h"
+#include "import/RecorderSlots.h"
+
+namespace vb::import::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
+constexpr const char* Buffer = "C:\\Norvane\\Voxbridge\\SanyoBuffer";
+
+class RecorderMakesTest : public ImportTest {
+protected:
+    void SetUp() override {
+        h.backend().setWallClock({2011, 7, 3, 9, 4, 0, 1});
+        h.sql("UPDATE GeneralSettings SET RecorderClearDelay = '0'");
+        addAuthor(1, "JDOE");
+        start();
+        main().tmrImportFiles.setEnabled(false);
+        state().RecorderDrive = "f";
+    }
+    // A Sanyo recorder on f with its four folders; `id` empty: no ID file.
+    std::filesystem::path sanyo(const std::string& id) {
+        auto root = recorder('f');
+        for (const char* f : {"Alarm", "Author01/Business", "Author01/Lecture", "Author01/Others"})
+            std::filesystem::create_directories(root / "VoiceRec" / f);
+        if (!id.empty()) vb::test::writeFile(root / "VoiceRec" / (id + ".usr"), "");
+        return root;
+    }
+    // One polling tick serving `slot`, without the drive scan; ticks that come due inside it do
+    // nothing, as in the running program.
+    void serve(int slot) {
+        state().DriveScanTick = 1;
+        state().PollSlot = slot;
+        tick();
+    }
+    void unplugWhenAsked(vb::test::ScheduledActions& at) {
+        at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
+    }
+    std::map<std::string, std::string> contents(const std::string& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& name : listing(folder))
+            out[name] = h.files().readWholeFile(folder + "\\" + name).value_or("<unreadable>");
+        return out;
+    }
+};
+
+TEST_F(RecorderMakesTest, UnknownAndUnsetRecorderIdsAreRefusedAndNothingIsTouched) {
+    struct Case {
+        const char* make;
+        std::function<void(const std::filesystem::path&)> layout;
+        std::function<void()> run;
+        const char* dictation;  // on f:, left where it was
+        std::string box;
+    };
+    const std::string unknown = "Unknown Recorder ID|The Voxbridge does not recognize Recorder ID: '";
+    const std::string tail = "'\n\n\rPlease open the Toolbox and add this user|OK";
+    const std::vector<Case> cases = {
+        {"Philips without an ID file",
+         [](const auto& root) {
+             std::filesystem::create_directories(root / "PhilipsUser");
+             vb::test::writeFile(root / "DPM00001.DSS", "dictation");
+         },
+         [&] { serve(4); }, "f:\\DPM00001.DSS", unknown + tail},
+        {"Philips with an unknown ID",
+         [](const auto& root) {
+             vb::test::writeFile(root / "philipsUSER" / "PETE.usr", "");
+             vb::test::writeFile(root / "DPM00001.DSS", "dictation");
+         },
+         [&] { serve(4); }, "f:\\DPM00001.DSS", unknown + "PETE" + tail},
+        {"Sanyo without an ID file",
+         [](const auto& root) { vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x')); },
+         [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV",
+         "Recorder ID Not Set|The Recorder ID has not been set in this Sanyo recorder.\n\n\r"
+         "Please ask the system administrator for assistance.|OK"},
+        {"Sanyo with an unknown ID",
+         [](const auto& root) {
+             vb::test::writeFile(root / "VoiceRec" / "ZZZZ.usr", "");
+             vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x'));
+         },
+         [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV",
+         unknown + "ZZZZ" + tail},
+        {"RCA with an unknown ID",
+         [](const auto& root) {
+             vb::test::writeFile(root / "RCAuser" / "ZZZZ.usr", "");
+             vb::test::writeFile(root / "A" / "REC00001.wav", "dictation");
+         },
+         [&] {
+             state().ImportPathA = "f:\\A";
+             serve(5);
+         },
+         "f:\\A\\REC00001.wav", unknown + "ZZZZ" + tail},
+    };
+    h.answer("Unknown Recorder ID", "OK");
+    h.answer("Recorder ID Not Set", "OK");
+    for (const Case& c : cases) {
+        auto root = c.make[0] == 'S' ? sanyo("") : recorder('f');
+        c.layout(root);
+        const std::size_t before = h.backend().shownBoxes().size();
+        main().lblProgress.setCaption("");
+        progress.clear();
+        vb::test::ScheduledActions at(h.app());
+        unplugWhenAsked(at);
+        c.run();
+
+        ASSERT_EQ(h.backend().shownBoxes().size(), before + 1) << c.make;
+        EXPECT_EQ(boxes().back(), c.box) << c.make;
+        EXPECT_THAT(progress, ::testing::Contains("Import aborted")) << c.make;
+        EXPECT_TRUE(main().cmdToolbox.enabled()) << c.make;
+        plug('f');
+        EXPECT_TRUE(h.files().fileExists(c.dictation)) << c.make;
+        EXPECT_THAT(listing(Pending), IsEmpty()) << c.make;
+        EXPECT_THAT(listing(Buffer), IsEmpty()) << c.make;
+        std::filesystem::remove_all(root);
+        state().AwaitingDisconnect = false;
+    }
+}
+
+TEST_F(RecorderMakesTest, PhilipsWithoutDictationsBlinksWithoutWaitingUntilItIsUnplugged) {
+    auto root = recorder('f');
+    vb::test::writeFile(root / "PhilipsUser" / "JDOE.usr", "");
+    main().setWindowState(ui::WindowState::Minimized);
+    serve(4);
+
+    EXPECT_EQ(status(), "Disconnect");
+    EXPECT_EQ(main().lblProgress.caption(), "No dictations available");
+    EXPECT_EQ(beepTimes().size(), 1u);
+    EXPECT_TRUE(main().tmrDisconnect.enabled());
+    EXPECT_TRUE(main().cmdToolbox.enabled());
+    EXPECT_EQ(main().windowState(), ui::WindowState::Normal);
+
+    unplug('f');
+    serve(4);
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_FALSE(state().AwaitingDisconnect);
+    EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
+    EXPECT_EQ(processingPasses, 1);
+}
+
+TEST_F(RecorderMakesTest, PhilipsSlotPassesOverADriveWithoutItsEntry) {
+    auto root = recorder('f');
+    vb::test::writeFile(root / "DPM00001.DSS", "dictation");
+    state().TransportTick = 12;
+    serve(4);
+    EXPECT_EQ(state().TransportTick, 12);
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_TRUE(h.files().fileExists("f:\\DPM00001.DSS"));
+}
+
+TEST_F(RecorderMakesTest, SanyoBufferNamesThatAreTakenNeverReplaceAWaitingRecording) {
+    auto root = sanyo("JDOE");
+    h.put(std::string(Buffer) + "\\JDOEB012.WAV", "waiting business");
+    h.put(std::string(Buffer) + "\\JDOEA301.wav", "waiting alarm");
+    vb::test::writeFile(root / "VoiceRec/Alarm/ALRM0001.WAV", std::string(100, 'a'));
+    vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(100, 'b'));
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
+    serve(3);
+
+    EXPECT_THAT(listing(Buffer), IsEmpty());
+    EXPECT_THAT(contents(Pending),
+                ElementsAre(std::pair{std::string("JDOE000070311090410.wav"), std::string(100, 'b')},
+                            std::pair{std::string("JDOE012070311090411.wav"), std::string("waiting business")},
+                            std::pair{std::string("JDOE301070311090409.wav"), std::string("waiting alarm")}));
+    EXPECT_EQ(state().JobCount, 3);
+    plug('f');
+    // The Alarm recording's one name is taken: it waits on the recorder for the next import.
+    EXPECT_THAT(listing("f:\\VoiceRec\\Alarm"), ElementsAre("ALRM0001.WAV"));
+    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Business"), IsEmpty());
+}
+
+TEST_F(RecorderMakesTest, SanyoRecordingLeavesTheRecorderOnlyOnceItsCopyIsInTheBuffer) {
+    auto root = sanyo("JDOE");
+    vb::test::writeFile(root / "VoiceRec/Author01/Lecture/VN000107.WAV", std::string(5000, 'l'));
+    h.files().failCopyAfter(Buffer, 100);
+    serve(3);
+
+    EXPECT_THAT(listing(Buffer), IsEmpty());
+    EXPECT_THAT(listing(Pending), IsEmpty());
+    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Lecture"), ElementsAre("VN000107.WAV"));
+    // Nothing reached the buffer, so nothing is imported; the next run tries again.
+    EXPECT_FALSE(state().ImportedAwaitingProcessing);
+    EXPECT_EQ(state().TransportTick, 70);
+}
+
+TEST_F(RecorderMakesTest, SanyoWhoseOnlyLongRecordingIsALaterAlarmOneHasNoDictations) {
+    auto root = sanyo("JDOE");
+    vb::test::writeFile(root / "VoiceRec/Alarm/ALRM0001.WAV", std::string(60, 'a'));
+    vb::test::writeFile(root / "VoiceRec/Alarm/ALRM0002.WAV", std::string(500, 'a'));
+    vb::test::writeFile(root / "VoiceRec/Author01/Others/VN.inx", "index");
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
+    serve(3);
+
+    EXPECT_THAT(statuses, ElementsAre("Disconnect"));
+    EXPECT_EQ(main().lblProgress.caption(), "No dictations available");
+    plug('f');
+    EXPECT_THAT(listing("f:\\VoiceRec\\Alarm"), ElementsAre("ALRM0001.WAV", "ALRM0002.WAV"));
+    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Others"), ElementsAre("VN.inx"));
+}
+
+}  // namespace
+}  // namespace vb::import::test
