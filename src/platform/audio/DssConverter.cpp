@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,11 +11,12 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
 }
 
+#include "platform/audio/Dss16kDecoder.h"
+#include "platform/audio/DssDemuxer.h"
 #include "platform/audio/DssHeader.h"
 #include "platform/audio/WavWriter.h"
 
@@ -23,12 +26,9 @@ namespace {
 constexpr int kMinRate = 4000;
 constexpr int kMaxRate = 192000;
 // Slack between the length a header declares and the audio found: less than one 512-byte
-// block of either mode, so a file cut at a block boundary is still caught.
+// block of any mode, so a file cut at a block boundary is still caught.
 constexpr std::uint64_t kLengthToleranceMs = 250;
 
-struct FormatCloser {
-    void operator()(AVFormatContext* p) const { avformat_close_input(&p); }
-};
 struct CodecFreer {
     void operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
 };
@@ -49,29 +49,58 @@ void quietLibraryLog() {
     });
 }
 
-// One source to one target: open, decode, resample, write, check, commit.
+// The rate each codec's samples really have. libavcodec's dss_sp decoder synthesises 288
+// samples at 12 kHz per 24 ms frame and keeps 11 of every 12: 264 samples per 24 ms is
+// 11000 Hz, not the 11025 Hz it declares, so its output is resampled from 11000 Hz.
+int trueRate(DssCodec codec) {
+    switch (codec) {
+        case DssCodec::Sp: return 11000;
+        case DssCodec::Lp: return 8000;
+        case DssCodec::Sp16k: return Dss16kDecoder::kOutputRate;
+    }
+    return 0;
+}
+
+DssCodec codecOf(DssAudioMode mode) {
+    switch (mode) {
+        case DssAudioMode::LP: return DssCodec::Lp;
+        case DssAudioMode::Sp16k: return DssCodec::Sp16k;
+        default: return DssCodec::Sp;
+    }
+}
+
+// One source to one target: read block by block, split into frames, decode, resample, write,
+// check, commit.
 class Conversion {
 public:
     Conversion(const std::filesystem::path& source, const std::filesystem::path& target,
                int sampleRate, const DssHeader& header)
-        : source_(source), header_(header), outRate_(sampleRate), writer_(target, sampleRate) {}
+        : source_(source), header_(header), codec_(codecOf(header.audioMode)), inRate_(trueRate(codec_)),
+          outRate_(sampleRate), demuxer_(codec_), writer_(target, sampleRate) {}
 
     int run() {
+        std::ifstream in(source_, std::ios::binary);
+        if (!in) return kConversionNotDss;
+        in.seekg(std::streamoff(header_.headerBlocks) * kDssBlockSize);
+        if (!in) return kConversionNotDss;
         if (int r = openDecoder()) return r;
         if (!writer_.open()) return kConversionWriteFailed;
-        packet_.reset(av_packet_alloc());
-        frame_.reset(av_frame_alloc());
-        if (!packet_ || !frame_) return kConversionDecodeFailed;
 
-        // A read error ends the stream like end of file does: recorders pad the last block
-        // with bytes the demuxer reports as invalid. A stream that ends too early is caught
-        // by the length check below.
-        while (av_read_frame(format_.get(), packet_.get()) >= 0) {
-            const int r = packet_->stream_index == 0 ? decode(packet_.get()) : 0;
-            av_packet_unref(packet_.get());
-            if (r) return r;
+        std::uint8_t block[kDssBlockSize];
+        std::vector<DssDemuxer::Packet> packets;
+        for (;;) {
+            in.read(reinterpret_cast<char*>(block), sizeof block);
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (got == 0) break;
+            packets.clear();
+            if (!demuxer_.pushBlock(block, got, packets)) return kConversionDecodeFailed;
+            for (const DssDemuxer::Packet& p : packets)
+                if (int r = decode(p)) return r;
+            if (got < sizeof block) break;
         }
-        if (int r = decode(nullptr)) return r;
+        if (in.bad()) return kConversionNotDss;
+        if (decoder_)
+            if (int r = drainDecoder()) return r;
         if (int r = drainResampler()) return r;
         if (int r = checkComplete()) return r;
 
@@ -85,57 +114,63 @@ public:
 
 private:
     int openDecoder() {
-        const AVInputFormat* dss = av_find_input_format("dss");
-        if (!dss) return kConversionDecodeFailed;
-        // FFmpeg reads "name:" at the start of a path as a protocol; naming the file
-        // protocol keeps every source name a plain file.
-        std::error_code ec;
-        const std::string url = "file:" + std::filesystem::absolute(source_, ec).string();
-        if (ec) return kConversionNotDss;
-        AVFormatContext* raw = nullptr;
-        if (avformat_open_input(&raw, url.c_str(), dss, nullptr) < 0) return kConversionNotDss;
-        format_.reset(raw);
-        if (format_->nb_streams < 1) return kConversionNotDss;
-
-        const AVCodecParameters* par = format_->streams[0]->codecpar;
-        if (par->codec_id != AV_CODEC_ID_DSS_SP && par->codec_id != AV_CODEC_ID_G723_1)
-            return kConversionUnsupportedMode;
-        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+        if (codec_ == DssCodec::Sp16k) return 0;
+        const AVCodec* codec =
+            avcodec_find_decoder(codec_ == DssCodec::Sp ? AV_CODEC_ID_DSS_SP : AV_CODEC_ID_G723_1);
         if (!codec) return kConversionUnsupportedMode;
         decoder_.reset(avcodec_alloc_context3(codec));
-        if (!decoder_ || avcodec_parameters_to_context(decoder_.get(), par) < 0 ||
-            avcodec_open2(decoder_.get(), codec, nullptr) < 0)
-            return kConversionDecodeFailed;
+        if (!decoder_) return kConversionDecodeFailed;
+        av_channel_layout_uninit(&decoder_->ch_layout);
+        decoder_->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+        decoder_->sample_rate = codec_ == DssCodec::Sp ? 11025 : 8000;
+        if (avcodec_open2(decoder_.get(), codec, nullptr) < 0) return kConversionDecodeFailed;
+        packet_.reset(av_packet_alloc());
+        frame_.reset(av_frame_alloc());
+        if (!packet_ || !frame_) return kConversionDecodeFailed;
         return 0;
     }
 
-    // packet == nullptr drains the decoder.
-    int decode(const AVPacket* packet) {
-        int r = avcodec_send_packet(decoder_.get(), packet);
+    int decode(const DssDemuxer::Packet& p) {
+        ++frames_;
+        if (!decoder_) {
+            pcm_.clear();
+            wide_.decodeFrame(p.data(), pcm_);
+            const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(pcm_.data())};
+            return resample(planes, static_cast<int>(pcm_.size()), AV_SAMPLE_FMT_S16);
+        }
+        if (av_new_packet(packet_.get(), static_cast<int>(p.size())) < 0) return kConversionDecodeFailed;
+        std::memcpy(packet_->data, p.data(), p.size());
+        const int r = avcodec_send_packet(decoder_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        if (r < 0) return kConversionDecodeFailed;
+        return receiveFrames();
+    }
+
+    int drainDecoder() {
+        const int r = avcodec_send_packet(decoder_.get(), nullptr);
         if (r < 0 && r != AVERROR_EOF) return kConversionDecodeFailed;
+        return receiveFrames();
+    }
+
+    int receiveFrames() {
+        int r;
         while ((r = avcodec_receive_frame(decoder_.get(), frame_.get())) >= 0) {
-            const int w = resample(frame_.get());
+            const int w = resample(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples,
+                                   static_cast<AVSampleFormat>(frame_->format));
             av_frame_unref(frame_.get());
             if (w) return w;
         }
         return r == AVERROR(EAGAIN) || r == AVERROR_EOF ? 0 : kConversionDecodeFailed;
     }
 
-    int openResampler(const AVFrame* frame) {
-        AVChannelLayout in{};
-        if (frame->ch_layout.nb_channels > 0 && frame->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_copy(&in, &frame->ch_layout);
-        else
-            av_channel_layout_default(&in, frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels : 1);
+    int openResampler(AVSampleFormat format) {
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
         SwrContext* raw = nullptr;
-        const int r = swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_S16, outRate_, &in,
-                                          static_cast<AVSampleFormat>(frame->format),
-                                          frame->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&in);
+        const int r = swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_S16, outRate_, &mono, format, inRate_, 0,
+                                          nullptr);
         resampler_.reset(raw);
         if (r < 0 || swr_init(resampler_.get()) < 0) return kConversionDecodeFailed;
-        inRate_ = frame->sample_rate;
+        inFormat_ = format;
         return 0;
     }
 
@@ -154,16 +189,15 @@ private:
         return 0;
     }
 
-    int resample(const AVFrame* frame) {
-        if (frame->sample_rate <= 0) return kConversionDecodeFailed;
+    int resample(const std::uint8_t** in, int samples, AVSampleFormat format) {
         if (!resampler_) {
-            if (int r = openResampler(frame)) return r;
-        } else if (frame->sample_rate != inRate_) {
+            if (int r = openResampler(format)) return r;
+        } else if (format != inFormat_) {
             return kConversionDecodeFailed;
         }
-        inSamples_ += static_cast<std::uint64_t>(frame->nb_samples);
+        inSamples_ += static_cast<std::uint64_t>(samples);
         int produced = 0;
-        return convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples, produced);
+        return convert(in, samples, produced);
     }
 
     int drainResampler() {
@@ -176,7 +210,7 @@ private:
     }
 
     int checkComplete() const {
-        if (inSamples_ == 0 || inRate_ <= 0) return kConversionCutShort;
+        if (inSamples_ == 0) return kConversionCutShort;
         const std::uint64_t foundMs = inSamples_ * 1000 / static_cast<std::uint64_t>(inRate_);
         if (header_.lengthMs && foundMs + kLengthToleranceMs < *header_.lengthMs)
             return kConversionCutShort;
@@ -185,11 +219,16 @@ private:
 
     const std::filesystem::path& source_;
     const DssHeader& header_;
+    DssCodec codec_;
+    int inRate_;
     int outRate_;
-    int inRate_ = 0;
+    AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
     std::uint64_t inSamples_ = 0;
+    std::uint64_t frames_ = 0;
     std::vector<std::int16_t> out_;
-    std::unique_ptr<AVFormatContext, FormatCloser> format_;
+    std::vector<std::int16_t> pcm_;
+    DssDemuxer demuxer_;
+    Dss16kDecoder wide_;
     std::unique_ptr<AVCodecContext, CodecFreer> decoder_;
     std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
     std::unique_ptr<AVPacket, PacketFreer> packet_;

@@ -12,8 +12,8 @@ enum ConversionResult : int {
     kConversionOk = 0,
     kConversionNoRate = 1,           // no sample rate, or one out of range
     kConversionNotDss = 2,           // source missing, unreadable, empty or not a DSS file
-    kConversionUnsupportedMode = 3,  // a DSS audio mode other than SP and LP
-    kConversionDecodeFailed = 4,
+    kConversionUnsupportedMode = 3,  // a DSS audio mode other than SP, LP and 16 kHz
+    kConversionDecodeFailed = 4,     // the decoder refused a frame, or a block is no audio block
     kConversionCutShort = 5,         // less audio than the header declares, or none at all
     kConversionWriteFailed = 6,
     kConversionTargetExists = 7,     // an existing target is never replaced
@@ -26,7 +26,8 @@ public:
                           int sampleRate) = 0;
 };
 
-// Streams block by block, so memory stays flat however long the dictation.
+// Our own DSS demuxer feeding libavcodec's dss_sp (SP) and g723_1 (LP) decoders, or our 16 kHz
+// decoder. Streams block by block, so memory stays flat however long the dictation.
 class FfmpegDssConverter : public DssConverter {
 public:
     FfmpegDssConverter();

@@ -50,9 +50,13 @@ std::optional<std::uint32_t> hmsSeconds(const Bytes& head) {
 // The millisecond field is trusted only when it is set and agrees with the HHMMSS text (when
 // that is present): a field misread would otherwise fail every conversion as cut short.
 std::optional<std::uint32_t> declaredLength(const Bytes& head, int blocks) {
+    const std::optional<std::uint32_t> secs = hmsSeconds(head);
+    if (blocks == 6) {
+        if (secs && *secs > 0) return *secs * 1000;
+        return std::nullopt;
+    }
     const std::uint32_t ms =
         readLe32(head, blocks == 3 ? kDssHeaderLayout.lengthMs3 : kDssHeaderLayout.lengthMs2);
-    const std::optional<std::uint32_t> secs = hmsSeconds(head);
     const bool msSet = ms != 0 && ms != 0xFFFFFFFFu;
     if (msSet && (!secs || (ms / 1000 + 1 >= *secs && ms / 1000 <= *secs + 1))) return ms;
     if (secs && *secs > 0) return *secs * 1000;
@@ -74,7 +78,8 @@ std::optional<DssHeader> readDssHeader(const std::filesystem::path& file) {
     if (!in) return std::nullopt;
     unsigned char sig[4];
     if (!in.read(reinterpret_cast<char*>(sig), sizeof sig)) return std::nullopt;
-    if (std::memcmp(sig + 1, "dss", 3) != 0 || (sig[0] != 2 && sig[0] != 3)) return std::nullopt;
+    if (std::memcmp(sig + 1, "dss", 3) != 0 || (sig[0] != 2 && sig[0] != 3 && sig[0] != 6))
+        return std::nullopt;
     const int blocks = sig[0];
 
     Bytes head(kDssBlockSize * blocks);
@@ -86,7 +91,8 @@ std::optional<DssHeader> readDssHeader(const std::filesystem::path& file) {
     h.priority = priorityText(head);
     h.worktype = fieldText(head, kDssHeaderLayout.worktype);
     h.excAsg = fieldText(head, kDssHeaderLayout.excAsg);
-    h.audioMode = audioMode(head);
+    h.audioMode = blocks == 6 ? DssAudioMode::Sp16k : audioMode(head);
+    h.headerBlocks = blocks;
     h.lengthMs = declaredLength(head, blocks);
     return h;
 }

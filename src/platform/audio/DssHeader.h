@@ -19,12 +19,18 @@ struct DssHeaderField {
 // mode, lengths) are those the FFmpeg demuxer relies on. The places of priority, worktype
 // and exc/asg are our choice: no public format description gives them, so they await
 // confirmation on files from real recorders and are changed here, and only here, once known.
+//
+// Headers of 6 blocks (the 16 kHz mode) share the first block's layout: author at 0x00c,
+// creation and completion times at 0x026 and 0x032, HHMMSS at 0x03e. They hold no
+// millisecond length at 0x200 (the recorder's model text is there), so their length is the
+// HHMMSS one. A real recording of that kind leaves 0x319 and both text places erased (0xFF),
+// which reads as no priority and no codes.
 struct DssHeaderLayout {
-    DssHeaderField signature;     // block count (2 or 3) then "dss"
+    DssHeaderField signature;     // block count (2, 3 or 6) then "dss"
     DssHeaderField lengthHms;     // ASCII digits HHMMSS
     DssHeaderField lengthMs2;     // 32-bit little-endian milliseconds, two-block headers
     DssHeaderField lengthMs3;     // the same in three-block headers
-    DssHeaderField audioMode;     // 0 = SP, 2 = LP
+    DssHeaderField audioMode;     // 0 = SP, 2 = LP; not read in 6-block headers
     DssHeaderField priority;      // one byte: 0 normal, other values priority, 0xFF unset
     DssHeaderField worktype;      // text, NUL or 0xFF padded
     DssHeaderField excAsg;        // text, NUL or 0xFF padded
@@ -43,7 +49,8 @@ inline constexpr DssHeaderLayout kDssHeaderLayout{
 
 inline constexpr std::size_t kDssBlockSize = 512;
 
-enum class DssAudioMode { SP, LP, Other };
+// Sp16k: the 16 kHz speech codec of files whose header has 6 blocks.
+enum class DssAudioMode { SP, LP, Sp16k, Other };
 
 struct DssHeader {
     // "0" for a normal dictation, "1" for a priority one, empty when the recorder set none.
@@ -52,6 +59,7 @@ struct DssHeader {
     std::string worktype;
     std::string excAsg;
     DssAudioMode audioMode = DssAudioMode::Other;
+    int headerBlocks = 2;  // the audio blocks start at headerBlocks * 512
     // The audio length the header declares, when it declares one that can be trusted.
     std::optional<std::uint32_t> lengthMs;
 };

@@ -113,3 +113,26 @@ TEST(DssHeaderMode, TellsSpLpAndOtherModes) {
 
 }  // namespace
 }  // namespace vb::audio
+
+namespace vb::audio {
+namespace {
+
+// A real recording of the 16 kHz mode: six header blocks, model text where two-block headers
+// keep the millisecond length, and erased places for priority, worktype and exc/asg.
+TEST(DssHeaderRealRecording, SixBlockHeaderOfThe16kMode) {
+    const auto h = readDssHeader(test::fixturesDir() / "grundig-sample.dss");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->headerBlocks, 6);
+    EXPECT_EQ(h->audioMode, DssAudioMode::Sp16k);
+    EXPECT_EQ(h->lengthMs, 3000u) << "HHMMSS 000003; the recording lasts 3.624 s";
+    EXPECT_EQ(h->priority, "");
+    EXPECT_EQ(h->worktype, "");
+    EXPECT_EQ(h->excAsg, "");
+
+    test::TempDir dir;
+    test::writeTruncated(test::fixturesDir() / "grundig-sample.dss", dir / "short.dss", 5 * kDssBlockSize);
+    EXPECT_FALSE(readDssHeader(dir / "short.dss")) << "shorter than its six header blocks";
+}
+
+}  // namespace
+}  // namespace vb::audio

@@ -1,0 +1,168 @@
+#include "platform/audio/Dss16kDecoder.h"
+
+#include <cmath>
+
+#include "platform/audio/Dss16kTables.h"
+
+namespace vb::audio {
+namespace {
+
+using namespace dss16k;
+
+constexpr int kFrameSamples = kSubframes * kSubframeLength;
+
+// Binomial coefficients C(n, k) for n < 72, k <= 7: the pulse positions are a
+// combinatorial number.
+struct Binomials {
+    std::int64_t c[kPulses + 1][kSubframeLength]{};
+    constexpr Binomials() {
+        for (int n = 0; n < kSubframeLength; ++n) {
+            c[0][n] = 1;
+            for (int k = 1; k <= kPulses; ++k) c[k][n] = n == 0 ? 0 : c[k][n - 1] + c[k - 1][n - 1];
+        }
+    }
+};
+constexpr Binomials kBinomials;
+constexpr std::int64_t kLargestPulseIndex = 1473109703;  // C(72, 7) - 1
+
+struct Resampler {
+    double taps[kResamplerTaps]{};
+    constexpr Resampler() {
+        for (std::size_t i = 0; i < kResamplerTaps; ++i)
+            taps[i] = kResamplerHalf[i <= kResamplerTaps / 2 ? i : kResamplerTaps - 1 - i];
+    }
+};
+constexpr Resampler kResampler;
+
+class BitReader {
+public:
+    explicit BitReader(const std::uint8_t* bytes) : bytes_(bytes) {}
+    std::uint32_t read(int bits) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < bits; ++i, ++at_)
+            v = v << 1 | ((bytes_[at_ / 8] >> (7 - at_ % 8)) & 1u);
+        return v;
+    }
+
+private:
+    const std::uint8_t* bytes_;
+    int at_ = 0;
+};
+
+// Rounds half up and saturates, the low end at -32767 as the codec's own does. 32767.5 itself
+// rounds to 32768, which only the final conversion to 16 bits clips.
+double roundSample(double x) {
+    if (x > 32767.5) return 32767;
+    if (x < -32767.5) return -32767;
+    return std::floor(x + 0.5);
+}
+
+std::int16_t toSample(double x) {
+    const double r = roundSample(x);
+    return static_cast<std::int16_t>(r > 32767 ? 32767 : r);
+}
+
+struct Subframe {
+    int gain = 0;
+    std::uint32_t pulseIndex = 0;
+    int fixedGain = 0;
+    int amplitude[kPulses]{};
+};
+
+}  // namespace
+
+Dss16kDecoder::Dss16kDecoder() : window_(kTaps - 1, 0.0), position_(kTaps - 1) {}
+
+void Dss16kDecoder::decodeFrame(const std::uint8_t* frame, std::vector<std::int16_t>& out) {
+    std::array<double, kFrameSamples> pcm12;
+    synthesise(frame, pcm12);
+    resample(pcm12, out);
+}
+
+void Dss16kDecoder::synthesise(const std::uint8_t* frame, std::array<double, 288>& pcm12) {
+    BitReader bits(frame);
+    double k[kOrder];
+    for (int i = 0; i < kOrder; ++i) k[i] = kReflection[i][bits.read(kReflectionBits[i])];
+    Subframe sub[kSubframes];
+    for (Subframe& s : sub) {
+        s.gain = static_cast<int>(bits.read(5));
+        s.pulseIndex = bits.read(31);
+        s.fixedGain = static_cast<int>(bits.read(6));
+        for (int& a : s.amplitude) a = static_cast<int>(bits.read(3));
+    }
+    // Four lags in one 24-bit number: the first absolute (151 values from 36), the others
+    // each 48 values around the lag before.
+    std::uint32_t lags = bits.read(24);
+    int lagCode[kSubframes];
+    lagCode[0] = static_cast<int>(lags % 151);
+    lags /= 151;
+    for (int i = 1; i < kSubframes; ++i) {
+        lagCode[i] = static_cast<int>(lags % 48);
+        lags /= 48;
+    }
+
+    int lag = 0;
+    for (int sf = 0; sf < kSubframes; ++sf) {
+        if (sf == 0) lag = lagCode[0] + 36;
+        else if (lag < 163) lag = lagCode[sf] + (lag - 23 > 36 ? lag - 23 : 36);
+        else lag = lagCode[sf] + 139;
+
+        const Subframe& s = sub[sf];
+        double e[kSubframeLength];
+        // Pitch part: the history at the lag, repeated when the lag is shorter than a subframe.
+        const double g = kPitchGain2048[s.gain] / 2048.0;
+        for (int j = 0; j < kSubframeLength; ++j) e[j] = excitation_[kHistory - lag + j % lag] * g;
+
+        // Fixed part: seven pulses whose positions are a combinatorial number, largest first.
+        std::int64_t rest = s.pulseIndex > kLargestPulseIndex ? kLargestPulseIndex : s.pulseIndex;
+        int pos = kSubframeLength - 1;
+        const double lead = kFixedGain[s.fixedGain];
+        for (int p = 0; p < kPulses; ++p) {
+            const int order = kPulses - p;
+            while (rest < kBinomials.c[order][pos]) --pos;
+            rest -= kBinomials.c[order][pos];
+            e[pos] += kPulseAmplitude32768[s.amplitude[p]] / 32768.0 * lead;
+        }
+
+        for (int i = 0; i + kSubframeLength < kHistory; ++i) excitation_[i] = excitation_[i + kSubframeLength];
+        for (int j = 0; j < kSubframeLength; ++j) excitation_[kHistory - kSubframeLength + j] = e[j];
+
+        // Lattice synthesis driven by the reflection coefficients, then de-emphasis.
+        for (int j = 0; j < kSubframeLength; ++j) {
+            double f = e[j] - k[kOrder - 1] * lattice_[kOrder - 1];
+            for (int m = kOrder - 2; m >= 0; --m) {
+                f -= k[m] * lattice_[m];
+                lattice_[m + 1] = k[m] * f + lattice_[m];
+            }
+            lattice_[0] = f;
+            const double y = f + deemphasis_ * kDeemphasis;
+            deemphasis_ = y;
+            pcm12[sf * kSubframeLength + j] = roundSample(y);
+        }
+    }
+}
+
+// Four outputs for every three inputs: phases 0, 3, 2, 1 of the filter, the input moving on by
+// one after each phase but 0.
+void Dss16kDecoder::resample(const std::array<double, 288>& pcm12, std::vector<std::int16_t>& out) {
+    window_.insert(window_.end(), pcm12.begin(), pcm12.end());
+    while (position_ < window_.size()) {
+        const double* x = window_.data() + position_;
+        double acc = 0;
+        for (int t = 0; t < kTaps - 1; ++t) acc += x[-t] * kResampler.taps[phase_ + 4 * t];
+        if (phase_ == 0) acc += x[-(kTaps - 1)] * kResampler.taps[kResamplerTaps - 1];
+        out.push_back(toSample(acc));
+        phase_ += 3;
+        if (phase_ > 3) {
+            position_ += static_cast<std::size_t>(phase_ >> 2);
+            phase_ &= 3;
+        }
+    }
+    // Keep what the next outputs reach back to.
+    const std::size_t keep = kTaps - 1;
+    const std::size_t drop = position_ - keep;
+    window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(drop));
+    position_ -= drop;
+}
+
+}  // namespace vb::audio

@@ -1,0 +1,255 @@
+// Recordings as recorders make them: the 16 kHz mode, pauses inside a dictation, damaged
+// blocks, and the length of what comes out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "platform/audio/DssConverter.h"
+#include "platform/audio/DssDemuxer.h"
+#include "platform/audio/Wav.h"
+#include "support/MakeDss.h"
+#include "support/TestSupport.h"
+
+namespace vb::audio {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::size_t kBlock = 512;
+
+std::vector<std::int16_t> samplesOf(const fs::path& wav) {
+    const auto facts = readWavFacts(wav);
+    if (!facts) return {};
+    const std::string bytes = test::readFile(wav);
+    const std::size_t start = bytes.size() - facts->dataLength;
+    std::vector<std::int16_t> s;
+    for (std::size_t i = start; i + 1 < bytes.size(); i += 2)
+        s.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return s;
+}
+
+std::vector<std::int16_t> convert(const fs::path& source, const fs::path& target, int rate = 16000) {
+    FfmpegDssConverter converter;
+    EXPECT_EQ(converter.writeFile(source, target, rate), kConversionOk) << source;
+    return samplesOf(target);
+}
+
+int peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    int p = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::abs(int(s[i])));
+    return p;
+}
+
+// A DSS file as its header and its audio blocks, for editing.
+struct DssBlocks {
+    std::string head;
+    std::vector<std::string> blocks;
+
+    explicit DssBlocks(const fs::path& file) {
+        const std::string bytes = test::readFile(file);
+        const std::size_t headSize = static_cast<unsigned char>(bytes[0]) * kBlock;
+        head = bytes.substr(0, headSize);
+        for (std::size_t at = headSize; at < bytes.size(); at += kBlock) blocks.push_back(bytes.substr(at, kBlock));
+    }
+    void write(const fs::path& file) const {
+        std::string bytes = head;
+        for (const auto& b : blocks) bytes += b;
+        test::writeFile(file, bytes);
+    }
+};
+
+unsigned char at(const std::string& block, std::size_t i) { return static_cast<unsigned char>(block[i]); }
+
+// Bytes no decoder should ever see.
+std::string filler(std::size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    return s;
+}
+
+// Where the payload bytes owed to the frame before end: the first frame starting in the block.
+std::size_t firstFrameAt(const std::string& block, bool sp) {
+    return 2 * at(block, 1) + (sp && (at(block, 0) & 0x80) ? 2 : 0) - 6;
+}
+
+struct ModeCase {
+    const char* sample;
+    bool sp;
+    std::size_t pauseAfterBlock;
+    std::size_t samplesPerFrame;  // at 16 kHz: 24 ms SP frames, 30 ms LP frames
+};
+
+const ModeCase kModes[] = {{"sp-5s.dss", true, 5, 384}, {"lp-5s.dss", false, 3, 480}};
+
+// A recorder paused after block k: a block with no frames finishes the open frame and holds
+// filler after it, then plain empty blocks, then the recording goes on in the next block.
+TEST(DssPause, EmptyBlocksAddNothingAndDropNothing) {
+    for (const ModeCase& m : kModes) {
+        SCOPED_TRACE(m.sample);
+        test::TempDir dir;
+        const fs::path original = test::fixturesDir() / m.sample;
+        DssBlocks file(original);
+        const std::string& next = file.blocks[m.pauseAfterBlock + 1];
+        const std::size_t owed = firstFrameAt(next, m.sp);
+        const char mode = next[4];
+        std::string closing = next.substr(0, 6) + next.substr(6, owed) + filler(kBlock - 6 - owed, 1);
+        closing[2] = 0;
+        const std::string empty = std::string("\x0f\x03\x00\xff", 4) + mode + '\xff' + filler(kBlock - 6, 2);
+        auto where = file.blocks.begin() + static_cast<std::ptrdiff_t>(m.pauseAfterBlock + 1);
+        file.blocks.insert(where, {closing, empty, empty});
+        file.write(dir / "paused.dss");
+
+        const auto plain = convert(original, dir / "plain.wav");
+        const auto paused = convert(dir / "paused.dss", dir / "paused.wav");
+        ASSERT_FALSE(plain.empty());
+        EXPECT_EQ(paused.size(), plain.size()) << "no filler read as speech";
+        EXPECT_TRUE(paused == plain) << "the same frames on either side of the pause";
+    }
+}
+
+// A block whose frames end early, filler after them: the frame it would have left open is
+// not there, and the recording resumes at the next block's first frame.
+TEST(DssPause, ShortBlockEndsItsSegmentAndTheNextBlockResumes) {
+    for (const ModeCase& m : kModes) {
+        SCOPED_TRACE(m.sample);
+        test::TempDir dir;
+        const fs::path original = test::fixturesDir() / m.sample;
+        DssBlocks file(original);
+        std::string& block = file.blocks[m.pauseAfterBlock];
+        // Walk the frames starting in the block to the one it leaves open.
+        const std::size_t frames = at(block, 2);
+        std::size_t pos = firstFrameAt(block, m.sp);
+        bool swapped = m.sp && (at(block, 0) & 0x80);
+        std::size_t framesBefore = 0;
+        for (std::size_t b = 0; b < m.pauseAfterBlock; ++b) framesBefore += at(file.blocks[b], 2);
+        for (std::size_t i = 0; i + 1 < frames; ++i) {
+            pos += m.sp ? (swapped ? 40 : 42) : 24;
+            swapped = !swapped;
+        }
+        ASSERT_GT(pos + (m.sp ? 42 : 24), kBlock - 6) << "the last frame runs into the next block";
+        block = block.substr(0, 6 + pos) + filler(kBlock - 6 - pos, 3);
+        block[2] = static_cast<char>(frames - 1);
+        file.write(dir / "short.dss");
+
+        const auto plain = convert(original, dir / "plain.wav");
+        const auto resumed = convert(dir / "short.dss", dir / "short.wav");
+        EXPECT_NEAR(double(resumed.size()), double(plain.size() - m.samplesPerFrame), 2.0) << "one frame less";
+        const std::size_t pause = (framesBefore + frames - 1) * m.samplesPerFrame;
+        const std::size_t settled = pause - 2 * m.samplesPerFrame;
+        ASSERT_GT(resumed.size(), pause);
+        EXPECT_TRUE(std::equal(resumed.begin(), resumed.begin() + std::ptrdiff_t(settled), plain.begin()))
+            << "the speech before the pause is untouched";
+        EXPECT_LE(peak(resumed, pause - m.samplesPerFrame, pause + 4 * m.samplesPerFrame), peak(plain, 0, plain.size()))
+            << "no burst at the pause";
+        // Once the decoder has settled, the speech after the pause is the speech of those frames.
+        const std::size_t later = pause + 16000 / 2;
+        double xy = 0, xx = 0, yy = 0;
+        for (std::size_t i = later; i < resumed.size(); ++i) {
+            const double x = resumed[i], y = plain[i + m.samplesPerFrame];
+            xy += x * y, xx += x * x, yy += y * y;
+        }
+        EXPECT_GT(xy / std::sqrt(xx * yy), 0.99);
+    }
+}
+
+// 24 ms SP frames and 30 ms LP frames, whatever rate the decoder declares.
+TEST(DssLength, EveryFrameLastsItsOwnTime) {
+    const struct {
+        const char* sample;
+        double frames, ms;
+    } cases[] = {{"sp-5s.dss", 209, 24}, {"lp-5s.dss", 168, 30}, {"grundig-sample.dss", 151, 24}};
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        for (int rate : {8000, 16000, 44100}) {
+            const auto s = convert(test::fixturesDir() / c.sample, dir / (std::to_string(rate) + ".wav"), rate);
+            EXPECT_NEAR(double(s.size()), c.frames * c.ms * rate / 1000, 16) << c.sample << " at " << rate;
+        }
+    }
+}
+
+TEST(Dss16k, RealRecordingDecodesAsItsReference) {
+    test::TempDir dir;
+    const auto ours = convert(test::fixturesDir() / "grundig-sample.dss", dir / "16k.wav");
+    const auto reference = samplesOf(test::fixturesDir() / "grundig-sample-16k.wav");
+    ASSERT_EQ(reference.size(), 57984u);
+    ASSERT_EQ(ours.size(), reference.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != reference[i];
+    EXPECT_EQ(differing, 0u) << "sample for sample";
+}
+
+TEST(DssDamage, TruncatedOrGarbageBlockFailsAndLeavesNothing) {
+    test::TempDir sources;
+    const fs::path wide = test::fixturesDir() / "grundig-sample.dss";
+    test::writeTruncated(wide, sources / "16k-half.dss", fs::file_size(wide) / 2);
+    test::writeTruncated(wide, sources / "16k-header-only.dss", 6 * kBlock);
+    const struct {
+        const char* sample;
+        std::size_t block;
+        const char* name;
+    } garbled[] = {{"sp-5s.dss", 4, "sp-garbage.dss"}, {"lp-5s.dss", 2, "lp-garbage.dss"},
+                   {"grundig-sample.dss", 6, "16k-garbage.dss"}};
+    for (const auto& g : garbled) {
+        DssBlocks file(test::fixturesDir() / g.sample);
+        file.blocks[g.block] = filler(kBlock, 7);
+        file.write(sources / g.name);
+    }
+    const struct {
+        const char* name;
+        int expected;
+    } cases[] = {
+        {"16k-half.dss", kConversionCutShort},     {"16k-header-only.dss", kConversionCutShort},
+        {"sp-garbage.dss", kConversionDecodeFailed}, {"lp-garbage.dss", kConversionDecodeFailed},
+        {"16k-garbage.dss", kConversionDecodeFailed},
+    };
+    FfmpegDssConverter converter;
+    for (const auto& c : cases) {
+        test::TempDir out;
+        EXPECT_EQ(converter.writeFile(sources / c.name, out / "work.wav", 16000), c.expected) << c.name;
+        EXPECT_TRUE(fs::is_empty(out.path())) << c.name;
+        EXPECT_TRUE(fs::exists(sources / c.name));
+    }
+}
+
+// On files without pauses our frames are the frames FFmpeg's own DSS reader hands its decoders.
+TEST(DssDemuxer, PlainFilesGiveTheFramesFfmpegsReaderGives) {
+    for (const char* sample : {"sp-5s.dss", "lp-5s.dss"}) {
+        SCOPED_TRACE(sample);
+        const fs::path file = test::fixturesDir() / sample;
+        std::vector<std::vector<std::uint8_t>> theirs;
+        AVFormatContext* format = nullptr;
+        ASSERT_EQ(avformat_open_input(&format, ("file:" + file.string()).c_str(), av_find_input_format("dss"), nullptr), 0);
+        AVPacket* packet = av_packet_alloc();
+        while (av_read_frame(format, packet) >= 0) {
+            theirs.emplace_back(packet->data, packet->data + packet->size);
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        avformat_close_input(&format);
+
+        DssBlocks blocks(file);
+        DssDemuxer demuxer(sample[0] == 's' ? DssCodec::Sp : DssCodec::Lp);
+        std::vector<DssDemuxer::Packet> ours;
+        for (const auto& b : blocks.blocks)
+            ASSERT_TRUE(demuxer.pushBlock(reinterpret_cast<const std::uint8_t*>(b.data()), b.size(), ours));
+        // FFmpeg reads on into the filler of the last block; the counts stop us there.
+        ASSERT_GE(theirs.size(), ours.size());
+        ASSERT_GT(ours.size(), 160u);
+        for (std::size_t i = 0; i < ours.size(); ++i) ASSERT_EQ(ours[i], theirs[i]) << "frame " << i;
+    }
+}
+
+}  // namespace
+}  // namespace vb::audio
