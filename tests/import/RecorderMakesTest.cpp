@@ -155,6 +155,27 @@ TEST_F(RecorderMakesTest, PhilipsSlotPassesOverADriveWithoutItsEntry) {
     EXPECT_TRUE(h.files().fileExists("f:\\DPM00001.DSS"));
 }
 
+TEST_F(RecorderMakesTest, APhilipsRecorderPulledOutMidCopyKeepsTheDictationForTheNextRun) {
+    auto root = recorder('f');
+    vb::test::writeFile(root / "PhilipsUser" / "JDOE.usr", "");
+    vb::test::writeFile(root / "DPM00001.DSS", std::string(3000, '1'));
+    vb::test::writeFile(root / "DPM00002.DSS", std::string(3000, '2'));
+    h.files().failCopyAfter(Pending, 100);
+    serve(4);
+
+    EXPECT_THAT(listing(Pending), IsEmpty());
+    EXPECT_THAT(listing("f:\\"), ElementsAre("DPM00001.DSS", "DPM00002.DSS"));
+    EXPECT_TRUE(state().ImportInProgress);
+    EXPECT_EQ(state().JobCount, 2);
+
+    // The next run takes the same dictation again, under the job count of the first.
+    serve(4);
+    EXPECT_THAT(contents(Pending), ElementsAre(std::pair{std::string("JDOE00001070311090409.dss"),
+                                                         std::string(3000, '1')}));
+    EXPECT_EQ(main().lblProgress.caption(), "Importing 2 of 2 dictations..");
+    EXPECT_THAT(listing("f:\\"), ElementsAre("DPM00002.DSS"));
+}
+
 TEST_F(RecorderMakesTest, SanyoBufferNamesThatAreTakenNeverReplaceAWaitingRecording) {
     auto root = sanyo("JDOE");
     h.put(std::string(Buffer) + "\\JDOEB012.WAV", "waiting business");
