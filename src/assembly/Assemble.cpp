@@ -5,6 +5,7 @@
 #include "import/AddImport.h"
 #include "toolbox/AddToolbox.h"
 #include "transport/AddTransport.h"
+#include "devices/AddDevices.h"
 
 namespace vb::assembly {
 
@@ -14,6 +15,7 @@ void AddSubsystems(frame::Program& program) {
     import::AddImport(program);
     processing::AddProcessing(program);
     transport::AddTransport(program);
+    devices::AddDevices(program);
 }
 
 void StartProgram(frame::Program& program) { frame::StartProgram(program); }
