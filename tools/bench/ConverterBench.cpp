@@ -1,7 +1,10 @@
 // Converter benchmark: our DSS-to-WAV converter against the ffmpeg command line on the same
 // generated dictation, and our peak memory on a long dictation against a shorter one.
 //
-//   bench_converter [--minutes 10] [--long-minutes 60] [--runs 5] [--rate 16000] [--mode sp|lp]
+//   bench_converter [--minutes 10] [--long-minutes 60] [--runs 5] [--rate 16000] [--mode sp|lp|16k]
+//
+// The 16 kHz mode's dictations repeat the audio blocks of the real recording among the
+// fixtures; the ffmpeg command line cannot read that mode, so only ours is timed there.
 //
 // Every conversion runs in a child process, ours too, so both sides pay the same start-up
 // and wait4 gives each one's peak resident memory.
@@ -16,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,7 +74,21 @@ fs::path fixturesDir() {
     return VOXBRIDGE_FIXTURES_DEFAULT;
 }
 
+// Header and audio blocks of the 16 kHz recording, the blocks repeated to the length asked.
+bool repeat16k(const fs::path& out, int minutes) {
+    std::ifstream in(fixturesDir() / "grundig-sample.dss", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 6 * 512) return false;
+    const std::string head = bytes.substr(0, 6 * 512), audio = bytes.substr(6 * 512);
+    const double seconds = 3.624;  // 151 frames of 24 ms
+    std::ofstream o(out, std::ios::binary);
+    o << head;
+    for (int i = 0; i < int(minutes * 60 / seconds) + 1; ++i) o << audio;
+    return bool(o);
+}
+
 bool generate(const fs::path& out, int minutes, const std::string& mode) {
+    if (mode == "16k") return repeat16k(out, minutes);
     const Run r = runChild({"python3", (fixturesDir() / "make_dss.py").string(), out.string(), "--seconds",
                             std::to_string(minutes * 60), "--mode", mode});
     return r.ok;
@@ -137,15 +156,20 @@ int main(int argc, char** argv) {
     if (generate(shortIn, minutes, mode) && generate(longIn, longMinutes, mode)) {
         std::vector<double> oursSec, ffmpegSec, longSec;
         long oursKb = 0, ffmpegKb = 0, longKb = 0;
+        const bool withFfmpeg = mode != "16k";
         if (timeRuns("ours", ours(shortIn, out, rate), out, runs, oursSec, oursKb) &&
-            timeRuns("ffmpeg", ffmpeg(shortIn, out, rate), out, runs, ffmpegSec, ffmpegKb) &&
+            (!withFfmpeg || timeRuns("ffmpeg", ffmpeg(shortIn, out, rate), out, runs, ffmpegSec, ffmpegKb)) &&
             timeRuns("ours (long)", ours(longIn, out, rate), out, 1, longSec, longKb)) {
-            const double o = median(oursSec), f = median(ffmpegSec);
+            const double o = median(oursSec);
             std::printf("%d-minute %s dictation to %d Hz, median of %d runs each:\n", minutes, mode.c_str(),
                         rate, runs);
-            std::printf("  ours    %8.3f s   peak RSS %7ld KiB\n", o, oursKb);
-            std::printf("  ffmpeg  %8.3f s   peak RSS %7ld KiB\n", f, ffmpegKb);
-            std::printf("  ours / ffmpeg time ratio: %.2f\n", o / f);
+            std::printf("  ours    %8.3f s   peak RSS %7ld KiB   %.3f s per minute of dictation\n", o, oursKb,
+                        o / minutes);
+            if (withFfmpeg) {
+                const double f = median(ffmpegSec);
+                std::printf("  ffmpeg  %8.3f s   peak RSS %7ld KiB\n", f, ffmpegKb);
+                std::printf("  ours / ffmpeg time ratio: %.2f\n", o / f);
+            }
             std::printf("peak RSS of ours: %d min %ld KiB, %d min %ld KiB (ratio %.2f), %d min took %.3f s\n",
                         minutes, oursKb, longMinutes, longKb, double(longKb) / double(oursKb), longMinutes,
                         longSec.front());
