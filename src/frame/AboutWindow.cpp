@@ -40,7 +40,7 @@ void AboutWindow::designSettings() {
         "License.rtf in the installation folder C:\\Norvane\\Voxbridge. Using the program means accepting "
         "that agreement.");
     lblEULA.setWordWrap(true);
-    lblRights.setCaption("Copyright Quentara Corporation. All rights reserved.");
+    lblRights.setCaption("Copyright Quentara Corp. All rights reserved.");
     lblRights.setWordWrap(true);
     lblVersion.setCaption("Version:");
     lblVersion.setWordWrap(true);

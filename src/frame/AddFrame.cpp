@@ -4,8 +4,10 @@
 
 #include "frame/AboutWindow.h"
 #include "frame/MainWindow.h"
+#include "frame/OldDatabaseImport.h"
 #include "frame/SettingsLoad.h"
 #include "frame/SplashWindow.h"
+#include "frame/UpgradeWindow.h"
 
 namespace vb::frame {
 
@@ -29,6 +31,8 @@ void AddFrame(Program& program) {
     SplashWindow& splash = app.addForm<SplashWindow>(program);
     app.addForm<MainWindow>(program);
     app.addForm<AboutWindow>(program);
+    app.addForm<UpgradeWindow>();
+    program.ops.ImportOldDatabase = [&program] { ImportOldDatabase(program); };
     program.ops.InitializeSettingsAndFolders = [&program] { InitializeSettingsAndFolders(program); };
     app.addBeforeEndHook([&app] { writePendingEdits(app); });
     app.addBeforeEndHook([&splash] { splash.releaseInstanceLock(); });

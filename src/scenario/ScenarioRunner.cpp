@@ -339,6 +339,12 @@ private:
             need(s, 2);
             if (started_) throw ScenarioError(s.line, "sql is a set-up step");
             db::runSetUpSql(settingsFile(), s[1]);
+        } else if (v == "oldsql") {
+            need(s, 3);
+            if (started_) throw ScenarioError(s.line, "oldsql is a set-up step");
+            auto file = hostOf(s[1]);
+            std::filesystem::create_directories(file.parent_path());
+            db::runSetUpSql(file, s[2], true);
         } else if (v == "clock") {
             need(s, 3);
             ui::LocalTime t{};

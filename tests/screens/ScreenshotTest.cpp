@@ -60,3 +60,23 @@ TEST(Screens, MainWindowAndBothToolboxWindowsRender) {
     ASSERT_TRUE(h.program().form("frmConfigurationB").isShown());
     shoot("frmConfigurationB", "toolbox-settings.png");
 }
+
+TEST(Screens, TheAboutBoxRenders) {
+    qtApp();
+    test::ProgramHarness h;
+    h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
+    assembly::AddSubsystems(h.program());
+    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
+    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(h.program().form("frmMain").control("mnuAbout")->userClick());
+    ASSERT_TRUE(h.program().form("frmAbout").isShown());
+
+    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
+                                                                     : (h.root() / "screens").string();
+    std::filesystem::create_directories(out);
+    auto file = std::filesystem::path(out) / "about-box.png";
+    ASSERT_TRUE(ui::qt::renderFormToPng(h.program().form("frmAbout"), file, [](const std::string&) { return std::string(); }));
+    QImage image(QString::fromStdString(file.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 7335 / 15);
+}

@@ -10,8 +10,9 @@ namespace vb::db {
 namespace {
 struct Connection {
     sqlite3* db = nullptr;
-    explicit Connection(const std::filesystem::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    explicit Connection(const std::filesystem::path& file, bool create = false) {
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             std::string why = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close(db);
             throw Error("Cannot open " + file.string() + ": " + why);
@@ -22,8 +23,8 @@ struct Connection {
 };
 }  // namespace
 
-void runSetUpSql(const std::filesystem::path& file, const std::string& sql) {
-    Connection c(file);
+void runSetUpSql(const std::filesystem::path& file, const std::string& sql, bool create) {
+    Connection c(file, create);
     execute(c.db, sql, "Set-up SQL failed");
 }
 
