@@ -131,7 +131,6 @@ private:
     }
 
     int decode(const DssDemuxer::Packet& p) {
-        ++frames_;
         if (!decoder_) {
             pcm_.clear();
             wide_.decodeFrame(p.data(), pcm_);
@@ -224,7 +223,6 @@ private:
     int outRate_;
     AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
     std::uint64_t inSamples_ = 0;
-    std::uint64_t frames_ = 0;
     std::vector<std::int16_t> out_;
     std::vector<std::int16_t> pcm_;
     DssDemuxer demuxer_;

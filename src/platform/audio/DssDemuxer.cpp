@@ -101,10 +101,11 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
     const std::size_t bytes = std::min(size - kBlockHeader, kPayload);
     const std::size_t units = unitsIn(bytes);
     const std::size_t frames = header[2];
-    const std::uint8_t mode = codec_ == DssCodec::Lp ? 2 : 0;
     const std::size_t start = anchor(header);
-    // A block without frames carries no mode worth checking; one with frames must be ours.
-    if (frames > 0 && header[4] != mode) return false;
+    // A block without frames carries no mode worth checking; one with frames must be ours
+    // (LP is mode 2 or 4).
+    const bool ours = codec_ == DssCodec::Lp ? header[4] == 2 || header[4] == 4 : header[4] == 0;
+    if (frames > 0 && !ours) return false;
     if (frames > frameCapacity() || start > unitsIn(kPayload)) return false;
 
     if (fresh_) {

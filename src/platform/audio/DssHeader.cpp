@@ -66,7 +66,8 @@ std::optional<std::uint32_t> declaredLength(const Bytes& head, int blocks) {
 DssAudioMode audioMode(const Bytes& head) {
     switch (head[kDssHeaderLayout.audioMode.offset]) {
         case 0: return DssAudioMode::SP;
-        case 2: return DssAudioMode::LP;
+        case 2:
+        case 4: return DssAudioMode::LP;
         default: return DssAudioMode::Other;
     }
 }

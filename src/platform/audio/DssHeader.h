@@ -30,7 +30,7 @@ struct DssHeaderLayout {
     DssHeaderField lengthHms;     // ASCII digits HHMMSS
     DssHeaderField lengthMs2;     // 32-bit little-endian milliseconds, two-block headers
     DssHeaderField lengthMs3;     // the same in three-block headers
-    DssHeaderField audioMode;     // 0 = SP, 2 = LP; not read in 6-block headers
+    DssHeaderField audioMode;     // 0 = SP, 2 or 4 = LP; not read in 6-block headers
     DssHeaderField priority;      // one byte: 0 normal, other values priority, 0xFF unset
     DssHeaderField worktype;      // text, NUL or 0xFF padded
     DssHeaderField excAsg;        // text, NUL or 0xFF padded

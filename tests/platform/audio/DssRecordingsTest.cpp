@@ -179,6 +179,16 @@ TEST(DssLength, EveryFrameLastsItsOwnTime) {
     }
 }
 
+// Some recorders mark LP as mode 4, in the header and in every block.
+TEST(DssLp, ModeFourIsLp) {
+    test::TempDir dir;
+    DssBlocks file(test::fixturesDir() / "lp-5s.dss");
+    file.head[0x2a4] = 4;
+    for (auto& b : file.blocks) b[4] = 4;
+    file.write(dir / "mode4.dss");
+    EXPECT_EQ(convert(dir / "mode4.dss", dir / "4.wav"), convert(test::fixturesDir() / "lp-5s.dss", dir / "2.wav"));
+}
+
 TEST(Dss16k, RealRecordingDecodesAsItsReference) {
     test::TempDir dir;
     const auto ours = convert(test::fixturesDir() / "grundig-sample.dss", dir / "16k.wav");
