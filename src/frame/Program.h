@@ -8,12 +8,14 @@
 // `Operations`; each subsystem fills in its own when the program is put together, and one
 // that is not built yet leaves its entry empty, which does nothing.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "frame/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/ftp/FtpEngine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -57,6 +59,8 @@ public:
     db::Database& database;
     Operations ops;
     std::string commandLine;
+    // The FTP engine; when none is given, the transport subsystem makes the real one.
+    std::shared_ptr<ftp::Engine> ftpEngine;
 
     // A window by name; throws std::out_of_range when the program has no such window.
     ui::Form& form(std::string_view name) const;

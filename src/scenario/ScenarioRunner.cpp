@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -23,6 +25,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/SetUpSql.h"
+#include "platform/ftp/CurlEngine.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
@@ -34,6 +37,7 @@
 #include "platform/ui/DbDataSource.h"
 #include "platform/ui/FsFileSource.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "scenario/FtpServerProcess.h"
 
 namespace vb::scenario {
 
@@ -86,6 +90,35 @@ private:
     pid_t pid_ = -1;
 };
 
+// The program's FTP engine in a scenario: the real one, routed to the scenario's loopback
+// servers, with each server's received commands copied into the transcript after every call,
+// so they stand in the order the program caused them.
+class ScenarioFtpEngine final : public ftp::Engine {
+public:
+    ScenarioFtpEngine(ftp::CurlEngine& real, std::function<void()> drain) : real_(real), drain_(std::move(drain)) {}
+    int fceConnect(int c, const std::string& h, const std::string& u, const std::string& p) override {
+        return after(real_.fceConnect(c, h, u, p));
+    }
+    int fceSetLocalDir(int c, const std::string& f) override { return after(real_.fceSetLocalDir(c, f)); }
+    int fceSetServerDir(int c, const std::string& f) override { return after(real_.fceSetServerDir(c, f)); }
+    int fceSetMode(int c, int m) override { return after(real_.fceSetMode(c, m)); }
+    int fceSetInteger(int c, int o, int v) override { return after(real_.fceSetInteger(c, o, v)); }
+    int fceGetInteger(int c, int o) override { return real_.fceGetInteger(c, o); }
+    int fceGetLocalFSize(int c, const std::string& n) override { return real_.fceGetLocalFSize(c, n); }
+    int fcePutFile(int c, const std::string& n) override { return after(real_.fcePutFile(c, n)); }
+    int fceDriver(int c) override { return after(real_.fceDriver(c)); }
+    int fceClose(int c) override { return after(real_.fceClose(c)); }
+    int fceErrorText(int c, int code, char* b, int n) override { return real_.fceErrorText(c, code, b, n); }
+
+private:
+    int after(int result) {
+        drain_();
+        return result;
+    }
+    ftp::CurlEngine& real_;
+    std::function<void()> drain_;
+};
+
 class Run {
 public:
     Run(const RunOptions& options, std::ostream& out) : options_(options), out_(out) {
@@ -111,12 +144,21 @@ public:
             return std::make_unique<ui::DbDataSource>(*database_);
         });
         watcher_ = assembly::transcribeProgram(*app_, backend_.transcript());
+        // In virtual time each driver call may wait a little real time for its sockets, so a
+        // real upload finishes within the ticks a scenario's wait allows.
+        ftp::CurlEngineOptions ftpOptions;
+        ftpOptions.driverWaitMs = 20;
+        curlEngine_ = std::make_unique<ftp::CurlEngine>(ftpOptions);
+        ftpEngine_ = std::make_shared<ScenarioFtpEngine>(*curlEngine_, [this] { drainFtpLogs(); });
     }
 
     ~Run() {
         holds_.clear();
         watcher_.reset();
         program_.reset();
+        ftpEngine_.reset();
+        curlEngine_.reset();
+        ftpServers_.clear();
         app_.reset();
         database_.reset();
         if (ownWork_) {
@@ -138,6 +180,7 @@ public:
         } catch (const ScenarioDone&) {
         }
         backend_.setHorizon(std::nullopt, {});
+        drainFtpLogs();
         outcome_.transcript = backend_.transcript().str();
         out_ << outcome_.passed << " passed, " << outcome_.failed << " failed\n";
         return outcome_;
@@ -240,6 +283,54 @@ private:
             f();
         } catch (const ui::headless::ProgramEnded&) {
         }
+    }
+
+    // ---- FTP servers ----------------------------------------------------------------------
+
+    FtpServerProcess& ftpServer(const std::string& host) {
+        auto it = ftpServers_.find(text::LCase(host));
+        if (it == ftpServers_.end()) throw ScenarioError(line_, "no ftpserver " + host);
+        return *it->second.server;
+    }
+
+    void drainFtpLogs() {
+        for (auto& [key, entry] : ftpServers_)
+            for (const auto& command : entry.server->newCommands())
+                backend_.transcript().add("ftp", entry.host + " " + command);
+    }
+
+    void startFtpServer(const Step& s) {
+        need(s, 4);
+        const std::string& host = s[1];
+        bool readOnly = s.size() > 4 && s[4] == "readonly";
+        if (s.size() > 4 && !readOnly) throw ScenarioError(s.line, "unexpected word " + s[4]);
+        auto key = text::LCase(host);
+        if (ftpServers_.count(key)) throw ScenarioError(s.line, "ftpserver " + host + " runs already");
+        std::string folder = "ftp-" + std::to_string(ftpServers_.size() + 1);
+        FtpServerSettings settings{s[2], s[3], work_ / folder / "root", work_ / folder / "state", readOnly};
+        std::unique_ptr<FtpServerProcess> server;
+        try {
+            server = std::make_unique<FtpServerProcess>(settings);
+        } catch (const std::exception& e) {
+            throw Broken{std::string("ftpserver: ") + e.what()};
+        }
+        curlEngine_->route({host, "127.0.0.1", server->port()});
+        ftpServers_[key] = FtpServerEntry{host, std::move(server)};
+    }
+
+    // The server's files below a "/"-separated pattern ("in/*.wav").
+    std::vector<std::filesystem::path> ftpMatching(const std::string& host, const std::string& pattern) {
+        drainFtpLogs();
+        auto root = ftpServer(host).root();
+        auto cut = pattern.rfind('/');
+        std::filesystem::path folder = cut == std::string::npos ? root : root / pattern.substr(0, cut);
+        std::string name = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+        std::vector<std::filesystem::path> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            if (e.is_regular_file() && fs::matchesWildcard(name, e.path().filename().string())) out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     // ---- the step loop -------------------------------------------------------------------
@@ -394,6 +485,22 @@ private:
             files_->failCopyAfter(s[1], std::stoull(s[3]));
         } else if (v == "answer") {
             answer(s);
+        } else if (v == "ftpserver") {
+            startFtpServer(s);
+        } else if (v == "ftpdrop") {
+            need(s, 4);
+            if (s[2] != "after") throw ScenarioError(s.line, "expected: ftpdrop HOST after N");
+            ftpServer(s[1]).dropNextUploadAfter(std::stoull(s[3]));
+        } else if (v == "ftpmkdir") {
+            need(s, 3);
+            std::filesystem::path rel(s[2]);
+            for (const auto& part : rel)
+                if (part == "..") throw ScenarioError(s.line, "ftpmkdir stays below the root");
+            std::filesystem::create_directories(ftpServer(s[1]).root() / rel);
+        } else if (v == "ftpstop") {
+            need(s, 2);
+            drainFtpLogs();
+            ftpServer(s[1]).stop();
         } else if (v == "args") {
             need(s, 2);
             args_ = s[1];
@@ -550,6 +657,7 @@ private:
         }
         program_ = std::make_unique<frame::Program>(*app_, *files_, *database_);
         program_->commandLine = args_;
+        program_->ftpEngine = ftpEngine_;
         assembly::AddSubsystems(*program_);
         programCode([&] { assembly::StartProgram(*program_); });
         // From here on time passes only as the scenario's waits let it.
@@ -631,6 +739,7 @@ private:
         }
         if (what == "transcript") {
             need(s, 3);
+            drainFtpLogs();
             for (const auto& line : backend_.transcript().lines())
                 if (fs::matchesWildcard("*" + s[2] + "*", line)) return true;
             found = "no transcript line matches";
@@ -638,6 +747,7 @@ private:
         }
         if (what == "notranscript") {
             need(s, 3);
+            drainFtpLogs();
             for (const auto& line : backend_.transcript().lines())
                 if (fs::matchesWildcard("*" + s[2] + "*", line)) {
                     found = "the line " + line;
@@ -645,17 +755,35 @@ private:
                 }
             return true;
         }
+        if (what == "ftpfile") {
+            need(s, 4);
+            std::vector<std::string> hosts;
+            for (const auto& p : ftpMatching(s[2], s[3])) hosts.push_back(p.string());
+            return expectFiles(s, 4, hosts, [](const std::string& h) { return std::filesystem::path(h); }, found);
+        }
+        if (what == "noftpfile") {
+            need(s, 4);
+            auto m = ftpMatching(s[2], s[3]);
+            found = m.empty() ? "" : "found " + m.front().filename().string();
+            return m.empty();
+        }
         throw ScenarioError(s.line, "unknown expectation " + what);
     }
 
     bool expectFile(const Step& s, std::string& found) {
         need(s, 3);
-        auto m = matching(s[2]);
+        return expectFiles(s, 3, matching(s[2]), [this](const std::string& f) { return hostOf(f); }, found);
+    }
+
+    // The checks of `expect file` and `expect ftpfile` from word `first` on, over the matched files.
+    template <class HostOf>
+    bool expectFiles(const Step& s, size_t first, const std::vector<std::string>& m, HostOf hostOfFile,
+                     std::string& found) {
         std::optional<size_t> count;
         std::optional<std::uint64_t> size;
         std::optional<std::string> same;
         std::optional<int> rate;
-        for (size_t i = 3; i + 1 < s.size() + 1; i += 2) {
+        for (size_t i = first; i + 1 < s.size() + 1; i += 2) {
             if (i + 1 >= s.size()) throw ScenarioError(s.line, "expected a value after " + s[i]);
             if (s[i] == "count") count = std::stoul(s[i + 1]);
             else if (s[i] == "size") size = std::stoull(s[i + 1]);
@@ -681,14 +809,15 @@ private:
         }
         for (const auto& file : m) {
             if (size) {
-                auto len = files_->fileLength(file);
-                if (!len || *len != *size) {
-                    found = file + " has " + (len ? std::to_string(*len) : "no") + " bytes";
+                std::error_code ec;
+                auto len = std::filesystem::file_size(hostOfFile(file), ec);
+                if (ec || len != *size) {
+                    found = file + " has " + (ec ? std::string("no") : std::to_string(len)) + " bytes";
                     return false;
                 }
             }
             if (same) {
-                std::ifstream in(hostOf(file), std::ios::binary);
+                std::ifstream in(hostOfFile(file), std::ios::binary);
                 std::ostringstream b;
                 b << in.rdbuf();
                 if (b.str() != sameBytes) {
@@ -697,7 +826,7 @@ private:
                 }
             }
             if (rate) {
-                auto facts = audio::readWavFacts(hostOf(file));
+                auto facts = audio::readWavFacts(hostOfFile(file));
                 if (!facts || !facts->isPcm() || static_cast<int>(facts->sampleRate) != *rate) {
                     found = file + (facts ? " is at " + std::to_string(facts->sampleRate) + " Hz" : " is no WAV file");
                     return false;
@@ -731,6 +860,13 @@ private:
     std::unique_ptr<db::Database> database_;
     std::unique_ptr<frame::Program> program_;
     std::map<std::string, std::unique_ptr<HeldFile>> holds_;
+    struct FtpServerEntry {
+        std::string host;
+        std::unique_ptr<FtpServerProcess> server;
+    };
+    std::map<std::string, FtpServerEntry> ftpServers_;  // by lower-cased host
+    std::unique_ptr<ftp::CurlEngine> curlEngine_;
+    std::shared_ptr<ScenarioFtpEngine> ftpEngine_;
 };
 
 }  // namespace

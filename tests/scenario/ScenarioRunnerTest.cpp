@@ -78,3 +78,21 @@ expect nofile "f:\dss\*.dss"
 )");
     EXPECT_EQ(r.outcome.exitCode(), 0) << r.output;
 }
+
+TEST(ScenarioRunner, FtpServersStartWithTheirFoldersAndStop) {
+    auto r = run(R"(
+ftpserver ftp.typing.test typist "pw one"
+ftpserver ftp.other.test:2121 other pw readonly
+ftpmkdir ftp.typing.test in/typing
+expect noftpfile ftp.typing.test "in/typing/*.*"
+expect ftpfile ftp.other.test:2121 "*.wav"
+expect notranscript "ftp ftp.typing.test USER"
+ftpstop ftp.typing.test
+ftpdrop ftp.other.test:2121 after 100
+)");
+    EXPECT_EQ(r.outcome.exitCode(), 1) << r.output;
+    EXPECT_EQ(r.outcome.passed, 2);
+    EXPECT_NE(r.output.find("FAIL line 6: expect ftpfile ftp.other.test:2121 *.wav; found 0 file(s)"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(run("ftpmkdir ftp.nowhere.test in\n").outcome.exitCode(), 2);
+}

@@ -1,0 +1,141 @@
+#include "scenario/FtpServerProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace vb::scenario {
+
+namespace {
+
+// Debian's own interpreter, where pyftpdlib is installed, before whatever "python3" the PATH finds.
+std::string interpreter() {
+    if (::access("/usr/bin/python3", X_OK) == 0) return "/usr/bin/python3";
+    return "python3";
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return lines;
+}
+
+}  // namespace
+
+std::filesystem::path FtpServerProcess::script() {
+    if (const char* env = std::getenv("VOXBRIDGE_FTP_SERVER"); env && *env) return env;
+    return std::filesystem::path(VOXBRIDGE_SOURCE_DIR) / "tools" / "ftp-server.py";
+}
+
+FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::move(settings)) {
+    std::filesystem::create_directories(settings_.root);
+    std::filesystem::create_directories(settings_.state);
+    const auto log = settings_.state / "commands.log";
+    std::ofstream(log, std::ios::trunc).close();
+
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        throw std::runtime_error("cannot make a pipe");
+    }
+    std::vector<std::string> args = {interpreter(),          script().string(), "--user",  settings_.user,
+                                     "--password",           settings_.password, "--root", settings_.root.string(),
+                                     "--log",                log.string(),       "--state", settings_.state.string()};
+    if (settings_.readOnly) args.push_back("--readonly");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 2);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    stdinFd_ = in[1];
+    if (pid_ < 0) {
+        close(out[0]);
+        close(stdinFd_);
+        stdinFd_ = -1;
+        throw std::runtime_error("cannot start the FTP server");
+    }
+
+    // The script prints "PORT n" once it listens; a loaded machine may take some seconds.
+    std::string line;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < limit) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char buf[128];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        line.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    if (line.rfind("PORT ", 0) == 0) port_ = std::atoi(line.c_str() + 5);
+    if (port_ <= 0) {
+        stop();
+        throw std::runtime_error("the FTP server did not start (is python3-pyftpdlib installed?)");
+    }
+}
+
+FtpServerProcess::~FtpServerProcess() { stop(); }
+
+void FtpServerProcess::stop() {
+    if (stdinFd_ >= 0) close(stdinFd_);
+    stdinFd_ = -1;
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+void FtpServerProcess::dropNextUploadAfter(std::uint64_t bytes) {
+    const auto tmp = settings_.state / "drop.tmp";
+    std::ofstream(tmp, std::ios::trunc) << bytes << "\n";
+    std::filesystem::rename(tmp, settings_.state / "drop");
+}
+
+std::vector<std::string> FtpServerProcess::newCommands() {
+    std::ifstream in(settings_.state / "commands.log", std::ios::binary);
+    if (!in) return {};
+    in.seekg(static_cast<std::streamoff>(logRead_));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    logRead_ += text.size();
+    partial_ += text;
+    auto cut = partial_.rfind('\n');
+    if (cut == std::string::npos) return {};
+    auto lines = splitLines(partial_.substr(0, cut + 1));
+    partial_.erase(0, cut + 1);
+    return lines;
+}
+
+std::vector<std::string> FtpServerProcess::allCommands() const {
+    std::ifstream in(settings_.state / "commands.log", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return splitLines(text);
+}
+
+}  // namespace vb::scenario

@@ -1,0 +1,56 @@
+#pragma once
+// A real FTP server on 127.0.0.1 for scenarios, tests and benchmarks: the loopback server
+// script (tools/ftp-server.py, on Debian's pyftpdlib) in a child process with one account and
+// a root folder of its own, on a free port. It logs every command it receives; it ends with
+// this object, or with the process that started it.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vb::scenario {
+
+struct FtpServerSettings {
+    std::string user;
+    std::string password;
+    std::filesystem::path root;   // made when missing
+    std::filesystem::path state;  // the log and the control files; made when missing
+    bool readOnly = false;        // every upload refused
+};
+
+class FtpServerProcess {
+public:
+    // Starts the server and waits (real time, bounded) until it listens. Throws
+    // std::runtime_error when it cannot start.
+    explicit FtpServerProcess(FtpServerSettings settings);
+    ~FtpServerProcess();
+    FtpServerProcess(const FtpServerProcess&) = delete;
+    FtpServerProcess& operator=(const FtpServerProcess&) = delete;
+
+    int port() const { return port_; }
+    const std::filesystem::path& root() const { return settings_.root; }
+    bool running() const { return pid_ > 0; }
+    // Connections are refused from then on.
+    void stop();
+    // The next upload loses its connection after the server has received `bytes` bytes.
+    void dropNextUploadAfter(std::uint64_t bytes);
+    // The commands received since the last call, one a line ("STOR a.wav", "PASS ****").
+    std::vector<std::string> newCommands();
+    // Every command received so far.
+    std::vector<std::string> allCommands() const;
+
+    // The server script: VOXBRIDGE_FTP_SERVER, else tools/ftp-server.py of the source tree.
+    static std::filesystem::path script();
+
+private:
+    FtpServerSettings settings_;
+    pid_t pid_ = -1;
+    int stdinFd_ = -1;
+    int port_ = 0;
+    std::uintmax_t logRead_ = 0;
+    std::string partial_;
+};
+
+}  // namespace vb::scenario

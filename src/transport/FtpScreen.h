@@ -1,0 +1,95 @@
+#pragma once
+// The FTP screen of the main window (frameFtp): the server choice, the pending and upload
+// lists, the connection with its status line, and the upload with its transfer driver. The
+// screen is hidden for the whole run; the automatic dispatch works it by pressing its buttons,
+// and every operation leaves the captions and enabled states that the others read as the
+// state of the connection ("Disconnect" on bConnect, "Halt" on bUpload).
+#include <string>
+
+#include "frame/MainWindow.h"
+#include "frame/Program.h"
+#include "platform/ftp/FtpEngine.h"
+#include "platform/ui/ListView.h"
+
+namespace vb::transport {
+
+inline constexpr int FtpScreenOpenHeight = 5120;
+inline constexpr double ByteCountThreshold = 21400000;
+
+// The byte count text: " 4000 bytes  100%", or " 4000 bytes" without a usable size.
+std::string ByteCountText(double bytes, double fileSize);
+// A number as the status texts write it: a blank (or a minus sign) and its decimal digits.
+std::string SignedNumberText(double n);
+
+class FtpScreen {
+public:
+    FtpScreen(frame::Program& program, ftp::Engine& engine);
+
+    // The main window's two public methods that write the status line.
+    void Display(const std::string& text);
+    void ShowError(int code);
+
+    // The operations, as their buttons, menus and lists run them.
+    void OpenScreen();
+    void CloseScreen();
+    void ServerChoice();
+    void TypingUndone();
+    void Refresh();
+    void MoveOne(int index);
+    void MoveOneBack(int index);
+    void MoveAll();
+    void MoveAllBack();
+    void PressConnect();
+    void PressUpload();
+    void DriverTick();
+    void UpdateFtpByteCount();
+    // The tick of tmrFtpTransport.
+    void RunAutomaticFtpTransport();
+
+    bool FtpConnected = false;
+    bool UploadHaltRequested = false;
+    double UploadFileSize = 0;
+
+    frame::MainWindow& w;
+    ui::CommandButton& bConnect;
+    ui::TextBox& eMessage;
+    ui::Frame& frameFtpFilename;
+    ui::CommandButton& bList;
+    ui::ListView& listFtpList;
+    ui::CommandButton& cmdFtpListToUpload;
+    ui::CommandButton& cmdFtpUploadToList;
+    ui::Frame& frameFtpUploadList;
+    ui::CommandButton& bUpload;
+    ui::TextBox& eByteCount;
+    ui::ListView& listFtpUploadList;
+    ui::Frame& frameFtpSupport;
+
+private:
+    void design();
+    void wire();
+    void connect();
+    void connectFailed();
+    void disconnect();
+    void startUpload();
+    void halt();
+    void haltReset();
+    void connectionLost();
+    void transferComplete();
+    void endItem(bool sent);
+    void setStatusIdle();
+    bool mayWriteStatus() const;
+    void focusSpare();
+    void pause(ui::Millis ms);
+    // Moves the main window's dataFtpSettings to the row of list position `index`; false
+    // when there is no such row.
+    bool moveToServerRow(int index);
+    void captionCounts();
+    std::string firstUploadItem() const;
+
+    frame::Program& program_;
+    ftp::Engine& engine_;
+    bool transferRunning_ = false;
+    bool undoingTyping_ = false;
+};
+
+}  // namespace vb::transport
