@@ -19,6 +19,13 @@ AboutWindow::AboutWindow(ui::Application& app, Program& program) : ui::Form(app,
         centre();
     };
     onActivate = [this] { setTopMost(true); };
+    // The box has no close box of its own; a window manager's close request hands back as
+    // Close does, so the main window is never left hidden.
+    onQueryUnload = [this](int& cancel, ui::UnloadReason reason) {
+        if (reason != ui::UnloadReason::UserClose) return;
+        cancel = 1;
+        close();
+    };
     mnuClose.onClick = [this] { close(); };
 }
 

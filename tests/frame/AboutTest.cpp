@@ -55,7 +55,9 @@ TEST_F(AboutTest, ASecondOpeningIsLoadedAfresh) {
     open();
     about().lblAboutDescription.setCaption("stale");
     about().move({0, 0, 100, 100});
-    about().mnuClose.click();
+    EXPECT_TRUE(about().userClose()) << "a close request from the desktop closes as Close does";
+    EXPECT_TRUE(main().isShown());
+    EXPECT_TRUE(main().tmrImportFiles.enabled());
     open();
     EXPECT_EQ(about().lblAboutDescription.caption(), AboutDescriptionText);
     EXPECT_EQ(about().lblVersion.caption(), "Version " + state().VersionText);
