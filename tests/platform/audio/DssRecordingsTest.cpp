@@ -92,11 +92,13 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {{"sp-5s.dss", true, 5, 384}, {"lp-5s.dss", false, 3, 480}};
+// Every block of the 16 kHz recording holds whole frames and filler after them.
+const ModeCase kModesAnd16k[] = {kModes[0], kModes[1], {"grundig-sample.dss", false, 5, 384}};
 
 // A recorder paused after block k: a block with no frames finishes the open frame and holds
 // filler after it, then plain empty blocks, then the recording goes on in the next block.
 TEST(DssPause, EmptyBlocksAddNothingAndDropNothing) {
-    for (const ModeCase& m : kModes) {
+    for (const ModeCase& m : kModesAnd16k) {
         SCOPED_TRACE(m.sample);
         test::TempDir dir;
         const fs::path original = test::fixturesDir() / m.sample;
@@ -161,6 +163,26 @@ TEST(DssPause, ShortBlockEndsItsSegmentAndTheNextBlockResumes) {
             xy += x * y, xx += x * x, yy += y * y;
         }
         EXPECT_GT(xy / std::sqrt(xx * yy), 0.99);
+    }
+}
+
+// A block cut out of the middle: the frame left open before the cut never completes, and the
+// stream resumes at the first frame of the block after it.
+TEST(DssPause, CutOutBlockResumesAtTheNextBlocksFirstFrame) {
+    for (const ModeCase& m : kModes) {
+        SCOPED_TRACE(m.sample);
+        test::TempDir dir;
+        const fs::path original = test::fixturesDir() / m.sample;
+        DssBlocks file(original);
+        const std::size_t lost = at(file.blocks[m.pauseAfterBlock], 2) + 1;
+        file.blocks.erase(file.blocks.begin() + std::ptrdiff_t(m.pauseAfterBlock));
+        // The header's length would now rightly call the file cut short: declare none.
+        file.head.replace(0x3e, 6, "------");
+        file.head.replace(0x200, 4, std::string(4, '\0'));
+        file.write(dir / "cut.dss");
+        const auto plain = convert(original, dir / "plain.wav");
+        const auto cut = convert(dir / "cut.dss", dir / "cut.wav");
+        EXPECT_NEAR(double(cut.size()), double(plain.size() - lost * m.samplesPerFrame), 2.0);
     }
 }
 
