@@ -36,9 +36,6 @@ public:
     // of this stream (another mode, or counts no block can hold): the file is damaged.
     bool pushBlock(const std::uint8_t* block, std::size_t size, std::vector<Packet>& packets);
 
-    // Frames whose block said they start there but that never completed (the file ended).
-    bool endsInsideFrame() const { return !collected_.empty(); }
-
 private:
     // The stream is walked in units: bytes, or bits in the 16 kHz mode.
     std::size_t anchor(const std::uint8_t* header) const;
