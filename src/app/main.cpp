@@ -15,6 +15,7 @@
 #include "frame/Installation.h"
 #include "frame/Program.h"
 #include "frame/ProgramState.h"
+#include "frame/StartUpFailure.h"
 #include "platform/db/Database.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileSystem.h"
@@ -54,12 +55,16 @@ struct Services {
     std::unique_ptr<db::Database> database;
 };
 
-// Drive map, installation folder and settings database; false with a message on failure.
-bool openServices(Services& s) {
+// Drive map, installation folder and settings database; false with the cause on failure.
+bool openServices(Services& s, std::string& cause) {
     std::string error;
     auto drives = fs::DriveMap::fromConfig(error);
     if (!drives) {
-        std::fprintf(stderr, "Voxbridge: the drive map cannot be read: %s\n", error.c_str());
+        cause = "the drive map cannot be read: " + error;
+        return false;
+    }
+    if (!drives->drive('c')) {
+        cause = "the drive map " + fs::DriveMap::configFile().string() + " gives no drive c";
         return false;
     }
     s.drives = std::move(*drives);
@@ -67,7 +72,7 @@ bool openServices(Services& s) {
     if (!frame::IsInstalled(*s.files)) {
         std::printf("Laying out the installation folder %s\n", frame::folders::InstallationFolder);
         if (!frame::InstallVoxbridge(*s.files, frame::dataDirectory(), error)) {
-            std::fprintf(stderr, "Voxbridge: installation failed: %s\n", error.c_str());
+            cause = "the installation failed: " + error;
             return false;
         }
     }
@@ -78,7 +83,7 @@ bool openServices(Services& s) {
         s.database = db::Database::open(*host, s.secrets.get());
         s.database->validate();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Voxbridge: the settings database cannot be used: %s\n", e.what());
+        cause = std::string("the settings database cannot be used: ") + e.what();
         return false;
     }
     return true;
@@ -122,7 +127,14 @@ int main(int argc, char** argv) {
     std::string commandLine = commandLineText(argc, argv);
     if (!haveDisplay()) return runDemoRoad();
     Services services;
-    if (!openServices(services)) return 1;
+    std::string cause;
+    if (!openServices(services, cause)) {
+        std::fprintf(stderr, "Voxbridge: %s\n", cause.c_str());
+#ifdef VOXBRIDGE_WITH_QT
+        ui::qt::showStartUpFailure(argc, argv, frame::StartUpFailureTitle, frame::StartUpFailureText(cause));
+#endif
+        return 1;
+    }
 #ifdef VOXBRIDGE_WITH_QT
     {
         auto pictures = [&](const std::string& logical) {

@@ -12,9 +12,12 @@ MainWindow& mainWindow(Program& program) { return dynamic_cast<MainWindow&>(prog
 
 bool busy(Program& program) { return status::IsBusy(ProgramStatus(program)); }
 
+// A blinker stopped in its dark phase leaves the status shown.
 void stopPolling(MainWindow& w) {
     w.tmrImportFiles.setEnabled(false);
     w.tmrDisconnect.setEnabled(false);
+    w.lblShapeMessage.setVisible(true);
+    w.shapeMessage.setVisible(true);
 }
 
 // The taking window is shown when this program has it; until then only the main window's own

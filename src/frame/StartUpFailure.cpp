@@ -2,9 +2,11 @@
 
 namespace vb::frame {
 
+std::string StartUpFailureText(const std::string& reason) { return "The Voxbridge cannot start: " + reason; }
+
 void EndStartUp(Program& program, const std::string& reason) {
     program.state.MsgBoxAnswer = program.app.dialogs().msgBox(
-        "The Voxbridge cannot start: " + reason, ui::Buttons::OK, ui::Icon::Critical, StartUpFailureTitle);
+        StartUpFailureText(reason), ui::Buttons::OK, ui::Icon::Critical, StartUpFailureTitle);
     program.app.endProgram();
 }
 

@@ -8,6 +8,9 @@ namespace vb::frame {
 
 inline constexpr const char* StartUpFailureTitle = "Voxbridge - Start-up";
 
+// "The Voxbridge cannot start: " and the cause.
+std::string StartUpFailureText(const std::string& reason);
+
 [[noreturn]] void EndStartUp(Program& program, const std::string& reason);
 
 }  // namespace vb::frame

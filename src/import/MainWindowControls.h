@@ -9,6 +9,7 @@
 namespace vb::import::mainwin {
 
 inline ui::Form& window(frame::Program& p) { return p.form("frmMain"); }
+inline ui::Frame& frameMessage(frame::Program& p) { return p.control<ui::Frame>("frmMain", "frameMessage"); }
 inline ui::Label& lblShapeMessage(frame::Program& p) { return p.control<ui::Label>("frmMain", "lblShapeMessage"); }
 inline ui::Shape& shapeMessage(frame::Program& p) { return p.control<ui::Shape>("frmMain", "shapeMessage"); }
 inline ui::Label& lblProgress(frame::Program& p) { return p.control<ui::Label>("frmMain", "lblProgress"); }

@@ -83,6 +83,13 @@ void CountTransportTick(frame::Program& program) {
     if (pendingProcessing.setPath(s.PendingProcessingFolder)) pendingProcessing.refresh();
 }
 
+namespace {
+// The status panel, which the drive-letter prompt's OK hides, comes back whenever the program
+// waits for the user to unplug a recorder: the status must be readable and the Toolbox button
+// reachable then.
+void showStatusPanel(frame::Program& program) { mainwin::frameMessage(program).setVisible(true); }
+}  // namespace
+
 void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, bool wait) {
     RestoreMainWindow(program);
     program.state.AwaitingDisconnect = true;
@@ -92,6 +99,7 @@ void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, 
     if (wait) {
         UnplugWait(program, watchedFolder);
     } else {
+        showStatusPanel(program);
         mainwin::currentDriveLetters(program).refresh();
         StartDisconnectBlinker(program);
     }
@@ -115,6 +123,7 @@ bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorder
 void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId,
                            const std::string& watchedFolder) {
     frame::ProgramState& s = program.state;
+    showStatusPanel(program);
     setTopMost(program, false);
     s.MsgBoxAnswer = program.app.dialogs().msgBox(
         std::string(texts::UnknownRecorderLead) + recorderId + texts::UnknownRecorderTail, ui::Buttons::OK,
@@ -170,6 +179,7 @@ void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
     frame::ProgramState& s = program.state;
     setStatus(program, frame::status::Disconnect);
     s.AwaitingDisconnect = true;
+    showStatusPanel(program);
     mainwin::currentDriveLetters(program).refresh();
     StartDisconnectBlinker(program);
     ui::CommandButton& toolbox = mainwin::cmdToolbox(program);

@@ -89,14 +89,18 @@ void designSettings(frame::Program& p, PanelControls& c) {
         b->setFontBold(true);
     }
 
-    // "Sending" stands where the Send button stands.
+    // "Sending" stands where the Send button stands, over the Send All button beside it too,
+    // which is hidden with it: "Sending 001" in its large font is wider than one button.
     auto& shape = panel::on<ui::Shape>(p, "shapeSending");
     auto& sending = panel::on<ui::Label>(p, "lblSending");
-    shape.move(c.cmdQueryDone.bounds());
+    const ui::Rect send = c.cmdQueryDone.bounds();
+    const ui::Rect all = c.cmdSendAll.bounds();
+    const ui::Rect b{send.left, send.top, all.left + all.width - send.left, send.height};
+    shape.move(b);
     shape.setBorderColor(Blue);
     shape.setFillColor(ui::colors::ButtonFace);
-    const ui::Rect b = c.cmdQueryDone.bounds();
-    sending.move({b.left + 60, b.top + 150, b.width - 120, b.height - 300});
+    sending.move({b.left + 60, b.top + 105, b.width - 120, b.height - 210});
+    sending.setAlignment(ui::Alignment::Center);
     sending.setFontSize(15.75);
     sending.setToolTip("Current status");
     shape.setVisible(false);

@@ -42,9 +42,9 @@ GrundigDataTabControls::GrundigDataTabControls(ui::Form& form, ui::Control& hold
         const int left = 120 + (i % 3) * 2040;
         const int top = 150 + (i / 3) * 255;
         auto& label = in<ui::Label>(frameGrundigSerialNumbers, std::string("lbl") + (serials[i].box + 3),
-                                    {left, top, 915, 225});
+                                    {left, top, 1005, 225});
         label.setCaption(serials[i].label);
-        auto& box = in<ui::TextBox>(frameGrundigSerialNumbers, serials[i].box, {left + 960, top, 1035, 225});
+        auto& box = in<ui::TextBox>(frameGrundigSerialNumbers, serials[i].box, {left + 1020, top, 975, 225});
         box.setLocked(true);
         if (*serials[i].tip) box.setToolTip(serials[i].tip);
         serialBoxes[static_cast<std::size_t>(i)] = &box;

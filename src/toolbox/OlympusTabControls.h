@@ -20,7 +20,7 @@ struct OlympusTabControls : ControlSet {
     ui::CommandButton& cmdOlympusDS3000Default = in<ui::CommandButton>(frameOlympusRecorderModel, "cmdOlympusDS3000Default", {1320, 570, 1095, 285});
     ui::CommandButton& cmdOlympusGeneralDefault = in<ui::CommandButton>(frameOlympusRecorderModel, "cmdOlympusGeneralDefault", {720, 900, 1095, 285});
     ui::CommandButton& cmdOlympusClear = in<ui::CommandButton>(frameOlympusRecorderModel, "cmdOlympusClear", {720, 1230, 1095, 285});
-    ui::CheckBox& chkProcessAsap = in<ui::CheckBox>(frameOlympus, "chkProcessAsap", {120, 1920, 2535, 255});
+    ui::CheckBox& chkProcessAsap = in<ui::CheckBox>(frameOlympus, "chkProcessAsap", {120, 2940, 3255, 255});
 
     ui::Label& lblAuthorIDOlympus = in<ui::Label>(frameOlympus, "lblAuthorIDOlympus", {120, 2280, 855, 255});
     ui::TextBox& txtAuthorIDOlympus = in<ui::TextBox>(frameOlympus, "txtAuthorIDOlympus", {120, 2520, 855, 285});

@@ -76,6 +76,22 @@ TEST_F(HandOverTest, ATakeOverStopsThePollingAndTheBlinker) {
     EXPECT_EQ(main().shapeRunning.fillColor(), ui::rgb(255, 0, 0)) << "the running light is red meanwhile";
 }
 
+// The blinker may be stopped in its dark phase: every take-over leaves the status readable.
+TEST_F(HandOverTest, ATakeOverLeavesTheStatusShownWhateverTheBlinkerPhase) {
+    for (const char* menu : {"cmdToolbox", "mnuAbout", "mnuActivity"}) {
+        resetWindows();
+        SetProgramStatus(program(), "Idle");
+        main().lblShapeMessage.setVisible(false);
+        main().shapeMessage.setVisible(false);
+        main().tmrDisconnect.setEnabled(true);
+        if (std::string(menu) == "cmdToolbox") main().cmdToolbox.click();
+        else main().get<ui::Menu>(menu).click();
+        EXPECT_FALSE(main().tmrDisconnect.enabled()) << menu;
+        EXPECT_TRUE(main().lblShapeMessage.visible()) << menu;
+        EXPECT_TRUE(main().shapeMessage.visible()) << menu;
+    }
+}
+
 TEST_F(HandOverTest, TheExitQuestionNamesPendingDictationsButNotHiddenFiles) {
     h.answer("Voxbridge - Exit", "No");
     struct Case { const char* file; const std::string* text; };

@@ -41,6 +41,31 @@ TEST_F(SlotFrameTest, AnEmptyDriveLetterPromptsAtEveryRunCancelEndsTheProgram) {
     EXPECT_TRUE(h.ended());
 }
 
+// After the first-run prompt's OK hides the status panel, the first recorder met brings it
+// back: its refusal says to open the Toolbox, which must be there to open.
+TEST_F(SlotFrameTest, TheUnplugWaitAfterTheFirstRunPromptShowsTheStatusPanelAgain) {
+    state().RecorderPath.clear();
+    h.answer("Voxbridge - Configuration", "OK");
+    slot1();
+    ASSERT_FALSE(main().frameMessage.visible());
+    state().RecorderPath = "f";
+    auto root = recorder('f');
+    vb::test::writeFile(root / "dss" / "JDOE0001.dss", fixture("sp-5s.dss"));
+    bool panelDuringBox = false;
+    h.answer("Unknown Recorder ID", "OK");
+    vb::test::ScheduledActions at(h.app());
+    at.when([&] { return !h.backend().shownBoxes().empty(); }, [&] { panelDuringBox = main().frameMessage.visible(); });
+    at.when([&] { return status() == "Disconnect"; }, [&] {
+        EXPECT_TRUE(main().frameMessage.visible());
+        EXPECT_TRUE(main().lblShapeMessage.visible() || main().tmrDisconnect.enabled());
+        unplug('f');
+    });
+    slot1();
+    EXPECT_TRUE(panelDuringBox);
+    EXPECT_TRUE(main().frameMessage.visible());
+    EXPECT_TRUE(main().cmdToolbox.enabled());
+}
+
 TEST_F(SlotFrameTest, AFixedDiskHoldsBackTheFirstRunAfterASettingsLoadOnly) {
     h.mapDrive('f', fs::DriveType::Fixed);
     ASSERT_TRUE(state().DriveTypeCheckPending);
@@ -149,6 +174,7 @@ TEST_F(SlotFrameTest, AnUnknownRecorderIsRefusedAndKeepsItsDictations) {
     EXPECT_EQ(main().lblProgress.caption(), "Import aborted");
     EXPECT_EQ(status(), "Disconnect");
     EXPECT_TRUE(main().topMost());
+    EXPECT_TRUE(main().frameMessage.visible()) << "the status and the Toolbox button can be seen";
     // No beep of its own: the first comes with the blinker's first showing.
     ASSERT_FALSE(beepTimes().empty());
     EXPECT_GE(beepTimes().front(), boxAt + 1000 - 50);

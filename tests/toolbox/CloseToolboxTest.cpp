@@ -99,6 +99,9 @@ TEST_F(CloseToolbox, HandsBackToTheMainWindowAndTheNextOpeningShowsAuthors) {
     openToolbox();
     main->tmrDisconnect.setEnabled(true);
     main->lblSending.setVisible(false);
+    // The blinker stopped in its dark phase.
+    main->lblShapeMessage.setVisible(false);
+    main->shapeMessage.setVisible(false);
     h.state().TransportTick = 40;
     ASSERT_TRUE(a().chrome.tabConfiguration.userChoose("Settings"));
     close(b());
@@ -108,6 +111,8 @@ TEST_F(CloseToolbox, HandsBackToTheMainWindowAndTheNextOpeningShowsAuthors) {
     EXPECT_TRUE(main->tmrImportFiles.enabled());
     EXPECT_TRUE(main->lblSending.visible());
     EXPECT_TRUE(main->shapeSending.visible());
+    EXPECT_TRUE(main->lblShapeMessage.visible());
+    EXPECT_TRUE(main->shapeMessage.visible());
     EXPECT_EQ(h.state().TransportTick, 0);
     EXPECT_TRUE(h.state().DriveTypeCheckPending);
     EXPECT_EQ(a().chrome.tabConfiguration.selectedIndex(), 1);

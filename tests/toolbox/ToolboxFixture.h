@@ -24,6 +24,8 @@ public:
     ui::Timer& tmrDisconnect = add<ui::Timer>("tmrDisconnect", 500);
     ui::Label& lblSending = add<ui::Label>("lblSending", {7440, 1620, 1215, 255});
     ui::Shape& shapeSending = add<ui::Shape>("shapeSending", {7320, 1560, 1455, 375});
+    ui::Shape& shapeMessage = add<ui::Shape>("shapeMessage", {1680, 1320, 1935, 495});
+    ui::Label& lblShapeMessage = add<ui::Label>("lblShapeMessage", {1560, 1380, 2175, 375});
     ui::Data& dataFtpSettings = add<ui::Data>("dataFtpSettings", {5160, 2040, 2415, 345});
 };
 

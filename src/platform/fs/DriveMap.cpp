@@ -97,14 +97,14 @@ bool DriveMap::load(const std::filesystem::path& file, std::string& error) {
     bool discover = true;
     std::istringstream in(*bytes);
     std::string line;
+    std::vector<std::string> problems;
+    std::array<int, 26> letterLine{};
+    std::map<std::string, int> shareLine;
     for (int number = 1; std::getline(in, line); ++number) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         line = text::Trim(text::Replace(line, "\r", ""));
         if (line.empty()) continue;
-        auto bad = [&](const std::string& why) {
-            error = file.string() + " line " + std::to_string(number) + ": " + why;
-            return false;
-        };
+        auto bad = [&](const std::string& why) { problems.push_back("line " + std::to_string(number) + ": " + why); };
         std::istringstream words(line);
         std::string first, second;
         words >> first >> second;
@@ -113,24 +113,49 @@ bool DriveMap::load(const std::filesystem::path& file, std::string& error) {
         rest = text::Trim(rest);
         if (text::IEquals(first, "automount")) {
             if (!rest.empty() || !(text::IEquals(second, "on") || text::IEquals(second, "off")))
-                return bad("expected automount on or off");
-            discover = text::IEquals(second, "on");
+                bad("expected automount on or off");
+            else
+                discover = text::IEquals(second, "on");
             continue;
         }
         if (text::IEquals(first, "share")) {
-            if (rest.empty() || rest[0] != '/') return bad("expected share \\\\SERVER\\SHARE /absolute/folder");
-            if (!m.mapShare(second, rest)) return bad("malformed share " + second);
+            if (rest.empty() || rest[0] != '/') {
+                bad("expected share \\\\SERVER\\SHARE /absolute/folder");
+            } else if (!m.mapShare(second, rest)) {
+                bad("malformed share " + second);
+            } else {
+                int& seen = shareLine[text::LCase(second)];
+                if (seen) bad("the share " + second + " is mapped already on line " + std::to_string(seen));
+                else seen = number;
+            }
             continue;
         }
         auto type = parseDriveType(second);
-        if (first.size() != 1 || slotOf(first[0]) < 0 || !type) return bad("expected LETTER TYPE [absent] FOLDER");
+        if (first.size() != 1 || slotOf(first[0]) < 0 || !type) {
+            bad("expected LETTER TYPE [absent] FOLDER");
+            continue;
+        }
         bool present = true;
         if (text::IStartsWith(rest, "absent ")) {
             present = false;
             rest = text::Trim(rest.substr(7));
         }
-        if (rest.empty() || rest[0] != '/') return bad("the folder must be an absolute path");
+        if (rest.empty() || rest[0] != '/') {
+            bad("the folder must be an absolute path");
+            continue;
+        }
+        int& seen = letterLine[static_cast<std::size_t>(slotOf(first[0]))];
+        if (seen) {
+            bad("drive " + text::LCase(first) + " is mapped already on line " + std::to_string(seen));
+            continue;
+        }
+        seen = number;
         m.mapDrive(first[0], rest, *type, present);
+    }
+    if (!problems.empty()) {
+        error = file.string();
+        for (const auto& p : problems) error += "\n  " + p;
+        return false;
     }
     if (discover) m.discoverMounts(MountDiscovery{});
     *this = std::move(m);

@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Utf8.h"
@@ -54,8 +55,25 @@ void TextBox::setText(const std::string& t) {
     touch();
     std::string next = maxLength_ > 0 ? utf8::cut(t, static_cast<std::size_t>(maxLength_)) : t;
     if (!assign(text_, next, Prop::Text)) return;
+    selStart_ = static_cast<int>(utf8::length(text_));
+    selLength_ = 0;
     markEdited();
     raise(onChange);
+}
+
+int TextBox::selStart() const { return get(selStart_); }
+int TextBox::selLength() const { return get(selLength_); }
+
+void TextBox::setSelection(int start, int length) {
+    touch();
+    const int size = static_cast<int>(utf8::length(text_));
+    selStart_ = std::clamp(start, 0, size);
+    selLength_ = std::clamp(length, 0, size - selStart_);
+}
+
+void TextBox::applyUserEdit(const std::string& next, int caret) {
+    setText(next);
+    if (text_ == next) setSelection(caret, 0);
 }
 
 int TextBox::maxLength() const { return get(maxLength_); }
@@ -81,17 +99,32 @@ UserResult TextBox::userType(const std::string& typed) {
             handler(key);
         }
         if (key == 0 || locked_) continue;
-        std::string next = text_;
+        std::vector<char32_t> chars = utf8::decode(text_);
+        const int size = static_cast<int>(chars.size());
+        int start = std::clamp(selStart_, 0, size);
+        int length = std::clamp(selLength_, 0, size - start);
+        std::vector<char32_t> inserted;
         if (key == kBackspace) {
-            utf8::popBack(next);
+            if (length == 0 && start > 0) {
+                --start;
+                length = 1;
+            }
         } else if (key == kEnter || key == '\n') {
             if (!multiLine_) continue;
-            next += "\r\n";
+            inserted = {U'\r', U'\n'};
         } else {
-            if (maxLength_ > 0 && utf8::length(text_) >= static_cast<std::size_t>(maxLength_)) continue;
-            utf8::append(next, static_cast<char32_t>(key));
+            if (maxLength_ > 0 && size - length >= maxLength_) continue;
+            inserted = {static_cast<char32_t>(key)};
         }
-        setText(next);
+        chars.erase(chars.begin() + start, chars.begin() + start + length);
+        chars.insert(chars.begin() + start, inserted.begin(), inserted.end());
+        std::string next;
+        for (char32_t ch : chars) utf8::append(next, ch);
+        if (next == text_) {
+            setSelection(start + static_cast<int>(inserted.size()), 0);
+            continue;
+        }
+        applyUserEdit(next, start + static_cast<int>(inserted.size()));
     }
     return UserResult::accepted();
 }
@@ -101,6 +134,14 @@ UserResult TextBox::userSetText(const std::string& t) {
     if (locked_) return UserResult::refused(name() + " is locked");
     form().moveFocus(this);
     setText(t);
+    return UserResult::accepted();
+}
+
+UserResult TextBox::userEdit(const std::string& t, int caret) {
+    if (auto r = userAvailable(); !r) return r;
+    if (locked_) return UserResult::refused(name() + " is locked");
+    form().moveFocus(this);
+    applyUserEdit(t, caret);
     return UserResult::accepted();
 }
 

@@ -60,11 +60,23 @@ public:
     std::string displayText() const override { return text(); }
     bool takesFocus() const override { return true; }
 
+    // The caret and the selection, in characters: the selection runs from selStart for
+    // selLength characters and the caret stands at its end. Text set by code (a handler's
+    // rewrite included) puts the caret at the end with nothing selected.
+    int selStart() const;
+    int selLength() const;
+    // Clamped to the text.
+    void setSelection(int start, int length);
+
     // Key by key: KeyPress (which may change the key, or set it to 0 to swallow it), then the
-    // character goes at the end unless the box is locked or full; backspace takes the last one.
+    // character replaces the selection, or goes in at the caret, unless the box is locked or
+    // full; backspace takes the selection or the character before the caret.
     UserResult userType(const std::string& typed) override;
-    // A paste: no KeyPress, the text replaced at once.
+    // The text replaced at once, with no KeyPress; the caret goes to the end.
     UserResult userSetText(const std::string& t) override;
+    // An edit the editor made itself (the delete key, a cut): the new text, with the caret at
+    // `caret`, unless a Change handler rewrote it.
+    UserResult userEdit(const std::string& t, int caret);
 
     std::function<void()> onChange;
     std::function<void(int& key)> onKeyPress;
@@ -79,6 +91,12 @@ private:
     char32_t passwordChar_ = 0;
     bool multiLine_ = false;
     Alignment alignment_ = Alignment::Left;
+    int selStart_ = 0;
+    int selLength_ = 0;
+
+    // Stores the user's edit; the caret stays where the edit left it unless a handler rewrote
+    // the text.
+    void applyUserEdit(const std::string& next, int caret);
 };
 
 class CommandButton : public Control {

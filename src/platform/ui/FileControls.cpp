@@ -111,6 +111,54 @@ bool DirListBox::setPath(const std::string& folder) {
 
 bool DirListBox::refresh() { return setPath(path_); }
 
+std::vector<std::string> DirListBox::openFolders() const {
+    const std::string folder = path();
+    std::vector<std::string> chain;
+    if (folder.empty()) return chain;
+    // "c:\" or "\\server\share\" is the root; each further component opens one more.
+    std::size_t rootEnd = 0;
+    if (folder.size() >= 2 && folder[1] == ':') {
+        rootEnd = folder.size() > 2 && folder[2] == '\\' ? 3 : 2;
+    } else if (folder.rfind("\\\\", 0) == 0) {
+        std::size_t server = folder.find('\\', 2);
+        std::size_t share = server == std::string::npos ? std::string::npos : folder.find('\\', server + 1);
+        rootEnd = share == std::string::npos ? folder.size() : share + 1;
+    }
+    std::string root = folder.substr(0, rootEnd);
+    if (root.size() == 2 && root[1] == ':') root += '\\';
+    chain.push_back(root);
+    std::string current = root;
+    std::size_t at = rootEnd;
+    while (at < folder.size()) {
+        std::size_t next = folder.find('\\', at);
+        std::string part = folder.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (!part.empty()) {
+            if (current.back() != '\\') current += '\\';
+            current += part;
+            chain.push_back(current);
+        }
+        if (next == std::string::npos) break;
+        at = next + 1;
+    }
+    return chain;
+}
+
+UserResult DirListBox::userOpen(const std::string& folder) {
+    if (auto r = userAvailable(); !r) return r;
+    form().moveFocus(this);
+    if (!setPath(folder)) return UserResult::refused(name() + " cannot list " + folder);
+    return UserResult::accepted();
+}
+
+UserResult DirListBox::userDblClick() {
+    if (auto r = userAvailable(); !r) return r;
+    if (listIndex() >= 0) {
+        if (auto r = userOpen(list(listIndex())); !r) return r;
+    }
+    raise(onDblClick);
+    return UserResult::accepted();
+}
+
 void DirListBox::formLoading() {
     if (!path_.empty()) refresh();
 }

@@ -61,6 +61,14 @@ public:
     bool refresh();
     std::string displayText() const override { return path(); }
     void formLoading() override;
+    // The open folders, from the drive's root down to the current folder ("c:\", "c:\A",
+    // "c:\A\B"), as the list shows them above the sub-folders.
+    std::vector<std::string> openFolders() const;
+
+    // The user opens a folder of the list: one of the open folders or a sub-folder.
+    UserResult userOpen(const std::string& folder);
+    // A double click opens the selected sub-folder.
+    UserResult userDblClick() override;
 
     std::function<void()> onChange;
 

@@ -140,6 +140,18 @@ UserResult Form::userSetWindowState(WindowState s) {
     return UserResult::accepted();
 }
 
+UserResult Form::userActivate() {
+    if (app_.ended()) return UserResult::refused("the program has ended");
+    if (!loaded_ || !visible_) return UserResult::refused("form " + name_ + " is not shown");
+    if (app_.activeForm() == this) return UserResult::accepted();
+    app_.setActiveForm(this);
+    if (onActivate) {
+        auto handler = onActivate;
+        handler();
+    }
+    return UserResult::accepted();
+}
+
 UserResult Form::userMouseMove(int button, int shift, int x, int y) {
     if (app_.ended()) return UserResult::refused("the program has ended");
     if (!loaded_ || !visible_) return UserResult::refused("form " + name_ + " is not shown");

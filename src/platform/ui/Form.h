@@ -84,6 +84,9 @@ public:
     // The user's close box: QueryUnload with the user-close reason, then Unload and hide.
     UserResult userClose();
     UserResult userSetWindowState(WindowState s);
+    // The user brought the window to the front (clicked it, switched to it): Activate, unless
+    // it is the active window already.
+    UserResult userActivate();
     UserResult userMouseMove(int button, int shift, int x, int y);
 
     std::string caption() const;

@@ -179,18 +179,22 @@ std::string ListView::displayText() const {
 
 UserResult ListView::userChoose(const std::string& itemText) {
     if (auto r = userAvailable(); !r) return r;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].text != itemText) continue;
-        form().moveFocus(this);
-        int index = static_cast<int>(i);
-        setSelectedIndex(index);
-        if (onItemClick) {
-            auto handler = onItemClick;
-            handler(index);
-        }
-        return UserResult::accepted();
-    }
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].text == itemText) return userChooseIndex(static_cast<int>(i));
     return UserResult::refused(name() + " has no item \"" + itemText + "\"");
+}
+
+UserResult ListView::userChooseIndex(int index) {
+    if (auto r = userAvailable(); !r) return r;
+    if (index < 0 || index >= static_cast<int>(items_.size()))
+        return UserResult::refused(name() + " has no item " + std::to_string(index));
+    form().moveFocus(this);
+    setSelectedIndex(index);
+    if (onItemClick) {
+        auto handler = onItemClick;
+        handler(index);
+    }
+    return UserResult::accepted();
 }
 
 UserResult ListView::userClickColumn(int column) {

@@ -65,6 +65,8 @@ public:
 
     // Selects the first item whose text is itemText and raises ItemClick.
     UserResult userChoose(const std::string& itemText) override;
+    // The item at `index`, as a click on that very row: two items may read the same.
+    UserResult userChooseIndex(int index);
     UserResult userClickColumn(int column);
 
     std::function<void(int index)> onItemClick;

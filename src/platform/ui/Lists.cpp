@@ -86,15 +86,19 @@ void ListControl::setSorted(bool s) {
 UserResult ListControl::userChoose(const std::string& itemText) {
     if (auto r = userAvailable(); !r) return r;
     std::string wanted = withoutAccessKeys(itemText);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (withoutAccessKeys(items_[i]) != wanted) continue;
-        form().moveFocus(this);
-        int index = static_cast<int>(i);
-        if (index == listIndex_) raise(onClick);
-        else setListIndex(index);
-        return UserResult::accepted();
-    }
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (withoutAccessKeys(items_[i]) == wanted) return userChooseIndex(static_cast<int>(i));
     return UserResult::refused(name() + " has no item \"" + itemText + "\"");
+}
+
+UserResult ListControl::userChooseIndex(int index) {
+    if (auto r = userAvailable(); !r) return r;
+    if (index < 0 || index >= static_cast<int>(items_.size()))
+        return UserResult::refused(name() + " has no item " + std::to_string(index));
+    form().moveFocus(this);
+    if (index == listIndex_) raise(onClick);
+    else setListIndex(index);
+    return UserResult::accepted();
 }
 
 ComboStyle ComboBox::style() const { return get(style_); }

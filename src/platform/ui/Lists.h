@@ -29,6 +29,8 @@ public:
 
     // Picks the item whose text is itemText, any access-key "&" left out; raises Click.
     UserResult userChoose(const std::string& itemText) override;
+    // Picks the item at `index`, as a click on that very row does: two items may read the same.
+    UserResult userChooseIndex(int index);
 
 protected:
     // Replaces every item (a re-listing); the selection is cleared.

@@ -131,6 +131,28 @@ TEST(DriveMapFile, BadLinesAreRefusedAndTheMapKept) {
     }
 }
 
+// Every fault of the file is named at once, with its line, and a letter or share given twice
+// is one of them: the later line would otherwise win unseen.
+TEST(DriveMapFile, EveryBadLineIsReportedWithItsNumberAndTwiceMappedLettersAreRefused) {
+    TempDir tmp;
+    vb::test::writeFile(tmp / "drives",
+                        "c fixed /srv/c\n"
+                        "f removable absent /srv/rec\n"
+                        "C fixed /srv/other\n"
+                        "g floppy /x\n"
+                        "share \\\\srv\\dict /srv/d\n"
+                        "share \\\\SRV\\Dict /srv/e\n"
+                        "automount maybe\n");
+    DriveMap map;
+    std::string error;
+    ASSERT_FALSE(map.load(tmp / "drives", error));
+    for (const char* part : {"line 3: drive c is mapped already on line 1", "line 4: expected LETTER TYPE",
+                             "line 6: the share", "mapped already on line 5", "line 7: expected automount"})
+        EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
+    EXPECT_EQ(error.find("line 2"), std::string::npos) << error;
+    EXPECT_FALSE(map.drive('c'));
+}
+
 TEST(DriveMapFile, ConfigPlaceAndDefaultDriveFollowTheEnvironment) {
     TempDir tmp;
     ::setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);

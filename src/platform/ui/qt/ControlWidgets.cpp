@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -26,6 +27,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtWidgets.h"
 
@@ -38,11 +40,66 @@ QString editorText(const std::string& modelText) {
     return toQString(modelText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// Characters (code points) of the model's text before an editor position, and back.
+int modelChars(const QString& editorPrefix, bool multiLine) {
+    QString prefix = editorPrefix;
+    if (multiLine) prefix.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return static_cast<int>(prefix.toUcs4().size());
+}
+
+int editorPosition(const std::string& modelText, int chars, bool multiLine) {
+    QString prefix = toQString(utf8::cut(modelText, static_cast<std::size_t>(std::max(chars, 0))));
+    if (multiLine) prefix.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return static_cast<int>(prefix.size());
+}
+
+// The model's caret and selection, shown in the editor.
+void applySelection(TextBox& tb, QWidget& w) {
+    const std::string text = tb.text();
+    const int start = editorPosition(text, tb.selStart(), tb.multiLine());
+    const int end = editorPosition(text, tb.selStart() + tb.selLength(), tb.multiLine());
+    if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+        if (end > start) edit->setSelection(start, end - start);
+        else edit->setCursorPosition(start);
+    } else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w)) {
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(start);
+        if (end > start) cursor.setPosition(end, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    }
+}
+
 // A folder list shows each folder by its own name; the model holds full paths.
-QString listEntryText(const ListControl& l, const std::string& item) {
-    if (l.kind() != Kind::DirListBox) return toQString(item);
-    auto cut = item.find_last_of('\\');
-    return toQString(cut == std::string::npos || cut + 1 == item.size() ? item : item.substr(cut + 1));
+QString folderName(const std::string& path) {
+    auto cut = path.find_last_of('\\');
+    return toQString(cut == std::string::npos || cut + 1 == path.size() ? path : path.substr(cut + 1));
+}
+
+// A folder list's rows: the open folders from the drive down, each one step further in, then
+// the sub-folders of the last, one step further still. Each row keeps its folder's path and
+// its index among the model's items (-1 for an open folder).
+void applyFolderRows(DirListBox& dir, QListWidget& list) {
+    const std::vector<std::string> open = dir.openFolders();
+    const auto& items = dir.items();
+    list.clear();
+    QStyle* style = list.style();
+    const QString step = QStringLiteral("   ");
+    int depth = 0;
+    for (const std::string& folder : open) {
+        auto* row = new QListWidgetItem(style->standardIcon(QStyle::SP_DirOpenIcon),
+                                        step.repeated(depth) + (depth == 0 ? toQString(folder) : folderName(folder)));
+        row->setData(kPathRole, toQString(folder));
+        row->setData(kIndexRole, -1);
+        list.addItem(row);
+        ++depth;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* row = new QListWidgetItem(style->standardIcon(QStyle::SP_DirClosedIcon),
+                                        step.repeated(depth) + folderName(items[i]));
+        row->setData(kPathRole, toQString(items[i]));
+        row->setData(kIndexRole, static_cast<int>(i));
+        list.addItem(row);
+    }
 }
 
 // Qt's group box draws a panel of its own; a control of the frame's colour lets it show through
@@ -127,12 +184,11 @@ void applyText(Control& c, QWidget& w) {
             if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
                 QString text = toQString(tb.text());
                 if (edit->text() != text) edit->setText(text);
-                edit->setCursorPosition(static_cast<int>(edit->text().size()));
             } else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w)) {
                 QString text = editorText(tb.text());
                 if (editor->toPlainText() != text) editor->setPlainText(text);
-                editor->moveCursor(QTextCursor::End);
             }
+            applySelection(tb, w);
             break;
         }
         case Kind::CommandButton:
@@ -192,8 +248,16 @@ void applyValue(Control& c, QWidget& w) {
 void applyListIndex(Control& c, QWidget& w) {
     if (auto* list = qobject_cast<QListWidget*>(&w)) {
         int index = static_cast<ListControl&>(c).listIndex();
-        list->setCurrentRow(index);
-        if (index < 0) list->clearSelection();
+        int row = listRowOf(*list, index);
+        // A folder list with no sub-folder chosen shows the folder it is in.
+        if (row < 0 && c.kind() == Kind::DirListBox) {
+            const QString here = toQString(static_cast<DirListBox&>(c).path());
+            for (int r = 0; r < list->count(); ++r)
+                if (list->item(r)->data(kIndexRole).toInt() < 0 && list->item(r)->data(kPathRole).toString() == here)
+                    row = r;
+        }
+        list->setCurrentRow(row);
+        if (row < 0) list->clearSelection();
     } else if (auto* combo = qobject_cast<QComboBox*>(&w)) {
         combo->setCurrentIndex(static_cast<ListControl&>(c).listIndex());
     } else if (auto* tree = qobject_cast<QTreeWidget*>(&w)) {
@@ -258,13 +322,21 @@ void applySorting(ListView& lv, QTreeWidget& tree) {
 void applyItems(Control& c, QWidget& w) {
     if (auto* list = qobject_cast<QListWidget*>(&w)) {
         auto& l = static_cast<ListControl&>(c);
-        const auto& items = l.items();
-        int count = static_cast<int>(items.size());
-        if (list->count() != count) {
-            list->clear();
-            for (const auto& item : items) list->addItem(listEntryText(l, item));
+        if (c.kind() == Kind::DirListBox) {
+            applyFolderRows(static_cast<DirListBox&>(c), *list);
         } else {
-            for (int i = 0; i < count; ++i) list->item(i)->setText(listEntryText(l, items[static_cast<std::size_t>(i)]));
+            const auto& items = l.items();
+            int count = static_cast<int>(items.size());
+            if (list->count() != count) {
+                list->clear();
+                for (int i = 0; i < count; ++i) {
+                    auto* row = new QListWidgetItem(toQString(items[static_cast<std::size_t>(i)]));
+                    row->setData(kIndexRole, i);
+                    list->addItem(row);
+                }
+            } else {
+                for (int i = 0; i < count; ++i) list->item(i)->setText(toQString(items[static_cast<std::size_t>(i)]));
+            }
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(&w)) {
         auto& l = static_cast<ListControl&>(c);
@@ -409,6 +481,53 @@ QWidget* makeWidget(Control& c, QWidget* parent) {
 
 }  // namespace
 
+std::string editorModelText(QWidget& w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(&w)) return fromQString(edit->text());
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(&w))
+        return fromQString(editor->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    return {};
+}
+
+EditorSelection editorSelection(QWidget& w) {
+    int start = 0, end = 0, caret = 0;
+    QString text;
+    bool multiLine = false;
+    if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+        text = edit->text();
+        caret = edit->cursorPosition();
+        if (edit->hasSelectedText()) {
+            start = edit->selectionStart();
+            end = edit->selectionEnd();
+        } else {
+            start = end = caret;
+        }
+    } else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w)) {
+        multiLine = true;
+        text = editor->toPlainText();
+        QTextCursor cursor = editor->textCursor();
+        start = cursor.selectionStart();
+        end = cursor.selectionEnd();
+        caret = cursor.position();
+    }
+    EditorSelection s;
+    s.start = modelChars(text.left(start), multiLine);
+    s.length = modelChars(text.left(end), multiLine) - s.start;
+    s.caret = modelChars(text.left(caret), multiLine);
+    return s;
+}
+
+int listRowOf(QListWidget& list, int modelIndex) {
+    if (modelIndex < 0) return -1;
+    for (int r = 0; r < list.count(); ++r)
+        if (list.item(r)->data(kIndexRole).toInt() == modelIndex) return r;
+    return -1;
+}
+
+int modelIndexOfRow(QListWidget& list, int row) {
+    QListWidgetItem* item = row >= 0 ? list.item(row) : nullptr;
+    return item ? item->data(kIndexRole).toInt() : -1;
+}
+
 QWidget* createControlWidget(Control& c, QWidget* parent) {
     QWidget* w = makeWidget(c, parent);
     if (w) w->setObjectName(toQString(c.name()));
@@ -474,8 +593,10 @@ void mirrorProp(Control& c, QWidget& w, Prop p, const PictureResolver& pictures)
         // Placement among siblings, the tab order and the rest belong to the form's view.
         case Prop::ZOrder:
         case Prop::Container:
-        case Prop::TabIndex:
         case Prop::Path:
+            if (c.kind() == Kind::DirListBox) applyItems(c, w);
+            break;
+        case Prop::TabIndex:
         case Prop::Pattern:
         case Prop::Interval:
         case Prop::Checked: break;

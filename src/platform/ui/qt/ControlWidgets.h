@@ -2,6 +2,7 @@
 // One Qt widget per kind of control, and the mirroring of a control's properties into it.
 // Mirroring reads the model and writes the widget with its signals blocked, so nothing written
 // here comes back to the model as user input.
+#include <QListWidget>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +25,23 @@ void mirrorProp(Control& c, QWidget& w, Prop p, const PictureResolver& pictures)
 void mirrorAll(Control& c, QWidget& w, const PictureResolver& pictures);
 // The control's user state (text, value, selection) again, after input went to the model.
 void mirrorUserState(Control& c, QWidget& w);
+
+// A text box's editor: its text in the model's form ("\r\n" line ends), and the caret and
+// selection as the model counts them (characters of that text).
+std::string editorModelText(QWidget& w);
+struct EditorSelection {
+    int start = 0;
+    int length = 0;
+    int caret = 0;  // where the editor's cursor stands: at one end of the selection
+};
+EditorSelection editorSelection(QWidget& w);
+
+// The rows of a list widget carry the index of their item in the model's list (-1 for a row
+// that is no item: the open folders of a folder list) and, in a folder list, their folder.
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole + 1;
+int listRowOf(QListWidget& list, int modelIndex);
+int modelIndexOfRow(QListWidget& list, int row);
 
 // Graphical controls lie under windowed ones in the same container.
 bool isGraphical(Kind k);

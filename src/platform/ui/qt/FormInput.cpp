@@ -1,6 +1,7 @@
 // The user's input, handed to the model's user entry points. The model decides what happens;
 // afterwards its resulting state is written back into the widget.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -14,12 +15,16 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <optional>
 
+#include "platform/ui/FileControls.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/qt/FormView.h"
 #include "platform/ui/qt/QtConvert.h"
 
@@ -81,6 +86,16 @@ void FormView::wireWindow() {
                                                         : WindowState::Normal;
         self->form_.userSetWindowState(state);
     };
+    // Activation comes from the window system, after the show that caused it: the model's
+    // Activate runs once its own work has returned.
+    window_->onActivated = [self] {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self->window_, [self] {
+                if (self && self->window_->isActiveWindow()) self->form_.userActivate();
+            },
+            Qt::QueuedConnection);
+    };
     hookEvents(window_->client(), [self](QEvent* e) {
         if (!self || e->type() != QEvent::MouseMove) return false;
         auto* m = static_cast<QMouseEvent*>(e);
@@ -96,43 +111,56 @@ void FormView::wireInput(Control& c, QWidget& w) {
     w.setMouseTracking(true);
 
     // Mouse and focus, for every kind. After a double click Qt sends one more release, which
-    // is no second click.
+    // is no second click. The mouse of a composite widget (a list's rows, an editable combo
+    // box's text) goes to its inner part; its place is told in the control's own terms.
     auto afterDouble = std::make_shared<bool>(false);
-    hookEvents(&w, [self, &c, &w, afterDouble](QEvent* e) {
-        if (!self) return false;
-        switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove: {
-                auto* m = static_cast<QMouseEvent*>(e);
-                QPoint p = m->position().toPoint();
-                int shift = shiftState(m->modifiers());
-                int x = toTwips(p.x()), y = toTwips(p.y());
-                if (e->type() == QEvent::MouseMove) {
-                    c.userMouseMove(mouseButtons(m->buttons()), shift, x, y);
-                } else if (e->type() == QEvent::MouseButtonPress) {
-                    c.userMouseDown(mouseButtons(m->button()), shift, x, y);
-                } else {
-                    c.userMouseUp(mouseButtons(m->button()), shift, x, y);
-                    bool click = clickedByMouse(c.kind()) && m->button() == Qt::LeftButton &&
-                                 w.rect().contains(p) && !*afterDouble;
-                    *afterDouble = false;
-                    if (click) forward(self, c, [&c] { c.userClick(); });
+    auto mouseFrom = [self, &c, &w, afterDouble](QWidget* source) {
+        source->setMouseTracking(true);
+        hookEvents(source, [self, &c, &w, source, afterDouble](QEvent* e) {
+            if (!self) return false;
+            switch (e->type()) {
+                case QEvent::MouseButtonPress:
+                case QEvent::MouseButtonRelease:
+                case QEvent::MouseMove: {
+                    auto* m = static_cast<QMouseEvent*>(e);
+                    QPoint p = m->position().toPoint();
+                    if (source != &w) p = source->mapTo(&w, p);
+                    int shift = shiftState(m->modifiers());
+                    int x = toTwips(p.x()), y = toTwips(p.y());
+                    if (e->type() == QEvent::MouseMove) {
+                        c.userMouseMove(mouseButtons(m->buttons()), shift, x, y);
+                    } else if (e->type() == QEvent::MouseButtonPress) {
+                        c.userMouseDown(mouseButtons(m->button()), shift, x, y);
+                    } else {
+                        c.userMouseUp(mouseButtons(m->button()), shift, x, y);
+                        bool click = clickedByMouse(c.kind()) && m->button() == Qt::LeftButton &&
+                                     w.rect().contains(p) && !*afterDouble;
+                        *afterDouble = false;
+                        if (click) forward(self, c, [&c] { c.userClick(); });
+                    }
+                    return false;
                 }
-                return false;
+                case QEvent::MouseButtonDblClick:
+                    if (clickedByMouse(c.kind())) {
+                        *afterDouble = true;
+                        forward(self, c, [&c] { c.userDblClick(); });
+                    }
+                    return false;
+                default: return false;
             }
-            case QEvent::MouseButtonDblClick:
-                if (clickedByMouse(c.kind())) {
-                    *afterDouble = true;
-                    forward(self, c, [&c] { c.userDblClick(); });
-                }
-                return false;
-            case QEvent::FocusIn:
-                if (userFocusReason(static_cast<QFocusEvent*>(e)->reason()) && c.form().activeControl() != &c)
-                    c.setFocus();
-                return false;
-            default: return false;
-        }
+        });
+    };
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&w)) {
+        mouseFrom(area->viewport());
+    } else {
+        mouseFrom(&w);
+        if (auto* combo = qobject_cast<QComboBox*>(&w); combo && combo->lineEdit()) mouseFrom(combo->lineEdit());
+    }
+    hookEvents(&w, [&c](QEvent* e) {
+        if (e->type() == QEvent::FocusIn && userFocusReason(static_cast<QFocusEvent*>(e)->reason()) &&
+            c.form().activeControl() != &c)
+            c.setFocus();
+        return false;
     });
 
     switch (c.kind()) {
@@ -144,8 +172,9 @@ void FormView::wireInput(Control& c, QWidget& w) {
             break;
         case Kind::TextBox: {
             auto& tb = static_cast<TextBox&>(c);
-            // Each key goes through the model's KeyPress, which decides what goes in.
-            hookEvents(&w, [self, &tb](QEvent* e) {
+            // Each key goes through the model's KeyPress, which decides what goes in, at the
+            // editor's caret or over its selection.
+            hookEvents(&w, [self, &tb, &w](QEvent* e) {
                 if (!self) return false;
                 std::optional<std::string> typed;
                 if (e->type() == QEvent::KeyPress) {
@@ -155,19 +184,55 @@ void FormView::wireInput(Control& c, QWidget& w) {
                     if (!commit.isEmpty()) typed = fromQString(commit);
                 }
                 if (!typed) return false;
-                forward(self, tb, [&tb, &typed] { tb.userType(*typed); });
+                EditorSelection sel = editorSelection(w);
+                forward(self, tb, [&tb, &typed, sel] {
+                    tb.setSelection(sel.start, sel.length);
+                    tb.userType(*typed);
+                });
                 return true;
             });
-            // Whatever else edits the text (a paste, a cut, the delete key) replaces it whole.
+            // Whatever else edits the text (a paste, a cut, the delete key, a drop) is read
+            // back as the change it made: what it put in at the cursor is typed, key by key,
+            // so the box's key rules see a paste too; what it only took out is an edit.
+            // The plain editor's signal comes while it is still changing itself: the model
+            // answers once it has returned.
+            auto edited = [self, &tb, &w](bool later) {
+                auto act = [self, &tb, &w, later](std::function<void()> f) {
+                    if (later) forwardLater(self, &w, tb, std::move(f));
+                    else forward(self, tb, f);
+                };
+                std::string before = tb.text();
+                std::string after = editorModelText(w);
+                EditorSelection sel = editorSelection(w);
+                std::vector<char32_t> a = utf8::decode(before), b = utf8::decode(after);
+                const int kept = static_cast<int>(b.size()) - sel.caret;  // text after the cursor
+                int prefix = 0;
+                const int prefixLimit = std::min<int>(sel.caret, static_cast<int>(a.size()) - kept);
+                while (prefix < prefixLimit && a[static_cast<std::size_t>(prefix)] == b[static_cast<std::size_t>(prefix)])
+                    ++prefix;
+                bool suffixKept = kept >= 0 && kept <= static_cast<int>(a.size()) &&
+                                  std::equal(a.end() - kept, a.end(), b.end() - kept);
+                if (!suffixKept || prefix >= sel.caret) {
+                    act([&tb, after, sel] { tb.userEdit(after, sel.caret); });
+                    return;
+                }
+                std::string inserted;
+                for (int i = prefix; i < sel.caret; ++i) {
+                    // A line end goes in as the one key that types it.
+                    char32_t ch = b[static_cast<std::size_t>(i)];
+                    if (ch == U'\n' && !inserted.empty() && inserted.back() == '\r') continue;
+                    utf8::append(inserted, ch);
+                }
+                const int removed = static_cast<int>(a.size()) - kept - prefix;
+                act([&tb, inserted, prefix, removed] {
+                    tb.setSelection(prefix, removed);
+                    tb.userType(inserted);
+                });
+            };
             if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
-                QObject::connect(edit, &QLineEdit::textEdited, edit, [self, &tb](const QString& text) {
-                    forward(self, tb, [&tb, text] { tb.userSetText(fromQString(text)); });
-                });
+                QObject::connect(edit, &QLineEdit::textEdited, edit, [edited] { edited(false); });
             } else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w)) {
-                QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [self, &tb, editor] {
-                    QString text = editor->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-                    forwardLater(self, editor, tb, [&tb, text] { tb.userSetText(fromQString(text)); });
-                });
+                QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [edited] { edited(true); });
             }
             break;
         }
@@ -176,15 +241,36 @@ void FormView::wireInput(Control& c, QWidget& w) {
         case Kind::DirListBox: {
             auto& list = static_cast<ListControl&>(c);
             auto* view = static_cast<QListWidget*>(&w);
+            // Rows are picked by their place, never by their text: two may read the same.
             QObject::connect(view, &QListWidget::currentRowChanged, view, [self, &list, view](int row) {
-                if (row < 0) return;
-                forwardLater(self, view, list, [&list, row] {
-                    if (row < list.listCount()) list.userChoose(list.list(row));
+                int index = modelIndexOfRow(*view, row);
+                if (index < 0) return;
+                forwardLater(self, view, list, [&list, index] { list.userChooseIndex(index); });
+            });
+            if (c.kind() == Kind::DirListBox) {
+                // A double click or Enter opens the folder of the row.
+                auto& dir = static_cast<DirListBox&>(c);
+                auto open = [self, &dir, view](QListWidgetItem* item) {
+                    if (!item) return;
+                    std::string folder = fromQString(item->data(kPathRole).toString());
+                    forwardLater(self, view, dir, [&dir, folder] {
+                        dir.userOpen(folder);
+                        dir.userDblClick();
+                    });
+                };
+                QObject::connect(view, &QListWidget::itemDoubleClicked, view, open);
+                hookEvents(view, [view, open](QEvent* e) {
+                    if (e->type() != QEvent::KeyPress) return false;
+                    int key = static_cast<QKeyEvent*>(e)->key();
+                    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+                    open(view->currentItem());
+                    return true;
                 });
-            });
-            QObject::connect(view, &QListWidget::itemDoubleClicked, view, [self, &list, view] {
-                forwardLater(self, view, list, [&list] { list.userDblClick(); });
-            });
+            } else {
+                QObject::connect(view, &QListWidget::itemDoubleClicked, view, [self, &list, view] {
+                    forwardLater(self, view, list, [&list] { list.userDblClick(); });
+                });
+            }
             break;
         }
         case Kind::ComboBox:
@@ -192,9 +278,7 @@ void FormView::wireInput(Control& c, QWidget& w) {
             auto& list = static_cast<ListControl&>(c);
             auto* combo = static_cast<QComboBox*>(&w);
             QObject::connect(combo, &QComboBox::activated, combo, [self, &list, combo](int index) {
-                forwardLater(self, combo, list, [&list, index] {
-                    if (index >= 0 && index < list.listCount()) list.userChoose(list.list(index));
-                });
+                forwardLater(self, combo, list, [&list, index] { list.userChooseIndex(index); });
             });
             if (QLineEdit* edit = combo->lineEdit()) {
                 QObject::connect(edit, &QLineEdit::textEdited, edit, [self, &list](const QString& text) {
@@ -215,9 +299,7 @@ void FormView::wireInput(Control& c, QWidget& w) {
             auto* tree = static_cast<QTreeWidget*>(&w);
             QObject::connect(tree, &QTreeWidget::itemClicked, tree, [self, &lv, tree](QTreeWidgetItem* item) {
                 int index = tree->indexOfTopLevelItem(item);
-                forwardLater(self, tree, lv, [&lv, index] {
-                    if (index >= 0 && index < lv.itemCount()) lv.userChoose(lv.item(index).text);
-                });
+                forwardLater(self, tree, lv, [&lv, index] { lv.userChooseIndex(index); });
             });
             QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [self, &lv, tree] {
                 forwardLater(self, tree, lv, [&lv] { lv.userDblClick(); });

@@ -21,6 +21,7 @@ FormView::FormView(Form& form, const PictureResolver& pictures)
 FormView::~FormView() {
     window_->onCloseBox = nullptr;
     window_->onStateChanged = nullptr;
+    window_->onActivated = nullptr;
     window_->hide();
     window_->deleteLater();
 }

@@ -41,13 +41,36 @@ QPalette::ColorRole systemRole(unsigned index) {
     }
 }
 
+// The Tahoma of Debian's fonts-wine, which has the metrics the windows were laid out with;
+// fontconfig does not list that folder, so the program loads the files itself.
+bool loadTahoma() {
+    static const bool loaded = [] {
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return true;
+        bool any = false;
+        for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+            if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0) any = true;
+        return any;
+    }();
+    return loaded;
+}
+
+// The dialog fonts of the windows' design all come out as Tahoma.
+bool isDialogFamily(const QString& name) {
+    return name.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QStringLiteral("Microsoft Sans Serif"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QStringLiteral("MS Shell Dlg"), Qt::CaseInsensitive) == 0;
+}
+
 QString familyFor(const std::string& name) {
     static QHash<QString, QString> chosen;
     QString wanted = toQString(name);
     auto known = chosen.constFind(wanted);
     if (known != chosen.constEnd()) return *known;
     QString family = wanted;
-    if (!QFontDatabase::hasFamily(wanted)) {
+    if (isDialogFamily(wanted) && loadTahoma()) {
+        family = QStringLiteral("Tahoma");
+    } else if (!QFontDatabase::hasFamily(wanted)) {
         for (const char* standIn : {"Liberation Sans", "DejaVu Sans"}) {
             if (QFontDatabase::hasFamily(QString::fromLatin1(standIn))) {
                 family = QString::fromLatin1(standIn);

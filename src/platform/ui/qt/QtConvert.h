@@ -21,7 +21,8 @@ QRect toPixels(const Rect& r);
 
 // System colours (top bit set) are taken from the application's palette.
 QColor toQColor(Color c);
-// A metric-compatible sans stands in for a family this machine lacks; sizes are points on the
+// The windows' dialog fonts ("MS Sans Serif", "Tahoma") are drawn in the Tahoma of fonts-wine;
+// a metric-compatible sans stands in for a family this machine lacks. Sizes are points on the
 // design screen (96 pixels to the inch), so layouts come out the same on any screen.
 QFont toQFont(const Font& f);
 

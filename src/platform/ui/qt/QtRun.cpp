@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtRenderer.h"
 
 namespace vb::ui::qt {
@@ -10,6 +11,8 @@ namespace vb::ui::qt {
 int runWithQt(int argc, char** argv, const std::function<std::string(const std::string&)>& pictures,
               const std::function<void(Application&)>& setUp) {
     QApplication qtApp(argc, argv);
+    // Boxes and menus in the windows' own font.
+    QApplication::setFont(toQFont(Font{}));
     QtBackend backend;
     Application app(backend);
     QtRenderer renderer(app);
@@ -17,6 +20,18 @@ int runWithQt(int argc, char** argv, const std::function<std::string(const std::
     setUp(app);
     if (app.ended()) return 0;
     return backend.exec();
+}
+
+void showStartUpFailure(int argc, char** argv, const std::string& title, const std::string& text) {
+    QApplication qtApp(argc, argv);
+    QApplication::setFont(toQFont(Font{}));
+    QtBackend backend;
+    MessageBoxRequest request;
+    request.text = text;
+    request.title = title;
+    request.buttons = Buttons::OK;
+    request.icon = Icon::Critical;
+    backend.messageBox(request);
 }
 
 }  // namespace vb::ui::qt

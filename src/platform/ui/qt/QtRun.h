@@ -12,4 +12,8 @@ namespace vb::ui::qt {
 int runWithQt(int argc, char** argv, const std::function<std::string(const std::string&)>& pictures,
               const std::function<void(Application&)>& setUp);
 
+// Before any window: a start-up that cannot go on, told in a message box until the user has
+// read it.
+void showStartUpFailure(int argc, char** argv, const std::string& title, const std::string& text);
+
 }  // namespace vb::ui::qt

@@ -44,6 +44,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && !mirroring && onStateChanged) onStateChanged(windowState());
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !mirroring && onActivated) onActivated();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {

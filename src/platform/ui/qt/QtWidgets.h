@@ -28,6 +28,8 @@ public:
     std::function<void()> onCloseBox;
     // The user minimised or restored the window.
     std::function<void(Qt::WindowStates)> onStateChanged;
+    // The window became the active one.
+    std::function<void()> onActivated;
     // Set while the model's own state is written into the window, so it is not reported back.
     bool mirroring = false;
 

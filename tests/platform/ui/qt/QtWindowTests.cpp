@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,9 +12,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "platform/ui/qt/FormSnapshot.h"
+#include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtRenderer.h"
 #include "support/TestSupport.h"
@@ -177,9 +182,90 @@ TEST_F(RenderedForm, TypingGoesThroughKeyPress) {
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     QCoreApplication::sendEvent(edit, &backspace);
     EXPECT_EQ(form.txtName.text(), "a");
-    // A paste replaces the text through the model, without KeyPress.
-    edit->insert(QStringLiteral("xx"));
-    EXPECT_EQ(form.txtName.text(), "axx");
+    // A paste goes in through KeyPress too, so a box's key rules see pasted text.
+    edit->insert(QStringLiteral("xbx"));
+    EXPECT_EQ(form.txtName.text(), "aB");
+    EXPECT_EQ(edit->text(), "aB");
+}
+
+// The editor's keys, mouse and clipboard, each a step on the box's text; the model must hold
+// what the editor shows, with the caret where the editor has it, after every step.
+TEST_F(RenderedForm, TextBoxEditsAtTheCaretAndOverTheSelection) {
+    int changes = 0;
+    form.txtName.onChange = [&] { ++changes; };
+    form.show();
+    auto* edit = widget<QLineEdit>(form.txtName);
+    ASSERT_NE(edit, nullptr);
+    QApplication::clipboard()->clear();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* text;
+        int caret;
+    };
+    auto keys = [edit](const char* text) { return [edit, text] { QTest::keyClicks(edit, QString::fromUtf8(text)); }; };
+    auto key = [edit](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [edit, k, m] { QTest::keyClick(edit, k, m); };
+    };
+    auto clickAt = [edit](int position) {
+        return [edit, position] {
+            int x = 0;
+            while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < position) ++x;
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+        };
+    };
+    const std::vector<Step> steps = {
+        {"typed", keys("c:\\"), "c:\\", 3},
+        {"select all, typed over", [&] { key(Qt::Key_A, Qt::ControlModifier)(); keys("C:\\Typing\\Inbox")(); },
+         "C:\\Typing\\Inbox", 15},
+        {"home, typed", [&] { key(Qt::Key_Home)(); keys("X")(); }, "XC:\\Typing\\Inbox", 1},
+        {"delete in the middle", key(Qt::Key_Delete), "X:\\Typing\\Inbox", 1},
+        {"backspace in the middle", key(Qt::Key_Backspace), ":\\Typing\\Inbox", 0},
+        {"end, backspace", [&] { key(Qt::Key_End)(); key(Qt::Key_Backspace)(); }, ":\\Typing\\Inbo", 13},
+        {"clicked into the middle, typed", [&] { clickAt(2)(); keys("ab")(); }, ":\\abTyping\\Inbo", 4},
+        {"shift-selected, cut", [&] { key(Qt::Key_Left, Qt::ShiftModifier)(); key(Qt::Key_Left, Qt::ShiftModifier)();
+                                      key(Qt::Key_X, Qt::ControlModifier)(); },
+         ":\\Typing\\Inbo", 2},
+        {"home, pasted", [&] { key(Qt::Key_Home)(); key(Qt::Key_V, Qt::ControlModifier)(); }, "ab:\\Typing\\Inbo", 2},
+    };
+    for (const Step& step : steps) {
+        int before = changes;
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.txtName.text(), step.text) << step.what;
+        EXPECT_EQ(fromQString(edit->text()), step.text) << step.what;
+        EXPECT_EQ(edit->cursorPosition(), step.caret) << step.what;
+        EXPECT_GT(changes, before) << step.what << ": the model saw no Change";
+    }
+}
+
+// A box whose Change rule rewrites the text: the rule applies to keys typed in the middle and
+// to a paste, and the caret goes to the end of the rewritten text.
+TEST_F(RenderedForm, ChangeRulesApplyToEditsInTheMiddleAndToPastes) {
+    form.txtName.onChange = [&] {
+        std::string t = form.txtName.text(), digits;
+        for (char ch : t)
+            if (ch >= '0' && ch <= '9') digits += ch;
+        if (digits != t) form.txtName.setText(digits);
+    };
+    form.show();
+    auto* edit = widget<QLineEdit>(form.txtName);
+    QTest::keyClicks(edit, QStringLiteral("1234"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClicks(edit, QStringLiteral("9"));
+    EXPECT_EQ(form.txtName.text(), "12934");
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    EXPECT_EQ(form.txtName.text(), "12934");
+    EXPECT_EQ(edit->text(), "12934");
+    QApplication::clipboard()->setText(QStringLiteral("7x8"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.txtName.text(), "78");
+    EXPECT_EQ(edit->text(), "78");
+    EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
 TEST_F(RenderedForm, CloseBoxIsRefusedWhenQueryUnloadCancels) {
