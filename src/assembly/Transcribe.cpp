@@ -16,6 +16,11 @@ public:
     ~ProgramWatcher() override { app_.removeObserver(*this); }
 
     void controlChanged(ui::Control& c, ui::Prop p) override {
+        // The FTP screen's status line, hidden as it is, tells what the FTP connection did.
+        if (p == ui::Prop::Text && c.name() == "eMessage" && c.form().name() == "frmMain") {
+            if (!c.displayText().empty()) transcript_.add("ftpstatus", c.displayText());
+            return;
+        }
         if (p != ui::Prop::Text || c.name() != "lblShapeMessage" || c.form().name() != "frmMain") return;
         std::string now = c.displayText();
         if (now == status_) return;

@@ -365,6 +365,11 @@ private:
                     return true;
                 } else {
                     perform(step);
+                    // A wait met inside the step (in one of the program's own pauses) moved the
+                    // horizon on: let that time pass before the steps after the wait.
+                    if (started_ && !backend_.ended() && backend_.horizon() &&
+                        backend_.monotonicMs() < *backend_.horizon())
+                        return true;
                 }
             } catch (const Broken& b) {
                 out_ << "FAIL line " << step.line << ": " << b.what << "\n";

@@ -2,6 +2,7 @@
 
 #include "toolbox/CloseToolbox.h"
 #include "toolbox/FolderBrowserRules.h"
+#include "toolbox/FtpServerRows.h"
 #include "toolbox/SettingsTabRules.h"
 #include "toolbox/TabHandOver.h"
 #include "toolbox/ToolboxWindows.h"
@@ -34,6 +35,7 @@ void ConfigurationWindowB::wireHandlers() {
         chrome.txtFocus.setFocus();
     };
     WireSettingsTab(*this);
+    WireFtpServerRows(*this);
     for (ui::CheckBox* box : {&ftp.chkFtpAutoUploadUponConnect, &ftp.chkFtpPassiveMode, &ftp.chkFtpSendPathExtension})
         box->onClick = [this] { chrome.txtFocus.setFocus(); };
 }

@@ -21,6 +21,21 @@ std::string ByteCountText(double bytes, double fileSize);
 // A number as the status texts write it: a blank (or a minus sign) and its decimal digits.
 std::string SignedNumberText(double n);
 
+// The screen's controls that the transport subsystem adds into the main window's frameFtp.
+struct FtpScreenControls {
+    ui::CommandButton& bConnect;
+    ui::TextBox& eMessage;
+    ui::Frame& frameFtpFilename;
+    ui::CommandButton& bList;
+    ui::ListView& listFtpList;
+    ui::CommandButton& cmdFtpListToUpload;
+    ui::CommandButton& cmdFtpUploadToList;
+    ui::Frame& frameFtpUploadList;
+    ui::CommandButton& bUpload;
+    ui::TextBox& eByteCount;
+    ui::ListView& listFtpUploadList;
+};
+
 class FtpScreen {
 public:
     FtpScreen(frame::Program& program, ftp::Engine& engine);
@@ -51,18 +66,7 @@ public:
     double UploadFileSize = 0;
 
     frame::MainWindow& w;
-    ui::CommandButton& bConnect;
-    ui::TextBox& eMessage;
-    ui::Frame& frameFtpFilename;
-    ui::CommandButton& bList;
-    ui::ListView& listFtpList;
-    ui::CommandButton& cmdFtpListToUpload;
-    ui::CommandButton& cmdFtpUploadToList;
-    ui::Frame& frameFtpUploadList;
-    ui::CommandButton& bUpload;
-    ui::TextBox& eByteCount;
-    ui::ListView& listFtpUploadList;
-    ui::Frame& frameFtpSupport;
+    FtpScreenControls c;
 
 private:
     void design();

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/Timer.h"
 #include "support/ProgramHarness.h"
 #include "toolbox/AddToolbox.h"
@@ -27,6 +28,8 @@ public:
     ui::Shape& shapeMessage = add<ui::Shape>("shapeMessage", {1680, 1320, 1935, 495});
     ui::Label& lblShapeMessage = add<ui::Label>("lblShapeMessage", {1560, 1380, 2175, 375});
     ui::Data& dataFtpSettings = add<ui::Data>("dataFtpSettings", {5160, 2040, 2415, 345});
+    ui::ComboBox& comboFtpServerNames = add<ui::ComboBox>("comboFtpServerNames", {240, 240, 3015, 315});
+    ui::TextBox& txtFtpServerSelection = add<ui::TextBox>("txtFtpServerSelection", {3120, 240, 735, 285});
 };
 
 class ToolboxTest : public ::testing::Test {
