@@ -30,6 +30,7 @@ struct Operations {
     std::function<void()> ProcessPendingDictations;
     std::function<void()> SweepFailedPendingDictations;
     std::function<void()> PurgeExpiredBackups;
+    std::function<void()> RemoveCrashLeftovers;
     // Transport.
     std::function<void()> TransportPendingDictations;
     std::function<void()> DispatchFtp;        // tick of tmrFtpTransport

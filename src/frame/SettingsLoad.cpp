@@ -150,6 +150,9 @@ void InitializeSettingsAndFolders(Program& program) {
     createBackupFolders(program.files, program.state.BackupPath);
     resetPolling(program);
 
+    // Nothing of ours is half-written while the settings load: what a temporary name holds now
+    // was left by a crash.
+    runStepAlone([&] { Operations::run(program.ops.RemoveCrashLeftovers); });
     runStepAlone([&] { Operations::run(program.ops.SweepFailedPendingDictations); });
     processWaitingDictations(program, w);
     runStepAlone([&] { hideTransportFaults(program, w); });

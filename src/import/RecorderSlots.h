@@ -13,7 +13,8 @@ void PollRoamlineRecorder(frame::Program& program);
 void ImportRoamlineDictations(frame::Program& program);
 // The pending name of a recorder file, stamped now (DateStamp, TimeStamp and their parts kept).
 // A name already waiting in the pending-processing folder is never replaced: the import waits
-// one more second and takes a new stamp.
+// one more second and takes a new stamp. Empty when the name would be too long for a file name:
+// that file stays where it is. A missing pending-processing folder is made again first.
 std::string TakeFreePendingName(frame::Program& program, const std::string& recorderFileName);
 
 // Slot 2: the import folders A to E, each handed to ImportOlympusPathDictations, then the

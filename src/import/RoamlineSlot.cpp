@@ -7,6 +7,7 @@
 #include "import/PendingNames.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
+#include "import/TakeDictation.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::import {
@@ -34,7 +35,9 @@ void relistPendingProcessing(frame::Program& program) {
     if (list.setPath(program.state.PendingProcessingFolder)) list.refresh();
 }
 
-// One dictation off the recorder; false when its copy failed and the import must stop.
+// One dictation off the recorder; false when its copy failed and the import must stop. A file
+// another program still holds, or one that changes while it is copied, stays on the recorder
+// for a later run; so does one whose pending name cannot be made (too long).
 bool importDictation(frame::Program& program, const std::string& name) {
     frame::ProgramState& s = program.state;
     fs::FileSystem& files = program.files;
@@ -56,15 +59,18 @@ bool importDictation(frame::Program& program, const std::string& name) {
     mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
     PauseOneSecond(program);
 
-    const std::string source = folder + name;
-    s.CurrentFileName = TakeFreePendingName(program, name);
-    const std::string target = s.PendingProcessingFolder + "\\" + s.CurrentFileName;
-    if (!s.BackupPath.empty())
-        files.copyFile(source, s.BackupPath + "\\OriginalFiles\\" + s.CurrentFileName, true);
-    // The recorder's file goes only after its copy is complete and verified.
-    if (!files.copyFile(source, target, false)) return false;
-    files.deleteFile(source);
-    relistPendingProcessing(program);
+    const std::string pendingName = TakeFreePendingName(program, name);
+    if (pendingName.empty()) return true;
+    s.CurrentFileName = pendingName;
+    DictationCopy copy{folder + name, s.PendingProcessingFolder + "\\" + pendingName, {}};
+    if (!s.BackupPath.empty()) {
+        const std::string originals = s.BackupPath + "\\OriginalFiles";
+        files.createFolders(originals);
+        copy.backup = originals + "\\" + pendingName;
+    }
+    const TakeOutcome outcome = TakeDictationFile(program, copy);
+    if (outcome == TakeOutcome::NotCopied) return false;
+    if (outcome != TakeOutcome::Busy && outcome != TakeOutcome::Changed) relistPendingProcessing(program);
     return true;
 }
 
@@ -72,10 +78,13 @@ bool importDictation(frame::Program& program, const std::string& name) {
 
 std::string TakeFreePendingName(frame::Program& program, const std::string& recorderFileName) {
     frame::ProgramState& s = program.state;
+    // Made again when it went away behind the program's back, as the settings load makes it.
+    program.files.createFolders(s.PendingProcessingFolder);
     for (;;) {
         const LocalTime now = importTime(program);
         keepStamp(s, now);
         std::string name = PendingDictationName({ImportSlot::DssFolder, recorderFileName, "", 0}, now);
+        if (!fs::fitsAsFileName(name)) return {};
         if (!program.files.exists(s.PendingProcessingFolder + "\\" + name) || program.app.ended()) return name;
         PauseOneSecond(program);
     }

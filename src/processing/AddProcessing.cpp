@@ -18,6 +18,7 @@ void AddProcessing(frame::Program& program) {
     program.ops.ProcessPendingDictations = [p, converter] { ProcessPendingDictations(*p, *converter); };
     program.ops.PurgeExpiredBackups = [p] { PurgeExpiredBackups(*p); };
     program.ops.SweepFailedPendingDictations = [p] { SweepFailedPendingDictations(*p); };
+    program.ops.RemoveCrashLeftovers = [p] { RemoveCrashLeftovers(*p); };
 }
 
 }  // namespace vb::processing

@@ -37,13 +37,28 @@ QueueOutcome setAsideFailedConversion(frame::Program& program, const std::string
     const std::string pending = pendingPath(name);
     if (files.fileExists(workFile)) files.deleteFile(workFile);
     if (backup.empty()) return QueueOutcome::StaysPending;
-    if (!files.copyFile(pending, inFolder(backup + frame::folders::DssConversionErrorFiles, name), true))
-        return QueueOutcome::StaysPending;
+    const std::string errorFolder = backup + frame::folders::DssConversionErrorFiles;
+    files.createFolders(errorFolder);
+    if (!files.copyFile(pending, inFolder(errorFolder, name), true)) return QueueOutcome::StaysPending;
 
     const std::string root = toolboxBackupRoot(program);
     if (!root.empty()) files.deleteFile(inFolder(root + frame::folders::OriginalFiles, name));
     files.deleteFile(pending);
     return QueueOutcome::ConversionFailed;
+}
+
+// Only an input the decoder refuses is a failed conversion.
+bool decoderRefused(int conversionResult) {
+    switch (conversionResult) {
+        case audio::kConversionNoRate:
+        case audio::kConversionNotDss:
+        case audio::kConversionUnsupportedMode:
+        case audio::kConversionDecodeFailed:
+        case audio::kConversionCutShort:
+            return true;
+        default:
+            return false;
+    }
 }
 
 struct PreparedSource {
@@ -59,7 +74,7 @@ std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::D
     const DemographicSet& set = program.state.Demographic;
     const std::string& name = set.CurrentPendingFile;
     const std::string pending = pendingPath(name);
-    const std::string workFile = pendingPath(Left(name, 19) + "." + set.ConversionStatus);
+    const std::string workFile = pendingPath(WorkFileName(name, set.ConversionStatus));
 
     if (program.state.SkipConversion) return PreparedSource{pending, {}};
     if (Right(name, 4) == ".dss") {
@@ -70,11 +85,12 @@ std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::D
         if (!hostSource || !hostTarget) return std::nullopt;
         ProcessingState& ps = processingState(program);
         ps.ConversionResult = audio::convertForWavMode(converter, *hostSource, *hostTarget, set.WavConvMode);
-        if (ps.ConversionResult != audio::kConversionOk) {
-            failure = setAsideFailedConversion(program, workFile);
-            return std::nullopt;
-        }
-        return PreparedSource{workFile, workFile};
+        if (ps.ConversionResult == audio::kConversionOk) return PreparedSource{workFile, workFile};
+        // A WAV that could not be written (disk full, folder unwritable) says nothing about the
+        // dictation: it waits, with its backups, for a later pass.
+        if (!decoderRefused(ps.ConversionResult)) return std::nullopt;
+        failure = setAsideFailedConversion(program, workFile);
+        return std::nullopt;
     }
     // A WAV dictation, its own work file or not, goes as it is.
     if (Right(name, 3) == "wav") return PreparedSource{pending, {}};
@@ -83,6 +99,18 @@ std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::D
 }
 
 }  // namespace
+
+std::string WorkFileName(const std::string& pendingName, const std::string& conversionStatus) {
+    return Left(pendingName, 19) + "." + conversionStatus;
+}
+
+bool IsLeftoverWorkFile(const std::string& name, const std::vector<std::string>& pendingNames) {
+    for (const char* format : {"wav", "gN4"}) {
+        for (const std::string& other : pendingNames)
+            if (other != name && Right(other, 4) == ".dss" && WorkFileName(other, format) == name) return true;
+    }
+    return false;
+}
 
 bool IsConvertingFormat(const std::string& conversionStatus) {
     return conversionStatus == "gN4" || conversionStatus == "wav";
@@ -94,6 +122,8 @@ QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const Dict
     const DemographicSet& set = program.state.Demographic;
     const std::string pending = pendingPath(set.CurrentPendingFile);
     const std::string queued = inFolder(frame::folders::PendingTransportFolder, naming.queueName);
+    // Made again when it went away behind the program's back, as the settings load makes it.
+    files.createFolders(frame::folders::PendingTransportFolder);
     // A queued file is never replaced; checked before any conversion is spent on it.
     if (files.exists(queued)) return QueueOutcome::StaysPending;
 
@@ -106,8 +136,10 @@ QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const Dict
     }
 
     const bool inQueue = files.copyFile(source.path, queued, false);
-    if (inQueue && !program.state.BackupPath.empty())
+    if (inQueue && !program.state.BackupPath.empty()) {
+        files.createFolders(program.state.BackupPath);
         files.copyFile(source.path, inFolder(program.state.BackupPath, naming.queueName), true);
+    }
     if (!source.workFile.empty()) files.deleteFile(source.workFile);
     if (!inQueue) return QueueOutcome::StaysPending;
     files.deleteFile(pending);

@@ -5,6 +5,9 @@
 //
 // Nothing is ever lost: the pending file goes only after its copy in the queue (or in the
 // error folder) is complete, and no queued file or other waiting dictation is replaced.
+#include <string>
+#include <vector>
+
 #include "frame/Program.h"
 #include "platform/audio/DssConverter.h"
 #include "processing/OutputNames.h"
@@ -16,6 +19,12 @@ enum class QueueOutcome {
     ConversionFailed,  // set aside in the error folder, the pending file gone
     StaysPending,      // nothing changed that matters: the file waits for a later pass
 };
+
+// The converter's output beside the pending DSS file, before it goes into the queue.
+std::string WorkFileName(const std::string& pendingName, const std::string& conversionStatus);
+// A work file of another waiting DSS dictation, left by a crash before it was queued: no
+// dictation of its own.
+bool IsLeftoverWorkFile(const std::string& name, const std::vector<std::string>& pendingNames);
 
 // "gN4" and "wav" ask for WAV output.
 bool IsConvertingFormat(const std::string& conversionStatus);

@@ -2,13 +2,61 @@
 
 #include <string>
 
+#include "platform/text/BasicText.h"
+#include "processing/QueueName.h"
+
 namespace vb::processing {
+
+namespace {
+
+// How many later seconds a clashing name may try before the dictation waits for a later pass.
+constexpr int kClashSeconds = 3600;
+
+LocalTime nextSecond(LocalTime t) {
+    if (++t.second < 60) return t;
+    t.second = 0;
+    if (++t.minute < 60) return t;
+    t.minute = 0;
+    if (++t.hour < 24) return t;
+    t.hour = 0;
+    ++t.day;
+    if (import::IsValidLocalTime(t)) return t;
+    t.day = 1;
+    if (++t.month <= 12) return t;
+    t.month = 1;
+    ++t.year;
+    return t;
+}
+
+// The processing stamp back as a time: "M D YYYY" and "h m s".
+std::optional<LocalTime> stampTime(const DemographicSet& set) {
+    const std::vector<std::string> d = text::Split(set.StampDate, ' ');
+    const std::vector<std::string> t = text::Split(set.StampTime, ' ');
+    if (d.size() != 3 || t.size() != 3) return std::nullopt;
+    LocalTime lt{static_cast<int>(text::ValInt(d[2])), static_cast<int>(text::ValInt(d[0])),
+                 static_cast<int>(text::ValInt(d[1])), static_cast<int>(text::ValInt(t[0])),
+                 static_cast<int>(text::ValInt(t[1])), static_cast<int>(text::ValInt(t[2]))};
+    if (!import::IsValidLocalTime(lt)) return std::nullopt;
+    return lt;
+}
+
+// Another dictation already goes by this name: waiting in the queue, kept as a backup, or
+// delivered (a clock set back, a recorder reusing its numbers).
+bool nameTaken(frame::Program& program, const DictationNaming& naming) {
+    fs::FileSystem& files = program.files;
+    if (files.exists(std::string(frame::folders::PendingTransportFolder) + "\\" + naming.queueName)) return true;
+    const std::string& backup = program.state.BackupPath;
+    if (!backup.empty() && files.exists(backup + "\\" + naming.queueName)) return true;
+    const std::optional<QueueDelivery> delivery = DecodeQueueName(naming.queueName);
+    return delivery && validDestination(*delivery) &&
+           files.exists(delivery->destinationFolder + delivery->targetName);
+}
+
+}  // namespace
 
 std::optional<DictationNaming> NameCurrentDictation(frame::Program& program) {
     DemographicSet& set = program.state.Demographic;
     const std::string& brand = program.state.RecorderBrand;
-    // A queue name starting "=" names no destination; the file would wait in transport for ever.
-    if (set.ExportPath.empty()) return std::nullopt;
 
     // An RCA name carries the file's own time; when it cannot be read the stamp stands in.
     std::optional<LocalTime> modified;
@@ -18,6 +66,17 @@ std::optional<DictationNaming> NameCurrentDictation(frame::Program& program) {
         if (t) modified = import::ToLocalTime(*t);
     }
     std::optional<DictationNaming> naming = NameProcessedDictation(set, brand, modified);
+    // A name that is taken never replaces the other dictation: the next second's stamp, as
+    // pending names do.
+    for (int tries = 0; naming && nameTaken(program, *naming); ++tries) {
+        const std::optional<LocalTime> stamp = stampTime(set);
+        if (!stamp || tries == kClashSeconds) return std::nullopt;
+        const ProcessingStampText next = ProcessingStamp(nextSecond(*stamp));
+        set.StampDate = next.StampDate;
+        set.StampTime = next.StampTime;
+        if (modified) modified = nextSecond(*modified);
+        naming = NameProcessedDictation(set, brand, modified);
+    }
     if (naming && set.Priority.empty() &&
         ChooseOutputLayout(brand, set.ConversionStatus, set.PlainNameFlag) == OutputLayout::Demographic)
         set.Priority.push_back('0');  // it is empty here

@@ -7,9 +7,11 @@
 
 namespace vb::processing {
 
-// Empty when the dictation must stay pending: no export folder, one that would not come back
-// from its encoded form, or a name that is no valid file name. An empty Priority is written
-// as "0" in a demographic name, and the set keeps that "0".
+// Empty when the dictation must stay pending: an export folder that would not come back from
+// its encoded form, or a name that is no valid file name. An empty export folder gives a name
+// with a leading "=", which the transport pass refuses and marks. A name already taken in the
+// queue, the backup folder or the destination takes the stamp of the next second. An empty
+// Priority is written as "0" in a demographic name, and the set keeps that "0".
 std::optional<DictationNaming> NameCurrentDictation(frame::Program& program);
 
 }  // namespace vb::processing

@@ -8,6 +8,7 @@
 
 #include "platform/text/BasicText.h"
 #include "processing/BackupNameDate.h"
+#include "processing/ConvertAndQueue.h"
 
 namespace vb::processing {
 
@@ -85,6 +86,27 @@ void SweepFailedPendingDictations(frame::Program& program) {
         if (sameContent(program, pendingFile, inFolder(errorFolder, name)))
             program.files.deleteFile(pendingFile);  // one that cannot be deleted stays pending
     }
+}
+
+void RemoveCrashLeftovers(frame::Program& program) {
+    fs::FileSystem& files = program.files;
+    std::vector<std::string> folderList = {folders::PendingProcessingFolder, folders::PendingTransportFolder,
+                                           folders::PendingFtpTransportFolder, folders::SanyoBufferFolder};
+    for (int n = 1; n <= 5; ++n) folderList.push_back(folders::FtpSlotFolder(n));
+    const std::string backupPath = program.state.BackupPath;
+    if (!backupPath.empty())
+        for (const char* sub : {"", folders::OriginalFiles, folders::DssConversionErrorFiles, folders::ZeroLengthErrorFiles})
+            folderList.push_back(backupPath + sub);
+    for (const std::string& folder : folderList) {
+        const auto names = files.listFiles(folder, "*", fs::Attr::Hidden | fs::Attr::System);
+        if (!names) continue;
+        for (const std::string& name : *names)
+            if (fs::isTemporaryName(name, fs::kCopySuffix)) files.deleteFile(inFolder(folder, name));
+    }
+
+    const std::vector<std::string> pending = listOrdinaryFiles(program, folders::PendingProcessingFolder);
+    for (const std::string& name : pending)
+        if (IsLeftoverWorkFile(name, pending)) files.deleteFile(inFolder(folders::PendingProcessingFolder, name));
 }
 
 }  // namespace vb::processing

@@ -22,4 +22,9 @@ void PurgeExpiredBackups(frame::Program& program);
 // pending file that differs from its namesake, or cannot be deleted, stays.
 void SweepFailedPendingDictations(frame::Program& program);
 
+// What a crash can leave in the working and backup folders: the hidden temporaries of copies
+// that never reached their rename, and work files of waiting DSS dictations that were never
+// queued. Both go; nothing else is touched.
+void RemoveCrashLeftovers(frame::Program& program);
+
 }  // namespace vb::processing

@@ -44,7 +44,11 @@ class PendingListing {
 public:
     explicit PendingListing(frame::Program& p) : program_(p) { relist(); }
     void relist() {
-        names_ = program_.files.listFiles(kPendingFolder, "*.*").value_or(std::vector<std::string>{});
+        std::vector<std::string> listed =
+            program_.files.listFiles(kPendingFolder, "*.*").value_or(std::vector<std::string>{});
+        names_.clear();
+        for (const std::string& name : listed)
+            if (!IsLeftoverWorkFile(name, listed)) names_.push_back(name);
         next_ = 0;
     }
     std::optional<std::string> next() {

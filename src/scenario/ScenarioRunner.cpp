@@ -27,6 +27,7 @@
 #include "platform/db/SetUpSql.h"
 #include "platform/ftp/CurlEngine.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FaultHooks.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
 #include "platform/fs/Wildcard.h"
@@ -153,6 +154,7 @@ public:
     }
 
     ~Run() {
+        for (const auto& folder : fullFolders_) fs::faults::setFull(folder, false);
         holds_.clear();
         watcher_.reset();
         program_.reset();
@@ -488,6 +490,17 @@ private:
             need(s, 4);
             if (s[2] != "after") throw ScenarioError(s.line, "expected: fail PATH after N");
             files_->failCopyAfter(s[1], std::stoull(s[3]));
+        } else if (v == "remove") {
+            need(s, 2);
+            withDrivePresent(s[1], [&] {
+                std::error_code ec;
+                if (std::filesystem::remove_all(hostOf(s[1]), ec) == 0 || ec) throw Broken{"nothing to remove at " + s[1]};
+            });
+        } else if (v == "full" || v == "unfull") {
+            need(s, 2);
+            const auto folder = hostOf(s[1]);
+            fs::faults::setFull(folder, v == "full");
+            if (v == "full") fullFolders_.insert(folder); else fullFolders_.erase(folder);
         } else if (v == "answer") {
             answer(s);
         } else if (v == "ftpserver") {
@@ -660,6 +673,8 @@ private:
             });
             return;
         }
+        // A crash asked for in the environment counts the program's own file changes only.
+        fs::faults::armCrash();
         program_ = std::make_unique<frame::Program>(*app_, *files_, *database_);
         program_->commandLine = args_;
         program_->ftpEngine = ftpEngine_;
@@ -872,6 +887,7 @@ private:
     std::map<std::string, FtpServerEntry> ftpServers_;  // by lower-cased host
     std::unique_ptr<ftp::CurlEngine> curlEngine_;
     std::shared_ptr<ScenarioFtpEngine> ftpEngine_;
+    std::set<std::filesystem::path> fullFolders_;  // marked full by the scenario, unmarked at its end
 };
 
 }  // namespace

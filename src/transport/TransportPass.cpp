@@ -22,7 +22,7 @@ T* monitorControl(frame::Program& program, const char* name) {
 
 // Copies are written under a hidden name of our own, so a collector watching the destination
 // never takes a half-written dictation.
-std::string deliveryTempName(const std::string& target) { return "." + target + ".part"; }
+std::string deliveryTempName(const std::string& target) { return fs::temporaryName(target, ".part"); }
 
 }  // namespace
 

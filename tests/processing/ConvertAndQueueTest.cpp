@@ -116,7 +116,7 @@ TEST_F(ConvertAndQueueTest, FailedConversionGoesToErrorFolderOnlyWhenCopied) {
     }
 
     // Where no error copy can be made the dictation exists nowhere else: it stays pending.
-    for (const std::string& backup : {std::string(), std::string("C:\\Missing\\Backup")}) {
+    for (const std::string& backup : {std::string(), std::string("Q:\\Backup")}) {
         SCOPED_TRACE("backup root '" + backup + "'");
         h.state().BackupPath = backup;
         pending(kDss, cases[1].bytes);

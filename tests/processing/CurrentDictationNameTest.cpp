@@ -40,12 +40,56 @@ TEST_F(CurrentDictationNameTest, EmptyPriorityIsWrittenAndKeptAsZero) {
 }
 
 TEST_F(CurrentDictationNameTest, FilesThatCannotBeQueuedStayPending) {
-    for (const char* folder : {"", "C:\\In=Box", "C:\\a;b", "C:\\a`b"}) {
+    for (const char* folder : {"C:\\In=Box", "C:\\a;b", "C:\\a`b"}) {
         set().ExportPath = folder;
         EXPECT_FALSE(NameCurrentDictation(program())) << folder;
     }
     set().AuthorLastName = "O:Neil";
     EXPECT_FALSE(NameCurrentDictation(program()));
+}
+
+TEST_F(CurrentDictationNameTest, AnEmptyExportFolderIsQueuedWithItsLeadingEquals) {
+    set().ExportPath = "";
+    set().ConversionStatus = "dss";
+    const auto n = NameCurrentDictation(program());
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->queueName, "=RX120070 4 18 2010 13 6 2 WORKTYPE 5.dss");
+}
+
+// A clock set back or a recorder reusing its numbers gives a name another dictation has: in
+// the queue, among the backups or at the destination. The next free second is taken instead.
+TEST_F(CurrentDictationNameTest, ANameTakenAnywhereOnTheRoadTakesTheNextFreeSecond) {
+    set().ConversionStatus = "dss";
+    h.state().BackupPath = "C:\\Backup";
+    const std::string queued = std::string(frame::folders::PendingTransportFolder) + "\\";
+    struct Case {
+        const char* where;
+        std::string path;
+    } cases[] = {
+        {"queue", queued + "C;`Export`In=RX120070 4 18 2010 13 6 2 WORKTYPE 5.dss"},
+        {"backup", "C:\\Backup\\C;`Export`In=RX120070 4 18 2010 13 6 2 WORKTYPE 5.dss"},
+        {"destination", "C:\\Export\\In\\RX120070 4 18 2010 13 6 2 WORKTYPE 5.dss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        set().StampTime = "13 6 2";
+        h.put(c.path, "first");
+        // The next second is taken as well, in the queue.
+        h.put(queued + "C;`Export`In=RX120070 4 18 2010 13 6 3 WORKTYPE 5.dss", "second");
+        const auto n = NameCurrentDictation(program());
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->outputName, "RX120070 4 18 2010 13 6 4 WORKTYPE 5");
+        EXPECT_EQ(set().StampTime, "13 6 4");
+        h.files().deleteFile(c.path);
+        h.files().deleteFile(queued + "C;`Export`In=RX120070 4 18 2010 13 6 3 WORKTYPE 5.dss");
+    }
+    // Across midnight and the year's end.
+    set().StampDate = "12 31 2010";
+    set().StampTime = "23 59 59";
+    h.put(queued + "C;`Export`In=RX120070 12 31 2010 23 59 59 WORKTYPE 5.dss", "first");
+    const auto n = NameCurrentDictation(program());
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->outputName, "RX120070 1 1 2011 0 0 0 WORKTYPE 5");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/audio/WavWriter.h"
+#include "platform/fs/FaultHooks.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -88,11 +89,13 @@ std::filesystem::path WavWriter::temporaryPathFor(const std::filesystem::path& t
 }
 
 bool WavWriter::open() {
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd_ = fs::faults::writeRefused(temp_) ? -1
+                                          : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         failed_ = true;
         return false;
     }
+    fs::faults::fileChanged();
     created_ = true;
     buffer_.reserve(kBufferSize);
     buffer_.resize(kHeaderSize);
@@ -146,6 +149,7 @@ WavWriter::Result WavWriter::commit() {
         return err == EEXIST ? Result::TargetExists : Result::WriteFailed;
     }
     committed_ = true;
+    fs::faults::fileChanged();
     syncFolder(target_.parent_path());
     return Result::Ok;
 }

@@ -3,6 +3,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include "platform/fs/BusyTest.h"
+#include "platform/fs/FaultHooks.h"
 #include "platform/fs/HostIo.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/text/BasicText.h"
@@ -146,12 +147,25 @@ std::optional<FileTime> FileSystem::lastModified(std::string_view path) {
     return FileTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+std::optional<FileStamp> FileSystem::fileStamp(std::string_view path) {
+    auto r = resolve(path);
+    if (!r) return std::nullopt;
+    auto st = statOf(r->host);
+    if (!st || !S_ISREG(st->st_mode)) {
+        fail(r->logical.text() + ": no such file");
+        return std::nullopt;
+    }
+    return FileStamp{static_cast<std::uint64_t>(st->st_size),
+                     static_cast<std::int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec};
+}
+
 std::optional<std::uint64_t> FileSystem::freeSpace(std::string_view path) {
     auto r = resolve(path);
     if (!r) return std::nullopt;
     // The nearest existing folder on the way to the root, as a subfolder may be a mount.
     auto probe = r->host;
     while (!statOf(probe) && probe != r->root && probe.has_parent_path()) probe = probe.parent_path();
+    if (faults::writeRefused(r->host)) return 0;
     struct statvfs vfs;
     if (::statvfs(probe.c_str(), &vfs) != 0) {
         fail(r->logical.text() + ": " + host::errnoText(errno));

@@ -24,16 +24,26 @@
 
 namespace vb::fs {
 
+// What the temporary names of copies and whole-file writes end in (see temporaryName).
+inline constexpr std::string_view kCopySuffix = ".vbtmp";
+
 struct CopyOptions {
     bool replace = false;  // replace an existing target (never a read-only one)
     // The name the copy is written under in the target folder until it is complete;
-    // empty: "." + target name + ".vbtmp".
+    // empty: temporaryName(target name, kCopySuffix).
     std::string tempName;
 };
 
 struct FileTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // local time
     bool operator==(const FileTime&) const = default;
+};
+
+// What a copy of a file that another program may still write must find unchanged after it.
+struct FileStamp {
+    std::uint64_t length = 0;
+    std::int64_t modifiedNs = 0;  // last modification, nanoseconds since the epoch
+    bool operator==(const FileStamp&) const = default;
 };
 
 struct FileEvent {
@@ -66,7 +76,8 @@ public:
     std::optional<std::vector<std::string>> listFolders(std::string_view folder, unsigned include = Attr::Normal);
 
     // Copies under a temporary name in the target folder, flushes, checks the length and
-    // renames into place; a failed copy leaves nothing behind and the target untouched.
+    // renames into place; a failed copy leaves nothing behind and the target untouched. The
+    // source must keep its length and modification time while it is read, else the copy fails.
     bool copyFile(std::string_view source, std::string_view target, bool replace);
     bool copyFile(std::string_view source, std::string_view target, const CopyOptions& options);
     // Moves a file, never over an existing one; across devices a verified copy, then delete.
@@ -83,6 +94,8 @@ public:
 
     std::optional<std::uint64_t> fileLength(std::string_view path);
     std::optional<FileTime> lastModified(std::string_view path);
+    // Length and exact modification time of a file; nullopt when it is no file.
+    std::optional<FileStamp> fileStamp(std::string_view path);
     // Bytes available on the drive or share holding `path`; nullopt when it is not ready.
     std::optional<std::uint64_t> freeSpace(std::string_view path);
     // Mapped, present and its folder there.

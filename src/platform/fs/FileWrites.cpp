@@ -1,6 +1,7 @@
 // The operations that create, replace, move and delete files and folders.
 #include "platform/fs/FileSystem.h"
 
+#include "platform/fs/FaultHooks.h"
 #include "platform/fs/HostIo.h"
 
 #include <fcntl.h>
@@ -81,7 +82,7 @@ bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& ta
                               std::optional<std::uint64_t> failAfter) {
     const auto folder = target.host.parent_path();
     const std::string tempName =
-        options.tempName.empty() ? "." + target.host.filename().string() + ".vbtmp" : options.tempName;
+        options.tempName.empty() ? temporaryName(target.host.filename().string(), kCopySuffix) : options.tempName;
     if (!isSafeName(tempName) || tempName == target.host.filename().string())
         return fail("\"" + tempName + "\" cannot be used as a temporary name");
     const auto temp = folder / tempName;
@@ -96,8 +97,10 @@ bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& ta
         if (!S_ISREG(old->st_mode) || isReadOnly(temp) || ::unlink(temp.c_str()) != 0)
             return fail(what + "the temporary name " + tempName + " is taken");
     }
+    if (faults::writeRefused(temp)) return fail(what + host::errnoText(errno));
     Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
     if (out.fd < 0) return fail(what + host::errnoText(errno));
+    faults::fileChanged();
 
     auto abandon = [&](const std::string& why) {
         ::close(out.fd);
@@ -128,6 +131,11 @@ bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& ta
     if (copied != expected || static_cast<std::uint64_t>(tempStat.st_size) != expected ||
         srcAfter.st_size != srcStat.st_size)
         return abandon("the copy's length differs from the source's");
+    // A source written to while it was read (or replaced under its name) gives no faithful copy.
+    auto named = statOf(source.host);
+    if (srcAfter.st_mtim.tv_sec != srcStat.st_mtim.tv_sec || srcAfter.st_mtim.tv_nsec != srcStat.st_mtim.tv_nsec ||
+        !named || named->st_ino != srcStat.st_ino || named->st_dev != srcStat.st_dev)
+        return abandon("the source changed while it was copied");
     // The copy keeps the source's time, as the recorder's file dates matter to listings.
     const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
     ::futimens(out.fd, times);
@@ -150,6 +158,7 @@ bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& ta
         ::unlink(temp.c_str());
         return fail(what + (err == EEXIST ? std::string("the file exists") : host::errnoText(err)));
     }
+    faults::fileChanged();
     host::syncFolder(folder);
     return true;
 }
@@ -174,10 +183,13 @@ bool FileSystem::moveFile(std::string_view source, std::string_view target) {
             ::unlink(dst->host.c_str());  // the move did not happen: no second copy stays
             return fail(src->logical.text() + ": " + host::errnoText(err));
         }
+        faults::fileChanged();
         err = 0;
     } else if (err != 0) {
         return fail(src->logical.text() + " -> " + dst->logical.text() + ": " +
                     (err == EEXIST ? std::string("the file exists") : host::errnoText(err)));
+    } else {
+        faults::fileChanged();
     }
     host::syncFolder(dst->host.parent_path());
     host::syncFolder(src->host.parent_path());
@@ -201,6 +213,7 @@ bool FileSystem::renameFile(std::string_view source, std::string_view target) {
     if (err != 0)
         return fail(src->logical.text() + " -> " + dst->logical.text() + ": " +
                     (err == EEXIST ? std::string("the target exists") : host::errnoText(err)));
+    faults::fileChanged();
     return true;
 }
 
@@ -211,6 +224,7 @@ bool FileSystem::deleteFile(std::string_view path) {
     if (!st || S_ISDIR(st->st_mode)) return fail(r->logical.text() + ": no such file");
     if (isReadOnly(r->host)) return fail(r->logical.text() + ": the file is read-only");
     if (::unlink(r->host.c_str()) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    faults::fileChanged();
     notify(FileEvent::Kind::Deleted, r->logical);
     return true;
 }
@@ -220,15 +234,19 @@ bool FileSystem::createFolder(std::string_view path) {
     if (!r) return false;
     if (lstatOf(r->host)) return fail(r->logical.text() + ": exists already");
     if (!isFolder(r->host.parent_path())) return fail(r->logical.parent().text() + ": no such folder");
-    if (::mkdir(r->host.c_str(), 0777) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    if (faults::writeRefused(r->host) || ::mkdir(r->host.c_str(), 0777) != 0)
+        return fail(r->logical.text() + ": " + host::errnoText(errno));
+    faults::fileChanged();
     return true;
 }
 
 bool FileSystem::createFolders(std::string_view path) {
     auto r = resolve(path);
     if (!r) return false;
+    if (isFolder(r->host)) return true;
+    if (faults::writeRefused(r->host)) return fail(r->logical.text() + ": " + host::errnoText(errno));
     std::error_code ec;
-    std::filesystem::create_directories(r->host, ec);
+    if (std::filesystem::create_directories(r->host, ec)) faults::fileChanged();
     if (!isFolder(r->host)) return fail(r->logical.text() + ": " + (ec ? ec.message() : "not a folder"));
     return true;
 }
@@ -238,6 +256,7 @@ bool FileSystem::removeFolder(std::string_view path) {
     if (!r) return false;
     if (r->logical.isRoot()) return fail(r->logical.text() + ": a drive root cannot be removed");
     if (::rmdir(r->host.c_str()) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    faults::fileChanged();
     return true;
 }
 

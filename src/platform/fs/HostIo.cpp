@@ -1,5 +1,8 @@
 #include "platform/fs/HostIo.h"
 
+#include "platform/fs/FaultHooks.h"
+#include "platform/fs/LogicalPath.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -39,13 +42,14 @@ void syncFolder(const std::filesystem::path& folder) {
 
 bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error) {
     auto folder = target.parent_path();
-    auto temp = folder / ("." + target.filename().string() + ".vbtmp");
+    auto temp = folder / temporaryName(target.filename().string(), ".vbtmp");
     ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = faults::writeRefused(temp) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = temp.string() + ": " + errnoText(errno);
         return false;
     }
+    faults::fileChanged();
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -71,6 +75,7 @@ bool writeAtomically(const std::filesystem::path& target, std::string_view bytes
         error = target.string() + ": " + errnoText(err);
         return false;
     }
+    faults::fileChanged();
     syncFolder(folder);
     return true;
 }

@@ -40,6 +40,23 @@ bool normaliseInto(const std::vector<std::string_view>& pieces, size_t from,
 
 }  // namespace
 
+bool fitsAsFileName(std::string_view name) { return name.size() <= kMaxNameBytes && isSafeName(name); }
+
+std::string temporaryName(std::string_view target, std::string_view suffix) {
+    std::string name = "." + std::string(target) + std::string(suffix);
+    if (name.size() <= kMaxNameBytes) return name;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : target) hash = (hash ^ c) * 1099511628211ull;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) hex[static_cast<std::size_t>(i)] = digits[hash & 15];
+    return ".vb-" + hex + std::string(suffix);
+}
+
+bool isTemporaryName(std::string_view name, std::string_view suffix) {
+    return name.size() > suffix.size() + 1 && name.front() == '.' && name.ends_with(suffix);
+}
+
 bool isSafeName(std::string_view name) {
     if (name.empty()) return false;
     if (name.find_first_not_of('.') == std::string_view::npos) return false;

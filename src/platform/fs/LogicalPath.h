@@ -42,4 +42,17 @@ std::optional<LogicalPath> parseLogicalPath(std::string_view text);
 // any of < > " | ? *.
 bool isSafeName(std::string_view name);
 
+// The longest name a host folder holds, in bytes.
+inline constexpr std::size_t kMaxNameBytes = 255;
+// isSafeName, and short enough for a host folder to hold.
+bool fitsAsFileName(std::string_view name);
+
+// The hidden name a file is written under beside `target` until it is complete: "." + target
+// + suffix, or, where that would not fit, a short name made from the target's hash, so a
+// valid target never fails for its temporary's sake. The same target always gets the same
+// name, so a retry replaces what an interrupted attempt left.
+std::string temporaryName(std::string_view target, std::string_view suffix);
+// True for a name that temporaryName gives with this suffix.
+bool isTemporaryName(std::string_view name, std::string_view suffix);
+
 }  // namespace vb::fs

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "FsTestDrives.h"
+#include "platform/fs/FaultHooks.h"
 
 namespace vb::fs::test {
 namespace {
@@ -70,6 +71,33 @@ TEST_F(CopyTest, CallerChosenTemporaryNameIsGoneAfterTheCopy) {
     ASSERT_TRUE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\out.wav", opts));
     EXPECT_EQ(entries(c() / "Pending"), std::vector<std::string>{"out.wav"});
     EXPECT_FALSE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\x.wav", CopyOptions{false, "..\\x"}));
+}
+
+TEST_F(CopyTest, ATargetNameTooLongForItsTemporaryStillGetsItsCopy) {
+    // 250 bytes is a valid name; "." + name + ".vbtmp" would not be.
+    const std::string name = std::string(246, 'q') + ".wav";
+    ASSERT_TRUE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\" + name, false)) << files.lastError();
+    ASSERT_TRUE(files.writeWholeFile("C:\\Pending\\" + std::string(250, 'w'), "text")) << files.lastError();
+    EXPECT_EQ(entries(c() / "Pending"), (std::vector<std::string>{name, std::string(250, 'w')}));
+    const std::string temp = temporaryName(name, ".part");
+    EXPECT_LE(temp.size(), kMaxNameBytes);
+    EXPECT_EQ(temp, temporaryName(name, ".part"));  // a retry replaces what a crash left
+    EXPECT_NE(temp, temporaryName(std::string(246, 'r') + ".wav", ".part"));
+    EXPECT_TRUE(isTemporaryName(temp, ".part"));
+    EXPECT_EQ(temporaryName("a.wav", ".part"), ".a.wav.part");
+}
+
+TEST_F(CopyTest, AFullFolderRefusesEveryWriteAndShowsNoRoom) {
+    faults::setFull(c() / "Pending", true);
+    EXPECT_FALSE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\x.dss", false));
+    EXPECT_FALSE(files.writeWholeFile("C:\\Pending\\x.txt", "text"));
+    EXPECT_FALSE(files.createFolders("C:\\Pending\\Sub"));
+    EXPECT_EQ(files.freeSpace("C:\\Pending"), 0u);
+    EXPECT_TRUE(entries(c() / "Pending").empty());
+    EXPECT_GT(files.freeSpace("e:\\dss").value_or(0), 0u);  // elsewhere as before
+    faults::setFull(c() / "Pending", false);
+    EXPECT_TRUE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\x.dss", false));
+    EXPECT_GT(files.freeSpace("C:\\Pending").value_or(0), 0u);
 }
 
 TEST_F(CopyTest, NothingIsReplacedUnlessAskedAndNeverAReadOnlyFile) {

@@ -1,0 +1,32 @@
+#include "import/TakeDictation.h"
+
+#include <optional>
+
+#include "import/DriveScan.h"
+
+namespace vb::import {
+
+TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy) {
+    fs::FileSystem& files = program.files;
+    if (IsFileBusy(program, copy.source)) return TakeOutcome::Busy;
+    const std::optional<fs::FileStamp> before = files.fileStamp(copy.source);
+    if (!before) return TakeOutcome::NotCopied;
+
+    const bool backedUp = !copy.backup.empty() && files.copyFile(copy.source, copy.backup, true);
+    // A failed attempt takes its own backup with it, so retries do not pile up copies.
+    auto undo = [&](bool copied, TakeOutcome outcome) {
+        if (copied) files.deleteFile(copy.target);
+        if (backedUp) files.deleteFile(copy.backup);
+        return outcome;
+    };
+    if (!files.copyFile(copy.source, copy.target, false)) {
+        // The copy itself refuses a source that changes while it is read.
+        return undo(false, files.fileStamp(copy.source) == before ? TakeOutcome::NotCopied : TakeOutcome::Changed);
+    }
+    // Written to between the copies: what was copied is not the whole dictation.
+    if (files.fileStamp(copy.source) != before) return undo(true, TakeOutcome::Changed);
+    if (!files.deleteFile(copy.source)) return TakeOutcome::SourceKept;
+    return TakeOutcome::Taken;
+}
+
+}  // namespace vb::import

@@ -1,0 +1,28 @@
+#pragma once
+// Taking one dictation off a recorder or out of an import folder, the same way in every slot:
+// a file another program still holds is left for a later run; the copy (and its backup) counts
+// only when the source kept its length and modification time throughout; the source goes only
+// after that.
+#include <string>
+
+#include "frame/Program.h"
+
+namespace vb::import {
+
+struct DictationCopy {
+    std::string source;  // the recorder's or import folder's file
+    std::string target;  // its pending copy; never replaces a file
+    std::string backup;  // its backup copy, which may replace; empty: none
+};
+
+enum class TakeOutcome {
+    Taken,       // copied, verified, the source deleted
+    Busy,        // another program holds the source: nothing done, take it at a later run
+    NotCopied,   // the copy failed: nothing is left of the attempt
+    Changed,     // the source changed while it was copied: nothing is left of the attempt
+    SourceKept,  // copied and verified, but the source could not be deleted
+};
+
+TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy);
+
+}  // namespace vb::import
