@@ -13,6 +13,7 @@
 #include "import/PollingLoop.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
+#include "import/TakeDictation.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::import {
@@ -84,17 +85,21 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
     PauseOneSecond(program);
 
     s.OriginalFileName = name;
-    const std::string source = s.CurrentImportPath + "\\" + name;
-    s.CurrentFileName = TakeFreePendingName(program, {kind.slot, name, s.UsrRecorderId, s.ImportPathIndex});
-    const std::string target = s.PendingProcessingFolder + "\\" + s.CurrentFileName;
-    switch (CopyDictation(program, source, target, OriginalFilePath(program, s.CurrentFileName))) {
-        case CopyOutcome::Failed: return Taken::Stop;
-        case CopyOutcome::SourceChanged: return Taken::LeftInPlace;
-        case CopyOutcome::Copied: break;
+    const std::string pendingName =
+        TakeFreePendingName(program, {kind.slot, name, s.UsrRecorderId, s.ImportPathIndex});
+    if (pendingName.empty()) return Taken::LeftInPlace;
+    s.CurrentFileName = pendingName;
+    const DictationCopy copy{s.CurrentImportPath + "\\" + name, s.PendingProcessingFolder + "\\" + pendingName,
+                             OriginalFilePath(program, pendingName)};
+    switch (TakeDictationFile(program, copy)) {
+        case TakeOutcome::NotCopied: return Taken::Stop;
+        case TakeOutcome::Busy:
+        case TakeOutcome::Changed: return Taken::LeftInPlace;
+        case TakeOutcome::SourceKept: RelistPendingProcessing(program); return Taken::LeftInPlace;
+        case TakeOutcome::Taken: break;
     }
-    const bool deleted = program.files.deleteFile(source);
     RelistPendingProcessing(program);
-    return deleted ? Taken::Imported : Taken::LeftInPlace;
+    return Taken::Imported;
 }
 
 void folderDone(frame::Program& program) {

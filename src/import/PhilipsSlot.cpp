@@ -10,6 +10,7 @@
 #include "import/MainWindowControls.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
+#include "import/TakeDictation.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::import {
@@ -28,14 +29,16 @@ std::string letterBoxText(frame::Program& program) {
 }
 
 // The dictations of the root that can be taken now: another program's file waits for a later
-// import, and so does one whose pending name would be too long for the folder.
+// import, and so does one whose pending name would be too long for a file name.
 std::vector<std::string> takeableDictations(frame::Program& program) {
+    const frame::ProgramState& s = program.state;
     std::vector<std::string> out;
-    auto names = program.files.listFiles(driveRoot(program.state), "*.dss");
+    auto names = program.files.listFiles(driveRoot(s), "*.dss");
     if (!names) return out;
     for (const std::string& name : *names) {
-        if (name.size() - 4 + 12 + 4 > LongestFileName) continue;
-        if (IsFileBusy(program, driveRoot(program.state) + name)) continue;
+        if (!fs::fitsAsFileName(PendingDictationName({ImportSlot::Philips, name, s.CurrentRecorderID, 0}, {})))
+            continue;
+        if (IsFileBusy(program, driveRoot(s) + name)) continue;
         out.push_back(name);
     }
     return out;
@@ -63,17 +66,18 @@ void ImportPhilipsDictation(frame::Program& program) {
     mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
     PauseOneSecond(program);
 
-    const std::string source = driveRoot(s) + name;
     s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::Philips, name, s.CurrentRecorderID, 0});
-    const std::string target = s.PendingProcessingFolder + "\\" + s.CurrentFileName;
-    const CopyOutcome copied =
-        CopyDictation(program, source, target, OriginalFilePath(program, s.CurrentFileName));
-    if (copied == CopyOutcome::Failed) return;
-    bool more = copied == CopyOutcome::SourceChanged;
-    if (copied == CopyOutcome::Copied) {
-        // A source that stays is not taken again in this import: it would come round for ever.
-        more = program.files.deleteFile(source) && names.size() > 1;
-        RelistPendingProcessing(program);
+    const DictationCopy copy{driveRoot(s) + name, s.PendingProcessingFolder + "\\" + s.CurrentFileName,
+                             OriginalFilePath(program, s.CurrentFileName)};
+    bool more = names.size() > 1;
+    switch (TakeDictationFile(program, copy)) {
+        case TakeOutcome::NotCopied: return;
+        // Held or written to meanwhile: tried again at the next run.
+        case TakeOutcome::Busy:
+        case TakeOutcome::Changed: more = true; break;
+        // A source that stays would come round at every run: the import ends with it.
+        case TakeOutcome::SourceKept: more = false; [[fallthrough]];
+        case TakeOutcome::Taken: RelistPendingProcessing(program); break;
     }
     if (more) return;
     ClearDelayCountdown(program, watchedFolder(s));

@@ -11,6 +11,7 @@
 #include "import/MainWindowControls.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
+#include "import/TakeDictation.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::import {
@@ -85,8 +86,7 @@ void moveIntoBuffer(frame::Program& program) {
             if (!isFreeDictation(program, source)) continue;
             const std::string bufferName = FreeSanyoBufferName(s.CurrentRecorderID, f.folder, name, taken);
             if (bufferName.empty()) continue;
-            if (CopyDictation(program, source, s.SanyoBufferFolder + "\\" + bufferName, "") == CopyOutcome::Copied)
-                files.deleteFile(source);
+            TakeDictationFile(program, {source, s.SanyoBufferFolder + "\\" + bufferName, {}});
         }
     }
 }
@@ -122,12 +122,11 @@ void ImportSanyoBufferDictations(frame::Program& program) {
         PauseOneSecond(program);
 
         s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::SanyoBuffer, name, "", 0});
-        const std::string source = s.SanyoBufferFolder + "\\" + name;
-        const std::string target = s.PendingProcessingFolder + "\\" + s.CurrentFileName;
-        if (CopyDictation(program, source, target, OriginalFilePath(program, s.CurrentFileName)) !=
-            CopyOutcome::Copied)
-            return;
-        program.files.deleteFile(source);
+        const DictationCopy copy{s.SanyoBufferFolder + "\\" + name, s.PendingProcessingFolder + "\\" + s.CurrentFileName,
+                                 OriginalFilePath(program, s.CurrentFileName)};
+        const TakeOutcome outcome = TakeDictationFile(program, copy);
+        // A buffered recording that could not be copied waits there for the next import.
+        if (outcome != TakeOutcome::Taken && outcome != TakeOutcome::SourceKept) return;
         RelistPendingProcessing(program);
     }
     ClearDelayCountdown(program, s.SanyoAlarmFolder);
