@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <cstdlib>
+#include <stdlib.h>
 #include <exception>
 #include <memory>
 #include <string>
@@ -109,15 +110,23 @@ int runDemoRoad() {
     std::ostringstream text;
     text << in.rdbuf();
     scenario::RunOptions options;
-    options.workFolder = fs::DriveMap::defaultDriveC().parent_path() / "demo";
+    // A folder of its own for each run: two demos at once must not share one.
     std::error_code ec;
-    std::filesystem::remove_all(options.workFolder, ec);
+    const auto parent = fs::DriveMap::defaultDriveC().parent_path();
+    std::filesystem::create_directories(parent, ec);
+    std::string folder = (parent / "demo-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::fprintf(stderr, "Voxbridge: no folder for the demo road in %s\n", parent.c_str());
+        return 1;
+    }
+    options.workFolder = folder;
+    std::printf("Demo folder: \"%s\"\n", folder.c_str());
     std::ostringstream report;
     auto outcome = scenario::runScenarioText(text.str(), options, report);
     std::printf("%s%s", outcome.transcript.c_str(), report.str().c_str());
     auto delivered = options.workFolder / "drives" / "c" / "Typistry" / "InQueue";
     for (const auto& e : std::filesystem::directory_iterator(delivered, ec))
-        std::printf("Delivered: %s\n", e.path().c_str());
+        std::printf("Delivered: \"%s\"\n", e.path().c_str());
     return outcome.exitCode();
 }
 

@@ -8,6 +8,9 @@
 
 namespace vb::frame {
 
+// The product logo the installation lays out, shown by the splash and the main window.
+inline constexpr const char* LogoPicture = "C:\\Norvane\\Voxbridge\\Logo.png";
+
 // Where the installed data lives: VOXBRIDGE_DATA_DIR, else the data folder of the source tree.
 std::filesystem::path dataDirectory();
 

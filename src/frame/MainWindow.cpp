@@ -1,6 +1,7 @@
 #include "frame/MainWindow.h"
 
 #include "frame/HandOver.h"
+#include "frame/Installation.h"
 #include "frame/MainWindowLoad.h"
 #include "frame/ProgramStatus.h"
 #include "frame/Skins.h"
@@ -33,6 +34,7 @@ void MainWindow::designSettings() {
 
     frameMessage.setBordered(false);
     frameMessage.setBackColor(LightYellow);
+    picIcon.setPicture(LogoPicture);
     ImageFasciaA.setStretch(true);
     ImageFasciaA.zOrder(ui::ZOrder::SendToBack);
     frameProgress.setBordered(false);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "frame/Installation.h"
 #include "frame/StartUpFailure.h"
 
 namespace vb::frame {
@@ -28,6 +29,7 @@ SplashWindow::SplashWindow(ui::Application& app, Program& program)
 void SplashWindow::designSettings() {
     setCaption("Voxbridge");
     move({0, 0, 6990, 4695});
+    picIcon.setPicture(LogoPicture);
     frameStartUpProcessing.setBordered(false);
     frameStartUpProcessing.setBackColor(LightYellow);
     ProgressBar1.setRange(0, 10);

@@ -23,7 +23,7 @@ public:
 
     ToolboxChrome chrome{*this};
     // Borderless, 360 twips below the strip's top edge.
-    ui::Frame& frameConfiguration = add<ui::Frame>("frameConfiguration", {120, 480, 9735, 5415});
+    ui::Frame& frameConfiguration = add<ui::Frame>("frameConfiguration", {150, 480, 9675, 5385});
     FolderBrowser browser{*this, &frameConfiguration, {12000, 120, 9495, 1575}};
     ui::ComboBox& comboFtpServerNames =
         addIn<ui::ComboBox>(browser.frameBrowseToPaths, "comboFtpServerNames", {1080, 720, 2535, 315});

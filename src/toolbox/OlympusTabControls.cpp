@@ -11,7 +11,7 @@ constexpr const char* IdTip =
 }  // namespace
 
 OlympusTabControls::OlympusTabControls(ui::Form& form, ui::Control& holder)
-    : ControlSet(form), frameOlympus(form.addIn<ui::Frame>(holder, "frameOlympus", {12000, 1800, 9495, 3255})) {
+    : ControlSet(form), frameOlympus(form.addIn<ui::Frame>(holder, "frameOlympus", {12000, 1800, 9495, 2955})) {
     frameOlympus.setCaption("Olympus");
     frameOlympus.setVisible(false);
 

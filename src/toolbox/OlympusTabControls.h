@@ -20,19 +20,19 @@ struct OlympusTabControls : ControlSet {
     ui::CommandButton& cmdOlympusDS3000Default = in<ui::CommandButton>(frameOlympusRecorderModel, "cmdOlympusDS3000Default", {1320, 570, 1095, 285});
     ui::CommandButton& cmdOlympusGeneralDefault = in<ui::CommandButton>(frameOlympusRecorderModel, "cmdOlympusGeneralDefault", {720, 900, 1095, 285});
     ui::CommandButton& cmdOlympusClear = in<ui::CommandButton>(frameOlympusRecorderModel, "cmdOlympusClear", {720, 1230, 1095, 285});
-    ui::CheckBox& chkProcessAsap = in<ui::CheckBox>(frameOlympus, "chkProcessAsap", {120, 2940, 3255, 255});
+    ui::CheckBox& chkProcessAsap = in<ui::CheckBox>(frameOlympus, "chkProcessAsap", {120, 2580, 2955, 255});
 
-    ui::Label& lblAuthorIDOlympus = in<ui::Label>(frameOlympus, "lblAuthorIDOlympus", {120, 2280, 855, 255});
-    ui::TextBox& txtAuthorIDOlympus = in<ui::TextBox>(frameOlympus, "txtAuthorIDOlympus", {120, 2520, 855, 285});
-    ui::Label& lblNameOlympus = in<ui::Label>(frameOlympus, "lblNameOlympus", {1080, 2280, 1575, 255});
-    ui::TextBox& txtNameOlympus = in<ui::TextBox>(frameOlympus, "txtNameOlympus", {1080, 2520, 1575, 285});
+    ui::Label& lblAuthorIDOlympus = in<ui::Label>(frameOlympus, "lblAuthorIDOlympus", {120, 1920, 855, 255});
+    ui::TextBox& txtAuthorIDOlympus = in<ui::TextBox>(frameOlympus, "txtAuthorIDOlympus", {120, 2160, 855, 285});
+    ui::Label& lblNameOlympus = in<ui::Label>(frameOlympus, "lblNameOlympus", {1080, 1920, 1575, 255});
+    ui::TextBox& txtNameOlympus = in<ui::TextBox>(frameOlympus, "txtNameOlympus", {1080, 2160, 1575, 285});
 
     ui::Frame& frameImportPaths = in<ui::Frame>(frameOlympus, "frameImportPaths", {2760, 120, 6615, 2055});
     ui::Label& lblImportPathsWorktype = in<ui::Label>(frameImportPaths, "lblImportPathsWorktype", {4380, 240, 735, 255});
     ui::Label& lblImportPathsPriority = in<ui::Label>(frameImportPaths, "lblImportPathsPriority", {5040, 240, 615, 255});
     ui::Label& lblImportPathsExcAsg = in<ui::Label>(frameImportPaths, "lblImportPathsExcAsg", {5760, 240, 735, 255});
 
-    ui::Frame& frameOlympusRecorderID = in<ui::Frame>(frameOlympus, "frameOlympusRecorderID", {2760, 2220, 4095, 615});
+    ui::Frame& frameOlympusRecorderID = in<ui::Frame>(frameOlympus, "frameOlympusRecorderID", {3120, 2220, 4095, 615});
     ui::Label& lblOlympusRecorderID = in<ui::Label>(frameOlympusRecorderID, "lblOlympusRecorderID", {120, 210, 1095, 255});
     ui::TextBox& txtOlympusRecorderID = in<ui::TextBox>(frameOlympusRecorderID, "txtOlympusRecorderID", {1200, 180, 735, 285});
     ui::CommandButton& cmdReadFromOlympus = in<ui::CommandButton>(frameOlympusRecorderID, "cmdReadFromOlympus", {2040, 165, 855, 315});

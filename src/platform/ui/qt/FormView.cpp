@@ -1,5 +1,6 @@
 #include "platform/ui/qt/FormView.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -242,6 +243,9 @@ void FormView::showWindow() {
             break;
     }
     window_->mirroring = false;
+    // A window shown again while a box is open (its keep-on-top state changed) must not cover
+    // the box, which the program waits on; without a window manager nobody else keeps it up.
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != window_) box->raise();
 }
 
 void FormView::mirrorWindow(FormChange what) {

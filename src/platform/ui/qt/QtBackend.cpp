@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -51,6 +52,19 @@ QMessageBox::Icon iconOf(Icon i) {
         case Icon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The window a box belongs to: the active one, else a shown window of the program (one kept on
+// top first). A box with an owner stays in front of it, with or without a window manager.
+QWidget* ownerWindow() {
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+    QWidget* any = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isWindow() || w->windowType() != Qt::Window || w->isMinimized()) continue;
+        if (w->windowFlags() & Qt::WindowStaysOnTopHint) return w;
+        if (!any) any = w;
+    }
+    return any;
 }
 
 }  // namespace
@@ -114,41 +128,50 @@ void QtBackend::processEvents() {
     if (sink_ && !quitting_) sink_->fireDueTimers();
 }
 
+// The boxes live on the heap under their owner: an owner window that goes while its box is
+// open takes the box with it, and the box then answers with its default.
 int QtBackend::messageBox(const MessageBoxRequest& request) {
-    QMessageBox box;
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setIcon(iconOf(request.icon));
-    box.setWindowTitle(toQString(request.title));
+    QPointer<QMessageBox> box = new QMessageBox(ownerWindow());
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setIcon(iconOf(request.icon));
+    box->setWindowTitle(toQString(request.title));
     // File names from recorders and the network reach these texts: never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(toQString(request.text));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(toQString(request.text));
     auto buttons = buttonsOf(request.buttons);
     QMessageBox::StandardButtons all;
     for (const auto& b : buttons) all |= b.button;
-    box.setStandardButtons(all);
+    box->setStandardButtons(all);
     auto defaultIndex = std::min<std::size_t>(static_cast<std::size_t>(request.defaultButton), buttons.size() - 1);
-    box.setDefaultButton(buttons[defaultIndex].button);
+    box->setDefaultButton(buttons[defaultIndex].button);
     for (const auto& b : buttons)
         if (b.answer == Answer::Cancel || (buttons.size() == 1 && b.answer == Answer::OK))
-            box.setEscapeButton(b.button);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    for (const auto& b : buttons)
-        if (clicked && box.standardButton(clicked) == b.button) return b.answer;
+            box->setEscapeButton(b.button);
+    box->exec();
     // Closed without a button (the window went away): the default answer.
-    return buttons[defaultIndex].answer;
+    int answer = buttons[defaultIndex].answer;
+    if (!box) return answer;
+    if (QAbstractButton* clicked = box->clickedButton())
+        for (const auto& b : buttons)
+            if (box->standardButton(clicked) == b.button) answer = b.answer;
+    delete box;
+    return answer;
 }
 
 std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& request) {
-    QInputDialog dialog;
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    dialog.setWindowTitle(toQString(request.title));
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(toQString(request.prompt));
-    dialog.setTextValue(toQString(request.defaultText));
-    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return fromQString(dialog.textValue());
+    QPointer<QInputDialog> dialog = new QInputDialog(ownerWindow());
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog->setWindowTitle(toQString(request.title));
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setLabelText(toQString(request.prompt));
+    dialog->setTextValue(toQString(request.defaultText));
+    for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return std::nullopt;
+    std::optional<std::string> text;
+    if (accepted) text = fromQString(dialog->textValue());
+    delete dialog;
+    return text;
 }
 
 void QtBackend::beep(int, int) { QApplication::beep(); }
