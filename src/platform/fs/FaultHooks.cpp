@@ -48,7 +48,9 @@ void armCrash() {
 }
 
 void fileChanged() {
-    if (crashAt > 0 && ++changes == crashAt) ::kill(::getpid(), SIGKILL);
+    if (++changes == crashAt) ::kill(::getpid(), SIGKILL);
 }
+
+long fileChangesSinceArmed() { return changes; }
 
 }  // namespace vb::fs::faults

@@ -21,5 +21,7 @@ bool writeRefused(const std::filesystem::path& hostPath);
 void armCrash();
 // Counts one file change; dies at the one armCrash was told of.
 void fileChanged();
+// File changes counted since armCrash.
+long fileChangesSinceArmed();
 
 }  // namespace vb::fs::faults
