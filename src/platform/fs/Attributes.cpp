@@ -72,7 +72,7 @@ bool setFatMarks(const std::filesystem::path& host, unsigned marks) {
 }
 
 // Hidden, system and archive, with where they are kept.
-std::pair<unsigned, Store> readMarks(const std::filesystem::path& host) {
+std::pair<unsigned, Store> marksAndStore(const std::filesystem::path& host) {
     char buf[16];
     ssize_t n = ::getxattr(host.c_str(), kXattr, buf, sizeof buf);
     if (n >= 0) return {marksFromText(std::string_view(buf, static_cast<size_t>(n))), Store::Xattr};
@@ -88,6 +88,8 @@ bool startsWithDot(const std::filesystem::path& host) {
 
 }  // namespace
 
+unsigned readMarks(const std::filesystem::path& host) { return marksAndStore(host).first; }
+
 bool isReadOnly(const std::filesystem::path& host) {
     struct stat st;
     return ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
@@ -99,7 +101,7 @@ std::optional<unsigned> readAttributes(const std::filesystem::path& host, std::s
         error = host.string() + ": " + host::errnoText(errno);
         return std::nullopt;
     }
-    unsigned a = readMarks(host).first;
+    unsigned a = marksAndStore(host).first;
     if (S_ISDIR(st.st_mode)) a |= Attr::Directory;
     else if (!(st.st_mode & S_IWUSR)) a |= Attr::ReadOnly;
     if (startsWithDot(host)) a |= Attr::Hidden;
@@ -121,7 +123,7 @@ bool writeAttributes(const std::filesystem::path& host, unsigned attributes, std
         }
     }
     unsigned marks = attributes & kMarks;
-    auto [current, store] = readMarks(host);
+    auto [current, store] = marksAndStore(host);
     if (current == marks && store != Store::None) return true;
     bool ok = true;
     switch (store) {

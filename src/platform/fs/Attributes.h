@@ -28,4 +28,8 @@ bool writeAttributes(const std::filesystem::path& host, unsigned attributes, std
 // The read-only mark alone, which every write, delete and rename must respect.
 bool isReadOnly(const std::filesystem::path& host);
 
+// The hidden, system and archive marks kept for an entry (not what its name says); for
+// listings, which know the entry's kind already.
+unsigned readMarks(const std::filesystem::path& host);
+
 }  // namespace vb::fs

@@ -9,6 +9,7 @@
 #include "platform/text/BasicText.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -94,29 +95,38 @@ std::optional<std::vector<std::string>> FileSystem::list(std::string_view folder
         fail(r->logical.text() + ": " + host::errnoText(errno));
         return std::nullopt;
     }
+    const int fd = ::dirfd(dir);
     const unsigned hiddenMarks = Attr::Hidden | Attr::System;
     std::vector<std::string> names;
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         if (!isSafeName(name) || !matchesWildcard(pattern, name)) continue;
-        auto entry = r->host / name;
-        struct stat lst;
-        if (::lstat(entry.c_str(), &lst) != 0) continue;
-        if (S_ISLNK(lst.st_mode) && !staysInside(r->root, entry)) continue;
-        auto st = statOf(entry);
-        if (!st || !(folders ? S_ISDIR(st->st_mode) : S_ISREG(st->st_mode))) continue;
+        // The kind from the listing itself where the file system gives it; one stat where it
+        // does not, and for links, which count by what they lead to inside the drive.
+        unsigned char kind = e->d_type;
+        if (kind == DT_UNKNOWN || kind == DT_LNK) {
+            struct stat st;
+            if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISLNK(st.st_mode)) {
+                if (!staysInside(r->root, r->host / name) || ::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
+            }
+            kind = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (kind != (folders ? DT_DIR : DT_REG)) continue;
         if ((include & hiddenMarks) != hiddenMarks) {
-            std::string ignored;
-            unsigned a = readAttributes(entry, ignored).value_or(Attr::Normal);
+            unsigned a = name[0] == '.' ? Attr::Hidden : 0u;
+            if (!(a & ~include)) a |= readMarks(r->host / name);
             if (a & hiddenMarks & ~include) continue;
         }
         names.push_back(std::move(name));
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        auto la = text::LCase(a), lb = text::LCase(b);
-        return la != lb ? la < lb : a < b;
-    });
+    // Sorted by the lower-cased name, then the exact name; the keys made once each.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (auto& n : names) keyed.emplace_back(text::LCase(n), std::move(n));
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) names[i] = std::move(keyed[i].second);
     return names;
 }
 

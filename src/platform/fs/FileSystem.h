@@ -136,6 +136,8 @@ private:
     // The host copy itself; the caller has checked source and target and notifies.
     bool copyResolved(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
                       std::optional<std::uint64_t> failAfter);
+    bool copyResolvedOnce(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
+                          std::optional<std::uint64_t> failAfter);
 
     DriveMap& drives_;
     std::string error_;

@@ -2,6 +2,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include "platform/fs/FaultHooks.h"
+#include "platform/fs/FolderIndex.h"
 #include "platform/fs/HostIo.h"
 
 #include <fcntl.h>
@@ -80,6 +81,15 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, cons
 
 bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
                               std::optional<std::uint64_t> failAfter) {
+    const auto before = folderindex::beforeChange(target.host.parent_path());
+    const bool ok = copyResolvedOnce(source, target, options, failAfter);
+    if (ok) folderindex::noteChange(before, target.host.filename().string(), true);
+    else folderindex::forget(before.folder);
+    return ok;
+}
+
+bool FileSystem::copyResolvedOnce(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
+                                  std::optional<std::uint64_t> failAfter) {
     const auto folder = target.host.parent_path();
     const std::string tempName =
         options.tempName.empty() ? temporaryName(target.host.filename().string(), kCopySuffix) : options.tempName;
@@ -175,6 +185,17 @@ bool FileSystem::moveFile(std::string_view source, std::string_view target) {
     if (!isFolder(dst->host.parent_path())) return fail(dst->logical.parent().text() + ": no such folder");
     if (lstatOf(dst->host)) return fail(dst->logical.text() + ": the file exists");
 
+    const auto srcBefore = folderindex::beforeChange(src->host.parent_path());
+    const auto dstBefore = folderindex::beforeChange(dst->host.parent_path());
+    struct Forget {
+        const folderindex::Before &a, &b;
+        bool done = false;
+        ~Forget() {
+            if (done) return;
+            folderindex::forget(a.folder);
+            folderindex::forget(b.folder);
+        }
+    } forgetOnFailure{srcBefore, dstBefore};
     int err = host::renameNoReplace(src->host, dst->host);
     if (err == EXDEV) {
         if (!copyResolved(*src, *dst, CopyOptions{}, takeCopyFault(dst->logical))) return false;
@@ -193,6 +214,9 @@ bool FileSystem::moveFile(std::string_view source, std::string_view target) {
     }
     host::syncFolder(dst->host.parent_path());
     host::syncFolder(src->host.parent_path());
+    folderindex::noteChange(dstBefore, dst->host.filename().string(), true);
+    folderindex::noteChange(srcBefore, src->host.filename().string(), false);
+    forgetOnFailure.done = true;
     notify(FileEvent::Kind::Created, dst->logical);
     notify(FileEvent::Kind::Deleted, src->logical);
     return true;
@@ -210,6 +234,8 @@ bool FileSystem::renameFile(std::string_view source, std::string_view target) {
     if (dst->logical.isRoot() || !isFolder(dst->host.parent_path()))
         return fail(dst->logical.parent().text() + ": no such folder");
     int err = host::renameNoReplace(src->host, dst->host);
+    for (const auto& changed : {src->host.parent_path(), dst->host.parent_path(), src->host, dst->host})
+        folderindex::forget(changed);
     if (err != 0)
         return fail(src->logical.text() + " -> " + dst->logical.text() + ": " +
                     (err == EEXIST ? std::string("the target exists") : host::errnoText(err)));
@@ -223,8 +249,14 @@ bool FileSystem::deleteFile(std::string_view path) {
     auto st = lstatOf(r->host);
     if (!st || S_ISDIR(st->st_mode)) return fail(r->logical.text() + ": no such file");
     if (isReadOnly(r->host)) return fail(r->logical.text() + ": the file is read-only");
-    if (::unlink(r->host.c_str()) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    const auto before = folderindex::beforeChange(r->host.parent_path());
+    if (::unlink(r->host.c_str()) != 0) {
+        const int err = errno;
+        folderindex::forget(before.folder);
+        return fail(r->logical.text() + ": " + host::errnoText(err));
+    }
     faults::fileChanged();
+    folderindex::noteChange(before, r->host.filename().string(), false);
     notify(FileEvent::Kind::Deleted, r->logical);
     return true;
 }
@@ -234,9 +266,14 @@ bool FileSystem::createFolder(std::string_view path) {
     if (!r) return false;
     if (lstatOf(r->host)) return fail(r->logical.text() + ": exists already");
     if (!isFolder(r->host.parent_path())) return fail(r->logical.parent().text() + ": no such folder");
-    if (faults::writeRefused(r->host) || ::mkdir(r->host.c_str(), 0777) != 0)
-        return fail(r->logical.text() + ": " + host::errnoText(errno));
+    const auto before = folderindex::beforeChange(r->host.parent_path());
+    if (faults::writeRefused(r->host) || ::mkdir(r->host.c_str(), 0777) != 0) {
+        const int err = errno;
+        folderindex::forget(before.folder);
+        return fail(r->logical.text() + ": " + host::errnoText(err));
+    }
     faults::fileChanged();
+    folderindex::noteChange(before, r->host.filename().string(), true);
     return true;
 }
 
@@ -247,6 +284,9 @@ bool FileSystem::createFolders(std::string_view path) {
     if (faults::writeRefused(r->host)) return fail(r->logical.text() + ": " + host::errnoText(errno));
     std::error_code ec;
     if (std::filesystem::create_directories(r->host, ec)) faults::fileChanged();
+    for (auto level = r->host; level != r->root && level.has_parent_path() && level != level.parent_path();
+         level = level.parent_path())
+        folderindex::forget(level.parent_path());
     if (!isFolder(r->host)) return fail(r->logical.text() + ": " + (ec ? ec.message() : "not a folder"));
     return true;
 }
@@ -255,8 +295,15 @@ bool FileSystem::removeFolder(std::string_view path) {
     auto r = resolve(path);
     if (!r) return false;
     if (r->logical.isRoot()) return fail(r->logical.text() + ": a drive root cannot be removed");
-    if (::rmdir(r->host.c_str()) != 0) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    const auto before = folderindex::beforeChange(r->host.parent_path());
+    if (::rmdir(r->host.c_str()) != 0) {
+        const int err = errno;
+        folderindex::forget(before.folder);
+        return fail(r->logical.text() + ": " + host::errnoText(err));
+    }
     faults::fileChanged();
+    folderindex::noteChange(before, r->host.filename().string(), false);
+    folderindex::forget(r->host);
     return true;
 }
 
@@ -269,7 +316,12 @@ bool FileSystem::writeWholeFile(std::string_view path, std::string_view bytes) {
         if (!S_ISREG(st->st_mode)) return fail(r->logical.text() + ": a folder of that name exists");
         if (isReadOnly(r->host)) return fail(r->logical.text() + ": the file is read-only");
     }
-    if (!host::writeAtomically(r->host, bytes, error_)) return false;
+    const auto before = folderindex::beforeChange(r->host.parent_path());
+    if (!host::writeAtomically(r->host, bytes, error_)) {
+        folderindex::forget(before.folder);
+        return false;
+    }
+    folderindex::noteChange(before, r->host.filename().string(), true);
     notify(FileEvent::Kind::Created, r->logical);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/fs/Resolve.h"
 
+#include "platform/fs/FolderIndex.h"
+
 #include "platform/text/BasicText.h"
 
 #include <dirent.h>
@@ -32,16 +34,7 @@ std::optional<std::filesystem::path> hostRootOf(const DriveMap& map, const Logic
 std::optional<std::string> findEntry(const std::filesystem::path& folder, const std::string& name) {
     struct stat st;
     if (::lstat((folder / name).c_str(), &st) == 0) return name;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return std::nullopt;
-    std::optional<std::string> best;
-    while (dirent* e = ::readdir(dir)) {
-        std::string_view entry = e->d_name;
-        if (entry.size() == name.size() && text::IEquals(entry, name) && (!best || entry < *best))
-            best = std::string(entry);
-    }
-    ::closedir(dir);
-    return best;
+    return folderindex::findInsensitive(folder, name);
 }
 
 bool isWithin(const std::filesystem::path& root, const std::filesystem::path& p) {

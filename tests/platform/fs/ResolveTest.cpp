@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FsTestDrives.h"
@@ -134,6 +136,71 @@ TEST_F(FsTest, UnpluggedRemovableDriveIsNotReady) {
     EXPECT_FALSE(files.drivePresent('e'));
     EXPECT_FALSE(files.driveType('q'));
     EXPECT_FALSE(files.freeSpace("q:\\"));
+}
+
+// Names are looked up in a per-folder index kept while the folder's time is unchanged. Folder
+// times are coarse: a change within the same clock tick leaves the time as it was, which the
+// cases below make by putting the time back.
+namespace {
+timespec folderTime(const std::filesystem::path& folder) {
+    struct stat st {};
+    ::stat(folder.c_str(), &st);
+    return st.st_mtim;
+}
+void setFolderTime(const std::filesystem::path& folder, timespec t) {
+    const timespec times[2] = {t, t};
+    ::utimensat(AT_FDCWD, folder.c_str(), times, 0);
+}
+}  // namespace
+
+TEST_F(FsTest, CaseInsensitiveLookupsSeeEveryChangeToTheFolder) {
+    const auto dir = c() / "Dest";
+    put(dir / "Old.wav");
+    setFolderTime(dir, timespec{1'000'000'000, 0});  // long settled: its index is kept
+    EXPECT_EQ(*files.hostPath("C:\\dest\\NEW.WAV"), dir / "NEW.WAV");  // index read
+
+    // The program's own changes keep the index up to date.
+    ASSERT_TRUE(files.writeWholeFile("C:\\Dest\\New.wav", "1"));
+    EXPECT_EQ(*files.hostPath("C:\\dest\\NEW.WAV"), dir / "New.wav");
+    ASSERT_TRUE(files.copyFile("C:\\Dest\\New.wav", "C:\\Dest\\Copy.wav", false));
+    ASSERT_TRUE(files.moveFile("C:\\Dest\\Old.wav", "C:\\Dest\\Moved.wav"));
+    ASSERT_TRUE(files.deleteFile("C:\\Dest\\New.wav"));
+    ASSERT_TRUE(files.createFolder("C:\\Dest\\Sub"));
+    EXPECT_EQ(*files.hostPath("C:\\dest\\COPY.WAV"), dir / "Copy.wav");
+    EXPECT_EQ(*files.hostPath("C:\\dest\\MOVED.WAV"), dir / "Moved.wav");
+    EXPECT_EQ(*files.hostPath("C:\\dest\\OLD.WAV"), dir / "OLD.WAV");
+    EXPECT_EQ(*files.hostPath("C:\\dest\\NEW.WAV"), dir / "NEW.WAV");
+    EXPECT_TRUE(files.folderExists("C:\\dest\\SUB"));
+
+    // Another program's change shows in the folder's time.
+    put(dir / "Theirs.wav");
+    EXPECT_EQ(*files.hostPath("C:\\dest\\THEIRS.WAV"), dir / "Theirs.wav");
+}
+
+TEST_F(FsTest, AFolderChangedJustNowIsReadAgainAtTheNextLookup) {
+    const auto dir = c() / "Busy";
+    put(dir / "a.txt");
+    const timespec now = folderTime(dir);
+    EXPECT_EQ(*files.hostPath("C:\\busy\\B.TXT"), dir / "B.TXT");
+    // Another program adds a file in the same tick: the folder's time stays as it was.
+    put(dir / "b.txt");
+    setFolderTime(dir, now);
+    EXPECT_EQ(*files.hostPath("C:\\busy\\B.TXT"), dir / "b.txt");
+    std::filesystem::remove(dir / "b.txt");
+    setFolderTime(dir, now);
+    EXPECT_EQ(*files.hostPath("C:\\busy\\B.TXT"), dir / "B.TXT");
+}
+
+TEST_F(FsTest, AFolderReplacedByAnotherOfTheSameTimeIsReadAgain) {
+    const auto dir = c() / "Swap";
+    put(dir / "first.txt");
+    setFolderTime(dir, timespec{1'000'000'000, 0});
+    EXPECT_EQ(*files.hostPath("C:\\swap\\FIRST.TXT"), dir / "first.txt");
+    std::filesystem::rename(dir, c() / "Gone");
+    put(dir / "second.txt");
+    setFolderTime(dir, timespec{1'000'000'000, 0});
+    EXPECT_EQ(*files.hostPath("C:\\swap\\FIRST.TXT"), dir / "FIRST.TXT");
+    EXPECT_EQ(*files.hostPath("C:\\swap\\SECOND.TXT"), dir / "second.txt");
 }
 
 }  // namespace
