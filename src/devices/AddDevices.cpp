@@ -2,6 +2,9 @@
 
 #include "devices/DeviceSetup.h"
 #include "devices/FirmwareUpgrade.h"
+#include "devices/GrundigConfigFile.h"
+#include "devices/GrundigEditor.h"
+#include "devices/GrundigStore.h"
 #include "devices/RecorderIdFiles.h"
 
 namespace vb::devices {
@@ -10,7 +13,12 @@ void AddDevices(frame::Program& program) {
     // Wiring handlers touches no control, so the Toolbox still loads at its first real touch.
     if (!program.hasForm(toolbox::ConfigurationWindow::Name)) return;
     WireRecorderIdTabs(program);
-    setupWindow(program).grundigData.cmdUpgrade.onClick = [&program] { PlaceFirmwareUpgrade(program); };
+    WireGrundigEditor(program);
+    WireGrundigStore(program);
+    auto& tab = setupWindow(program).grundigData;
+    tab.Read.onClick = [&program] { ReadGrundigConfiguration(program); };
+    tab.Write.onClick = [&program] { WriteGrundigConfiguration(program); };
+    tab.cmdUpgrade.onClick = [&program] { PlaceFirmwareUpgrade(program); };
 }
 
 }  // namespace vb::devices

@@ -72,6 +72,8 @@ void ListControl::setListIndex(int index) {
     raise(onClick);
 }
 
+void ListControl::dropSelection() { assign(listIndex_, -1, Prop::ListIndex); }
+
 bool ListControl::sorted() const { return get(sorted_); }
 
 void ListControl::setSorted(bool s) {
@@ -118,6 +120,7 @@ UserResult ComboBox::userSetText(const std::string& t) {
     if (auto r = userAvailable(); !r) return r;
     if (style_ == ComboStyle::DropDownList) return userChoose(t);
     form().moveFocus(this);
+    dropSelection();
     setText(t);
     return UserResult::accepted();
 }

@@ -36,6 +36,8 @@ protected:
     // Replaces every item (a re-listing); the selection is cleared.
     void replaceItems(std::vector<std::string> items);
     virtual void selectionChanged() {}
+    // No item selected any more, without a Click: the user typed over the selection.
+    void dropSelection();
 
 private:
     std::vector<std::string> items_;
