@@ -12,10 +12,10 @@ namespace vb::assembly {
 void AddSubsystems(frame::Program& program) {
     frame::AddFrame(program);
     toolbox::AddToolbox(program);
+    devices::AddDevices(program);
     import::AddImport(program);
     processing::AddProcessing(program);
     transport::AddTransport(program);
-    devices::AddDevices(program);
 }
 
 void StartProgram(frame::Program& program) { frame::StartProgram(program); }

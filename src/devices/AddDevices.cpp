@@ -14,6 +14,11 @@ void AddDevices(frame::Program& program) {
     if (!program.hasForm(toolbox::ConfigurationWindow::Name)) return;
     WireRecorderIdTabs(program);
     WireGrundigEditor(program);
+    // A window loaded before its handlers were wired has its lists' first selection without
+    // the enabling that goes with it.
+    if (setupWindow(program).loaded())
+        for (auto kind : {GrundigListKind::Priority, GrundigListKind::Worktype, GrundigListKind::Secretary})
+            ApplyListMode(program, kind);
     WireGrundigStore(program);
     auto& tab = setupWindow(program).grundigData;
     tab.Read.onClick = [&program] { ReadGrundigConfiguration(program); };
