@@ -107,6 +107,14 @@ expect box "Voxbridge - Configuration" "The Recorder ID could not be cleared."
 expect nobox "Voxbridge - Configuration" "Recorder ID cleared."
 expect file "e:\RCAUser\ZZ99.usr" count 1
 )"},
+    {"AMissingTemplateKeepsTheOldId", "RCA",
+     "put \"e:\\RCAUser\\ZZ99.usr\" text \"old\"\nremove \"C:\\Norvane\\Voxbridge\\RCA.txt\"\n", R"(
+type frmConfiguration.txtRCArecorderID "AB12"
+click frmConfiguration.cmdRCAwriteRecorderID
+expect box "Voxbridge - Configuration" "An RCA recorder was not found at drive letter 'e' or the recorder is not connected."
+expect file "e:\RCAUser\*.usr" count 1
+expect file "e:\RCAUser\ZZ99.usr" size 3
+)"},
     {"AFailedCopyKeepsTheOldId", "RCA",
      "put \"e:\\RCAUser\\ZZ99.usr\" text \"old\"\nfail \"e:\\RCAUser\" after 4\n", R"(
 type frmConfiguration.txtRCArecorderID "AB12"
