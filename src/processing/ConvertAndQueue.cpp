@@ -104,12 +104,18 @@ std::string WorkFileName(const std::string& pendingName, const std::string& conv
     return Left(pendingName, 19) + "." + conversionStatus;
 }
 
-bool IsLeftoverWorkFile(const std::string& name, const std::vector<std::string>& pendingNames) {
-    for (const char* format : {"wav", "gN4"}) {
-        for (const std::string& other : pendingNames)
-            if (other != name && Right(other, 4) == ".dss" && WorkFileName(other, format) == name) return true;
-    }
-    return false;
+std::set<std::string> LeftoverWorkFiles(const std::vector<std::string>& pendingNames) {
+    std::set<std::string> workNames;
+    for (const std::string& name : pendingNames)
+        if (Right(name, 4) == ".dss")
+            for (const char* format : {"wav", "gN4"}) {
+                std::string work = WorkFileName(name, format);
+                if (work != name) workNames.insert(std::move(work));
+            }
+    std::set<std::string> leftovers;
+    for (const std::string& name : pendingNames)
+        if (workNames.contains(name)) leftovers.insert(name);
+    return leftovers;
 }
 
 bool IsConvertingFormat(const std::string& conversionStatus) {

@@ -5,6 +5,7 @@
 //
 // Nothing is ever lost: the pending file goes only after its copy in the queue (or in the
 // error folder) is complete, and no queued file or other waiting dictation is replaced.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,9 @@ enum class QueueOutcome {
 
 // The converter's output beside the pending DSS file, before it goes into the queue.
 std::string WorkFileName(const std::string& pendingName, const std::string& conversionStatus);
-// A work file of another waiting DSS dictation, left by a crash before it was queued: no
-// dictation of its own.
-bool IsLeftoverWorkFile(const std::string& name, const std::vector<std::string>& pendingNames);
+// The names among `pendingNames` that are work files of another waiting DSS dictation, left
+// by a crash before it was queued: no dictations of their own.
+std::set<std::string> LeftoverWorkFiles(const std::vector<std::string>& pendingNames);
 
 // "gN4" and "wav" ask for WAV output.
 bool IsConvertingFormat(const std::string& conversionStatus);

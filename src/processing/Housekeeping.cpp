@@ -104,9 +104,8 @@ void RemoveCrashLeftovers(frame::Program& program) {
             if (fs::isTemporaryName(name, fs::kCopySuffix)) files.deleteFile(inFolder(folder, name));
     }
 
-    const std::vector<std::string> pending = listOrdinaryFiles(program, folders::PendingProcessingFolder);
-    for (const std::string& name : pending)
-        if (IsLeftoverWorkFile(name, pending)) files.deleteFile(inFolder(folders::PendingProcessingFolder, name));
+    for (const std::string& name : LeftoverWorkFiles(listOrdinaryFiles(program, folders::PendingProcessingFolder)))
+        files.deleteFile(inFolder(folders::PendingProcessingFolder, name));
 }
 
 }  // namespace vb::processing

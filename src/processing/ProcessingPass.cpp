@@ -47,8 +47,9 @@ public:
         std::vector<std::string> listed =
             program_.files.listFiles(kPendingFolder, "*.*").value_or(std::vector<std::string>{});
         names_.clear();
+        const std::set<std::string> leftovers = LeftoverWorkFiles(listed);
         for (const std::string& name : listed)
-            if (!IsLeftoverWorkFile(name, listed)) names_.push_back(name);
+            if (!leftovers.contains(name)) names_.push_back(name);
         next_ = 0;
     }
     std::optional<std::string> next() {

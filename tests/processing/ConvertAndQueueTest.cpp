@@ -172,3 +172,22 @@ TEST_F(ConvertAndQueueTest, BackupRootThatCannotBeWrittenStillQueues) {
 
 }  // namespace
 }  // namespace vb::processing::test
+
+namespace vb::processing::test {
+namespace {
+
+// A crash after the converter's rename leaves the work file beside its DSS dictation; it must
+// never be taken as a dictation of its own. A WAV without its DSS is a dictation.
+TEST(LeftoverWorkFilesTest, OnlyTheWorkFileOfAWaitingDssDictationIsALeftover) {
+    const std::vector<std::string> pending = {
+        "KT05012121526102007.dss", "KT05012121526102007.wav",    // 19-character stem: work file
+        "KT050001121526102008.dss", "KT05000112152610200.gN4",  // longer stem: cut to 19
+        "KT050002121526102009.wav",                              // a WAV dictation, no DSS beside
+        "SA01B0121526102010.wav",
+    };
+    EXPECT_EQ(LeftoverWorkFiles(pending),
+              (std::set<std::string>{"KT05012121526102007.wav", "KT05000112152610200.gN4"}));
+}
+
+}  // namespace
+}  // namespace vb::processing::test
