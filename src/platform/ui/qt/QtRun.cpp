@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtRenderer.h"
@@ -23,7 +25,8 @@ int runWithQt(int argc, char** argv, const std::function<std::string(const std::
 }
 
 void showStartUpFailure(int argc, char** argv, const std::string& title, const std::string& text) {
-    QApplication qtApp(argc, argv);
+    std::unique_ptr<QApplication> qtApp;
+    if (!QApplication::instance()) qtApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setFont(toQFont(Font{}));
     QtBackend backend;
     MessageBoxRequest request;

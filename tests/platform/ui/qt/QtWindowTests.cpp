@@ -28,6 +28,7 @@
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtRenderer.h"
+#include "platform/ui/qt/QtRun.h"
 #include "support/TestSupport.h"
 
 namespace vb::ui::qt {
@@ -50,7 +51,7 @@ constexpr Color kShapeFill = rgb(255, 192, 192);
 // 4800 x 3600 twips: a 320 x 240 pixel window.
 class SampleForm : public Form {
 public:
-    explicit SampleForm(Application& app) : Form(app, "frmSample") {
+    explicit SampleForm(Application& app, const char* name = "frmSample") : Form(app, name) {
         move({0, 0, 4800, 3600});
         setCaption("Sample");
         lblStatus.setCaption("&Idle");
@@ -164,6 +165,45 @@ TEST_F(RenderedForm, ListChoicesGoBothWaysWithoutEcho) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.lstFiles.listIndex(), 2);
     EXPECT_EQ(clicks, 2);
+}
+
+// A click on a row is that row: of two items that read the same, the second is picked, and the
+// mouse on the list's rows reaches the list's own MouseDown in its own coordinates.
+TEST_F(RenderedForm, AClickedRowPicksThatItemAndItsMouseReachesTheList) {
+    for (const char* name : {"a.dss", "same.dss", "same.dss"}) form.lstFiles.addItem(name);
+    std::vector<int> downs;
+    form.lstFiles.onMouseDown = [&](int button, int, int, int y) {
+        EXPECT_EQ(button, 1);
+        downs.push_back(y);
+    };
+    form.show();
+    auto* list = widget<QListWidget>(form.lstFiles);
+    QRect row = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.lstFiles.listIndex(), 2);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], toTwips(list->viewport()->mapTo(list, row.center()).y()));
+}
+
+// The user bringing a window forward is its Activate; the model's own show is not a second one.
+TEST_F(RenderedForm, WindowActivationByTheUserRunsActivate) {
+    auto& other = app.addForm<SampleForm>("frmOther");
+    int activations = 0;
+    form.onActivate = [&] { ++activations; };
+    form.show();
+    EXPECT_EQ(activations, 1);
+    other.show();
+    EXPECT_EQ(app.activeForm(), &other);
+    QWidget* window = renderer.window(form);
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.activeForm(), &form);
+    EXPECT_EQ(activations, 2);
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 2);
 }
 
 TEST_F(RenderedForm, TypingGoesThroughKeyPress) {
@@ -333,6 +373,34 @@ TEST_F(QtTime, MessageBoxAnswersWithItsButtonsWhileTimersFireBehindIt) {
         EXPECT_EQ(answer, c.answer);
         EXPECT_GE(ticks, 2);
     }
+}
+
+// A box belongs to the window the user sees, so it stays in front of it; a start-up failure
+// comes in a box of its own before any window.
+TEST_F(QtTime, BoxesOpenOverTheirOwnerAndStartUpFailuresAreShown) {
+    QtRenderer renderer{app};
+    form.show();
+    QWidget* owner = nullptr;
+    QString text;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owner = box->parentWidget();
+            text = box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->button(QMessageBox::Ok)->click();
+        }
+    });
+    clicker.start(0);
+    app.dialogs().msgBox("Delete it?", Buttons::YesNo, Icon::Question, "Voxbridge");
+    EXPECT_EQ(owner, renderer.window(form));
+
+    form.hide();
+    owner = nullptr;
+    static int argc = 1;
+    static char name[] = "voxbridge";
+    static char* argv[] = {name, nullptr};
+    showStartUpFailure(argc, argv, "Voxbridge - Start-up", "The Voxbridge cannot start: the drive map gives no drive c");
+    EXPECT_EQ(text, "The Voxbridge cannot start: the drive map gives no drive c");
 }
 
 }  // namespace
