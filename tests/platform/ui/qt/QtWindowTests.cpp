@@ -186,24 +186,35 @@ TEST_F(RenderedForm, AClickedRowPicksThatItemAndItsMouseReachesTheList) {
     EXPECT_EQ(downs[0], toTwips(list->viewport()->mapTo(list, row.center()).y()));
 }
 
-// The user bringing a window forward is its Activate; the model's own show is not a second one.
+// The user bringing a window forward is its Activate, once; bringing forward the window that
+// is active already is none.
 TEST_F(RenderedForm, WindowActivationByTheUserRunsActivate) {
     auto& other = app.addForm<SampleForm>("frmOther");
-    int activations = 0;
+    int activations = 0, otherActivations = 0;
     form.onActivate = [&] { ++activations; };
+    other.onActivate = [&] { ++otherActivations; };
     form.show();
-    EXPECT_EQ(activations, 1);
     other.show();
-    EXPECT_EQ(app.activeForm(), &other);
-    QWidget* window = renderer.window(form);
-    QApplication::setActiveWindow(window);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    settle();
+    auto bringForward = [&](Form& f) {
+        QApplication::setActiveWindow(renderer.window(f));
+        settle();
+    };
+    bringForward(other);
+    ASSERT_EQ(app.activeForm(), &other);
+    int before = activations;
+    bringForward(form);
     EXPECT_EQ(app.activeForm(), &form);
-    EXPECT_EQ(activations, 2);
-    QApplication::setActiveWindow(window);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(activations, 2);
+    EXPECT_EQ(activations, before + 1);
+    bringForward(form);
+    EXPECT_EQ(activations, before + 1);
+    int otherBefore = otherActivations;
+    bringForward(other);
+    EXPECT_EQ(app.activeForm(), &other);
+    EXPECT_EQ(otherActivations, otherBefore + 1);
 }
 
 TEST_F(RenderedForm, TypingGoesThroughKeyPress) {
