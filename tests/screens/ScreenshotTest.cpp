@@ -10,6 +10,7 @@
 
 #include "assembly/Assemble.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/qt/FormSnapshot.h"
 #include "support/ProgramHarness.h"
 
@@ -79,4 +80,30 @@ TEST(Screens, TheAboutBoxRenders) {
     QImage image(QString::fromStdString(file.string()));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 7335 / 15);
+}
+
+TEST(Screens, TheFtpScreenRendersOpenWithItsLists) {
+    qtApp();
+    test::ProgramHarness h;
+    h.sql("UPDATE GeneralSettings SET RecorderPath = 'f', FtpServerSelection = '1'");
+    h.sql("UPDATE FtpSettings SET FtpServerName = 'Typing' WHERE ID = 2");
+    for (const char* n : {"Smith 0001.wav", "Smith 0002.wav", "Doe 0001.dss"})
+        h.put(std::string("C:\\Norvane\\Voxbridge\\PendingFtpTransport\\Ftp2\\") + n, "x");
+    assembly::AddSubsystems(h.program());
+    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
+    ASSERT_TRUE(h.wait(6000));
+    ui::Form& main = h.program().form("frmMain");
+    main.get<ui::Menu>("mnuFtpTransport").onClick();
+    ASSERT_TRUE(main.control("frameFtp")->visible());
+    main.get<ui::CommandButton>("bConnect").onClick = nullptr;  // nothing to connect to here
+    ASSERT_TRUE(main.control("listFtpList")->userChoose("Doe 0001.dss"));
+
+    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
+                                                                     : (h.root() / "screens").string();
+    std::filesystem::create_directories(out);
+    auto file = std::filesystem::path(out) / "ftp-screen.png";
+    ASSERT_TRUE(ui::qt::renderFormToPng(main, file, [](const std::string&) { return std::string(); }));
+    QImage image(QString::fromStdString(file.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.height(), 5120 / 15);
 }
