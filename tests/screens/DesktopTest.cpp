@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -214,6 +215,39 @@ TEST(Layout, NoCaptionIsWiderOrTallerThanItsControl) {
     std::string all;
     for (const auto& c : cut) all += c + "\n";
     EXPECT_TRUE(cut.empty()) << all;
+}
+
+}  // namespace
+
+namespace {
+
+// A label that lies behind a frame stays behind it, in every window: a frame's widget is
+// stacked above every label it overlaps among its siblings.
+TEST(Layout, LabelsStayBehindTheFramesThatCoverThem) {
+    qtApp();
+    test::ProgramHarness h;
+    assembly::AddSubsystems(h.program());
+    std::vector<std::string> wrong;
+    for (const auto& form : h.app().forms()) {
+        ui::qt::FormView view(*form, {});
+        for (QLabel* label : view.window().findChildren<QLabel*>()) {
+            QWidget* parent = label->parentWidget();
+            if (!parent) continue;
+            const QObjectList& siblings = parent->children();
+            const auto labelAt = siblings.indexOf(label);
+            for (QObject* o : siblings) {
+                auto* frame = qobject_cast<QFrame*>(o);
+                if (!frame || qobject_cast<QLabel*>(o) || frame == label || !frame->isVisibleTo(parent)) continue;
+                if (!frame->geometry().intersects(label->geometry())) continue;
+                if (siblings.indexOf(frame) < labelAt)
+                    wrong.push_back(form->name() + "." + label->objectName().toStdString() + " over " +
+                                    frame->objectName().toStdString());
+            }
+        }
+    }
+    std::string all;
+    for (const auto& w : wrong) all += w + "\n";
+    EXPECT_TRUE(wrong.empty()) << all;
 }
 
 }  // namespace
