@@ -107,3 +107,27 @@ TEST(Screens, TheFtpScreenRendersOpenWithItsLists) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.height(), 5120 / 15);
 }
+
+TEST(Screens, TheGrundigDataTabRendersWithAPreset) {
+    qtApp();
+    test::ProgramHarness h;
+    h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
+    assembly::AddSubsystems(h.program());
+    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
+    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(h.program().control<ui::CommandButton>("frmMain", "cmdToolbox").userClick());
+    ASSERT_TRUE(h.wait(1000));
+    ui::Form& toolbox = h.program().form("frmConfiguration");
+    ASSERT_TRUE(toolbox.control("tabConfiguration")->userChoose("Grundig Data"));
+    ASSERT_TRUE(toolbox.control("DefaultLegal")->userClick());
+    ASSERT_TRUE(toolbox.get<ui::TextBox>("TText1").enabled());
+
+    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
+                                                                     : (h.root() / "screens").string();
+    std::filesystem::create_directories(out);
+    auto file = std::filesystem::path(out) / "toolbox-grundig-data.png";
+    ASSERT_TRUE(ui::qt::renderFormToPng(toolbox, file, [](const std::string&) { return std::string(); }));
+    QImage image(QString::fromStdString(file.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), toolbox.width() / 15);
+}
