@@ -312,7 +312,11 @@ int CurlEngine::fceConnect(int channel, const std::string& host, const std::stri
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.options.replyTimeoutSeconds));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
-    if (s.routes) curl_easy_setopt(e, CURLOPT_CONNECT_TO, s.routes);
+    if (s.routes) {
+        curl_easy_setopt(e, CURLOPT_CONNECT_TO, s.routes);
+        // A routed host is a loopback server: no proxy from the environment stands between.
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+    }
 
     s.prepareRequest("", false);
     CURLcode rc = s.runToEnd();
