@@ -18,9 +18,13 @@ void TestDestinationPath(frame::Program& program, const std::string& folder) {
     std::string& InaccessiblePath = program.state.InaccessiblePath;
     InaccessiblePath.clear();
     // A local file that cannot be rewritten is tested as it stands, as the old one may do.
-    program.files.writeWholeFile(frame::folders::PathTestFile, texts::PathTestLine);
+    // The test only proves that the folder takes a file: neither file is flushed or renamed.
+    program.files.writeScratchFile(frame::folders::PathTestFile, texts::PathTestLine);
     const std::string copy = folder + texts::PathTestName;
-    if (!program.files.copyFile(frame::folders::PathTestFile, copy, true) || !program.files.deleteFile(copy))
+    fs::CopyOptions scratch;
+    scratch.replace = true;
+    scratch.scratch = true;
+    if (!program.files.copyFile(frame::folders::PathTestFile, copy, scratch) || !program.files.deleteFile(copy))
         InaccessiblePath = folder;
 }
 

@@ -32,6 +32,9 @@ struct CopyOptions {
     // The name the copy is written under in the target folder until it is complete;
     // empty: temporaryName(target name, kCopySuffix).
     std::string tempName;
+    // A throwaway copy (a write test): written in place under the target name and not
+    // flushed; a failed one is removed. No temporary name, no rename.
+    bool scratch = false;
 };
 
 struct FileTime {
@@ -124,6 +127,9 @@ public:
     // Written under a temporary name and renamed into place, replacing an existing file
     // unless it is read-only.
     bool writeWholeFile(std::string_view path, std::string_view bytes);
+    // A throwaway file (a write test): written in place and not flushed, replacing an
+    // existing file unless it is read-only.
+    bool writeScratchFile(std::string_view path, std::string_view bytes);
 
 private:
     std::optional<ResolvedPath> resolve(std::string_view path);
@@ -136,6 +142,7 @@ private:
     // The host copy itself; the caller has checked source and target and notifies.
     bool copyResolved(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
                       std::optional<std::uint64_t> failAfter);
+    bool copyScratch(const ResolvedPath& source, const ResolvedPath& target);
     bool copyResolvedOnce(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
                           std::optional<std::uint64_t> failAfter);
 

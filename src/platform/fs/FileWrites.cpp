@@ -82,10 +82,70 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, cons
 bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
                               std::optional<std::uint64_t> failAfter) {
     const auto before = folderindex::beforeChange(target.host.parent_path());
-    const bool ok = copyResolvedOnce(source, target, options, failAfter);
+    const bool ok = options.scratch && !failAfter ? copyScratch(source, target)
+                                                  : copyResolvedOnce(source, target, options, failAfter);
     if (ok) folderindex::noteChange(before, target.host.filename().string(), true);
     else folderindex::forget(before.folder);
     return ok;
+}
+
+namespace {
+
+// Writes `bytes` in place: created or truncated, never through a link, not flushed. 0 or errno.
+int writeInPlace(const std::filesystem::path& target, int (*fill)(int fd, void* context), void* context) {
+    if (faults::writeRefused(target)) return errno;
+    Fd out{::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666)};
+    if (out.fd < 0) return errno;
+    faults::fileChanged();
+    int err = fill(out.fd, context);
+    if (::close(out.fd) != 0 && err == 0) err = errno;
+    out.fd = -1;
+    if (err != 0) ::unlink(target.c_str());
+    return err;
+}
+
+}  // namespace
+
+bool FileSystem::copyScratch(const ResolvedPath& source, const ResolvedPath& target) {
+    const std::string what = source.logical.text() + " -> " + target.logical.text() + ": ";
+    auto bytes = host::readWhole(source.host, error_);
+    if (!bytes) return false;
+    std::string_view view = *bytes;
+    int err = writeInPlace(
+        target.host,
+        [](int fd, void* c) {
+            auto* v = static_cast<std::string_view*>(c);
+            return writeAll(fd, v->data(), v->size()) ? 0 : (errno ? errno : EIO);
+        },
+        &view);
+    if (err != 0) return fail(what + host::errnoText(err));
+    return true;
+}
+
+bool FileSystem::writeScratchFile(std::string_view path, std::string_view bytes) {
+    auto r = resolve(path);
+    if (!r) return false;
+    if (r->logical.isRoot()) return fail(r->logical.text() + ": not a file name");
+    if (!isFolder(r->host.parent_path())) return fail(r->logical.parent().text() + ": no such folder");
+    if (auto st = lstatOf(r->host)) {
+        if (!S_ISREG(st->st_mode)) return fail(r->logical.text() + ": a folder of that name exists");
+        if (isReadOnly(r->host)) return fail(r->logical.text() + ": the file is read-only");
+    }
+    const auto before = folderindex::beforeChange(r->host.parent_path());
+    int err = writeInPlace(
+        r->host,
+        [](int fd, void* c) {
+            auto* v = static_cast<std::string_view*>(c);
+            return writeAll(fd, v->data(), v->size()) ? 0 : (errno ? errno : EIO);
+        },
+        &bytes);
+    if (err != 0) {
+        folderindex::forget(before.folder);
+        return fail(r->logical.text() + ": " + host::errnoText(err));
+    }
+    folderindex::noteChange(before, r->host.filename().string(), true);
+    notify(FileEvent::Kind::Created, r->logical);
+    return true;
 }
 
 bool FileSystem::copyResolvedOnce(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
