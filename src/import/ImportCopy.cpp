@@ -39,6 +39,10 @@ std::string OriginalFilePath(frame::Program& program, const std::string& pending
     return root + "\\OriginalFiles\\" + pendingName;
 }
 
+DictationCopy PendingCopy(frame::Program& program, const std::string& source, const std::string& pendingName) {
+    return {source, program.state.PendingProcessingFolder + "\\" + pendingName, OriginalFilePath(program, pendingName)};
+}
+
 void RelistPendingProcessing(frame::Program& program) {
     ui::FileListBox& list = mainwin::fileList(program, "FileListPendingProcessing");
     if (list.setPath(program.state.PendingProcessingFolder)) list.refresh();

@@ -5,6 +5,7 @@
 
 #include "frame/Program.h"
 #include "import/PendingNames.h"
+#include "import/TakeDictation.h"
 
 namespace vb::import {
 
@@ -20,6 +21,10 @@ std::string TakeFreePendingName(frame::Program& program, const PendingNameSource
 // The backup path of a pending name (its folder made again when missing); empty while backups
 // are off.
 std::string OriginalFilePath(frame::Program& program, const std::string& pendingName);
+
+// The copy of `source` into the pending-processing folder under `pendingName`, with its backup
+// (see OriginalFilePath).
+DictationCopy PendingCopy(frame::Program& program, const std::string& source, const std::string& pendingName);
 
 // Re-lists the pending-processing folder in the main window's hidden list.
 void RelistPendingProcessing(frame::Program& program);

@@ -89,9 +89,7 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
         TakeFreePendingName(program, {kind.slot, name, s.UsrRecorderId, s.ImportPathIndex});
     if (pendingName.empty()) return Taken::LeftInPlace;
     s.CurrentFileName = pendingName;
-    const DictationCopy copy{s.CurrentImportPath + "\\" + name, s.PendingProcessingFolder + "\\" + pendingName,
-                             OriginalFilePath(program, pendingName)};
-    switch (TakeDictationFile(program, copy)) {
+    switch (TakeDictationFile(program, PendingCopy(program, s.CurrentImportPath + "\\" + name, pendingName))) {
         case TakeOutcome::NotCopied: return Taken::Stop;
         case TakeOutcome::Busy:
         case TakeOutcome::Changed: return Taken::LeftInPlace;

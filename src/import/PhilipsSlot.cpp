@@ -20,14 +20,6 @@ namespace {
 std::string driveRoot(const frame::ProgramState& s) { return s.RecorderPath + ":\\"; }
 std::string watchedFolder(const frame::ProgramState& s) { return s.RecorderPath + ":\\PhilipsUser"; }
 
-std::string letterBoxText(frame::Program& program) {
-    try {
-        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 // The dictations of the root that can be taken now: another program's file waits for a later
 // import, and so does one whose pending name would be too long for a file name.
 std::vector<std::string> takeableDictations(frame::Program& program) {
@@ -56,21 +48,11 @@ void ImportPhilipsDictation(frame::Program& program) {
     const std::string name = names.front();
     s.CurrentFileName = name;
     s.ImportedAwaitingProcessing = true;
-    s.ImportInProgress = true;
-    s.TransportTick = 0;
-
-    ui::ProgressBar& bar = mainwin::progressBar(program);
-    bar.setValue(bar.value() + 1);
-    mainwin::lblProgress(program).setCaption("Importing " + std::to_string(bar.value()) + " of " +
-                                             std::to_string(s.JobCount) + " dictations..");
-    mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
-    PauseOneSecond(program);
+    CountImportedDictation(program);
 
     s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::Philips, name, s.CurrentRecorderID, 0});
-    const DictationCopy copy{driveRoot(s) + name, s.PendingProcessingFolder + "\\" + s.CurrentFileName,
-                             OriginalFilePath(program, s.CurrentFileName)};
     bool more = names.size() > 1;
-    switch (TakeDictationFile(program, copy)) {
+    switch (TakeDictationFile(program, PendingCopy(program, driveRoot(s) + name, s.CurrentFileName))) {
         case TakeOutcome::NotCopied: return;
         // Held or written to meanwhile: tried again at the next run.
         case TakeOutcome::Busy:
@@ -92,18 +74,7 @@ void PollPhilipsRecorder(frame::Program& program) {
         PromptRecorderDriveLetter(program, PromptWording::WithoutFullStops);
         return;
     }
-    if (frame::ProgramStatus(program) == frame::status::Importing && !ProbeRecorderDrive(program, letter)) {
-        OnRecorderRemoved(program);
-        return;
-    }
-    if (s.AwaitingDisconnect) {
-        if (!ProbeRecorderDrive(program, letter)) {
-            OnRecorderRemoved(program);
-            return;
-        }
-        EndSlotRun(program);
-        return;
-    }
+    if (EndRunWhileUnplugAwaited(program, letter)) return;
     // A file or a folder of that name, in any case, marks the recorder.
     std::optional<unsigned> marker = program.files.getAttributes(letter + ":/philipsuser");
     if (!marker) {
@@ -125,7 +96,7 @@ void PollPhilipsRecorder(frame::Program& program) {
     if (RestoreMainWindow(program)) PauseOneSecond(program);
 
     s.CurrentRecorderID.clear();
-    auto ids = program.files.listFiles(letterBoxText(program) + ":\\PhilipsUser", "*.usr");
+    auto ids = program.files.listFiles(RecorderLetterBoxText(program) + ":\\PhilipsUser", "*.usr");
     if (ids && !ids->empty()) s.CurrentRecorderID = text::Left(ids->front(), 4);
     const bool known = FindAuthorByRecorderId(program, s.CurrentRecorderID);
     if (s.CurrentRecorderID.empty() || !known) {
@@ -134,18 +105,9 @@ void PollPhilipsRecorder(frame::Program& program) {
         return;
     }
 
-    if (!s.ImportInProgress) {
-        s.JobCount = recorderList.listCount();
-        frame::SetProgramStatus(program, frame::status::Importing);
-        ui::ProgressBar& bar = mainwin::progressBar(program);
-        bar.setRange(0, s.JobCount);
-        bar.setValue(0);
-    }
+    if (!s.ImportInProgress) StartImportCount(program, recorderList.listCount());
     ImportPhilipsDictation(program);
-
-    s.TransportTick = 70;
-    if (recorderList.setPath(driveRoot(s))) RelistPendingProcessing(program);
-    EndSlotRun(program);
+    EndImportRun(program, recorderList, driveRoot(s));
 }
 
 }  // namespace vb::import

@@ -56,14 +56,6 @@ bool holdsDictation(frame::Program& program) {
     return false;
 }
 
-std::string letterBoxText(frame::Program& program) {
-    try {
-        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 void refuseIdNotSet(frame::Program& program) {
     frame::ProgramState& s = program.state;
     mainwin::window(program).setTopMost(false);
@@ -112,19 +104,11 @@ void ImportSanyoBufferDictations(frame::Program& program) {
     for (const std::string& name : *names) {
         if (program.app.ended()) return;
         deleteIndexFiles(program);
-        s.ImportInProgress = true;
-        s.TransportTick = 0;
-        ui::ProgressBar& bar = mainwin::progressBar(program);
-        bar.setValue(bar.value() + 1);
-        mainwin::lblProgress(program).setCaption("Importing " + std::to_string(bar.value()) + " of " +
-                                                 std::to_string(s.JobCount) + " dictations..");
-        mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
-        PauseOneSecond(program);
+        CountImportedDictation(program);
 
         s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::SanyoBuffer, name, "", 0});
-        const DictationCopy copy{s.SanyoBufferFolder + "\\" + name, s.PendingProcessingFolder + "\\" + s.CurrentFileName,
-                                 OriginalFilePath(program, s.CurrentFileName)};
-        const TakeOutcome outcome = TakeDictationFile(program, copy);
+        const TakeOutcome outcome =
+            TakeDictationFile(program, PendingCopy(program, s.SanyoBufferFolder + "\\" + name, s.CurrentFileName));
         // A buffered recording that could not be copied waits there for the next import.
         if (outcome != TakeOutcome::Taken && outcome != TakeOutcome::SourceKept) return;
         RelistPendingProcessing(program);
@@ -137,18 +121,7 @@ void PollSanyoRecorder(frame::Program& program) {
     const std::string letter = text::Left(s.SanyoAlarmFolder, 1);
 
     if (!PassDriveTypeCheck(program, letter)) return;
-    if (frame::ProgramStatus(program) == frame::status::Importing && !ProbeRecorderDrive(program, letter)) {
-        OnRecorderRemoved(program);
-        return;
-    }
-    if (s.AwaitingDisconnect) {
-        if (!ProbeRecorderDrive(program, letter)) {
-            OnRecorderRemoved(program);
-            return;
-        }
-        EndSlotRun(program);
-        return;
-    }
+    if (EndRunWhileUnplugAwaited(program, letter)) return;
     CountTransportTick(program);
 
     for (const RecorderFolder& f : RecorderFolders) {
@@ -171,7 +144,7 @@ void PollSanyoRecorder(frame::Program& program) {
     if (RestoreMainWindow(program)) PauseOneSecond(program);
 
     s.CurrentFileName.clear();
-    auto ids = program.files.listFiles(letterBoxText(program) + ":\\VoiceRec", "*.usr");
+    auto ids = program.files.listFiles(RecorderLetterBoxText(program) + ":\\VoiceRec", "*.usr");
     if (ids && !ids->empty()) s.CurrentFileName = ids->front();
     s.CurrentRecorderID = text::Left(s.CurrentFileName, 4);
     if (s.CurrentRecorderID.empty()) {
@@ -191,18 +164,10 @@ void PollSanyoRecorder(frame::Program& program) {
     PauseOneSecond(program);
     moveIntoBuffer(program);
 
-    if (!s.ImportInProgress) {
-        s.JobCount = buffer.setPath(s.SanyoBufferFolder) && buffer.refresh() ? buffer.listCount() : 0;
-        frame::SetProgramStatus(program, frame::status::Importing);
-        ui::ProgressBar& bar = mainwin::progressBar(program);
-        bar.setRange(0, s.JobCount);
-        bar.setValue(0);
-    }
+    if (!s.ImportInProgress)
+        StartImportCount(program, buffer.setPath(s.SanyoBufferFolder) && buffer.refresh() ? buffer.listCount() : 0);
     ImportSanyoBufferDictations(program);
-
-    s.TransportTick = 70;
-    if (buffer.setPath(s.SanyoBufferFolder)) RelistPendingProcessing(program);
-    EndSlotRun(program);
+    EndImportRun(program, buffer, s.SanyoBufferFolder);
 }
 
 }  // namespace vb::import

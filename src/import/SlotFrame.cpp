@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "frame/ProgramStatus.h"
+#include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
 #include "import/MainWindowControls.h"
 #include "import/PollingLoop.h"
@@ -201,6 +202,54 @@ void OnRecorderRemoved(frame::Program& program) {
     mainwin::window(program).setWindowState(ui::WindowState::Minimized);
     s.DisconnectBeepsLeft = 5;
     frame::Operations::run(program.ops.ProcessPendingDictations);
+}
+
+bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter) {
+    if (frame::ProgramStatus(program) == frame::status::Importing && !ProbeRecorderDrive(program, letter)) {
+        OnRecorderRemoved(program);
+        return true;
+    }
+    if (!program.state.AwaitingDisconnect) return false;
+    if (!ProbeRecorderDrive(program, letter))
+        OnRecorderRemoved(program);
+    else
+        EndSlotRun(program);
+    return true;
+}
+
+std::string RecorderLetterBoxText(frame::Program& program) {
+    try {
+        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void StartImportCount(frame::Program& program, int jobCount) {
+    program.state.JobCount = jobCount;
+    setStatus(program, frame::status::Importing);
+    ui::ProgressBar& bar = mainwin::progressBar(program);
+    bar.setRange(0, jobCount);
+    bar.setValue(0);
+}
+
+void CountImportedDictation(frame::Program& program) {
+    frame::ProgramState& s = program.state;
+    s.ImportInProgress = true;
+    s.TransportTick = 0;
+    ui::ProgressBar& bar = mainwin::progressBar(program);
+    bar.setValue(bar.value() + 1);
+    setProgress(program, "Importing " + std::to_string(bar.value()) + " of " + std::to_string(s.JobCount) +
+                             " dictations..");
+    // The caption alone: the shape keeps the colour the import start gave it.
+    mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
+    PauseOneSecond(program);
+}
+
+void EndImportRun(frame::Program& program, ui::FileListBox& recorderList, const std::string& folder) {
+    program.state.TransportTick = 70;
+    if (recorderList.setPath(folder)) RelistPendingProcessing(program);
+    EndSlotRun(program);
 }
 
 }  // namespace vb::import

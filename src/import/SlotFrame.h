@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/Program.h"
+#include "platform/ui/FileControls.h"
 
 namespace vb::import {
 
@@ -30,6 +31,22 @@ void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording);
 
 // The removal probe: true while a drive answers to the letter (its first character).
 bool ProbeRecorderDrive(frame::Program& program, const std::string& letter);
+
+// While the recorder is being imported from or waits for its unplug: ends the run (back to
+// "Idle" once the drive no longer answers) and returns true; false when the run goes on.
+bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter);
+
+// The Toolbox's recorder drive-letter box, as shown; empty while there is no such box.
+std::string RecorderLetterBoxText(frame::Program& program);
+
+// The status "Importing" and the progress bar set for `jobCount` dictations.
+void StartImportCount(frame::Program& program, int jobCount);
+// One dictation more on the way: the bar one step on, "Importing N of M dictations.." and one
+// second's pause.
+void CountImportedDictation(frame::Program& program);
+// The end of a run that imported: the transport trigger set, the pending-processing folder
+// re-listed once the recorder's list still shows `folder`, and tmrImportFiles back on.
+void EndImportRun(frame::Program& program, ui::FileListBox& recorderList, const std::string& folder);
 
 // Counts TransportTick (76 wraps to 0) and runs a transport pass when it reaches 75 while files
 // wait for transport; then re-lists the pending-processing folder.
