@@ -11,9 +11,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
-constexpr const char* Originals = "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles";
-
 class ImportFolderSlotsTest : public ImportTest {
 protected:
     void SetUp() override {
@@ -22,9 +19,7 @@ protected:
               "RecorderClearDelay = '0'");
         addAuthor(1, "MARY");
         addAuthor(2, "JD01");
-        start();
-        main().tmrImportFiles.setEnabled(false);
-        state().RecorderDrive = "f";
+        startServedByHand();
     }
     // An Olympus recorder on f (plugged in) with its ID file and import folder A.
     std::filesystem::path olympus(const std::string& id = "MARY") {
@@ -33,17 +28,6 @@ protected:
         vb::test::writeFile(root / "VoiceRec" / (id + ".usr"), "");
         state().ImportPathA = "f:\\DSS_FLDA";
         return root;
-    }
-    // Unplugs the recorder once the slot waits for that.
-    // One polling tick serving `slot`, without the drive scan; ticks that come due inside it do
-    // nothing, as in the running program.
-    void serve(int slot) {
-        state().DriveScanTick = 1;
-        state().PollSlot = slot;
-        tick();
-    }
-    void unplugWhenAsked(vb::test::ScheduledActions& at) {
-        at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
     }
     std::vector<std::string> importCaptions() {
         std::vector<std::string> out;

@@ -19,6 +19,9 @@
 
 namespace vb::import::test {
 
+constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
+constexpr const char* Originals = "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles";
+
 class StandInForm : public ui::Form {
 public:
     StandInForm(ui::Application& app, std::string name) : ui::Form(app, std::move(name)) {}
@@ -79,6 +82,24 @@ protected:
     std::string status() { return frame::ProgramStatus(program()); }
     // One polling tick, as tmrImportFiles runs it.
     void tick() { program().ops.PollRecorders(); }
+    // Starts the program with tmrImportFiles off, so that only serve() runs the slots, and the
+    // recorder drive on f.
+    void startServedByHand() {
+        start();
+        main().tmrImportFiles.setEnabled(false);
+        state().RecorderDrive = "f";
+    }
+    // One polling tick serving `slot`, without the drive scan; ticks that come due inside it do
+    // nothing, as in the running program.
+    void serve(int slot) {
+        state().DriveScanTick = 1;
+        state().PollSlot = slot;
+        tick();
+    }
+    // Unplugs the recorder on f once the slot waits for that.
+    void unplugWhenAsked(vb::test::ScheduledActions& at) {
+        at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
+    }
 
     // A recorder drive (removable), present or not; returns its host folder.
     std::filesystem::path recorder(char letter = 'f', bool present = true) {

@@ -14,7 +14,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
 constexpr const char* Buffer = "C:\\Norvane\\Voxbridge\\SanyoBuffer";
 
 class RecorderMakesTest : public ImportTest {
@@ -23,9 +22,7 @@ protected:
         h.backend().setWallClock({2011, 7, 3, 9, 4, 0, 1});
         h.sql("UPDATE GeneralSettings SET RecorderClearDelay = '0'");
         addAuthor(1, "JDOE");
-        start();
-        main().tmrImportFiles.setEnabled(false);
-        state().RecorderDrive = "f";
+        startServedByHand();
     }
     // A Sanyo recorder on f with its four folders; `id` empty: no ID file.
     std::filesystem::path sanyo(const std::string& id) {
@@ -34,16 +31,6 @@ protected:
             std::filesystem::create_directories(root / "VoiceRec" / f);
         if (!id.empty()) vb::test::writeFile(root / "VoiceRec" / (id + ".usr"), "");
         return root;
-    }
-    // One polling tick serving `slot`, without the drive scan; ticks that come due inside it do
-    // nothing, as in the running program.
-    void serve(int slot) {
-        state().DriveScanTick = 1;
-        state().PollSlot = slot;
-        tick();
-    }
-    void unplugWhenAsked(vb::test::ScheduledActions& at) {
-        at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
     }
     std::map<std::string, std::string> contents(const std::string& folder) {
         std::map<std::string, std::string> out;

@@ -13,9 +13,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
-constexpr const char* Originals = "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles";
-
 class RoamlineImportTest : public ImportTest {
 protected:
     RoamlineImportTest() {
