@@ -25,8 +25,12 @@
 #include "platform/ui/DbDataSource.h"
 #include "platform/ui/FsFileSource.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/system/ProgramStart.h"
 #ifdef VOXBRIDGE_WITH_QT
 #include "platform/ui/qt/QtRun.h"
+#endif
+#ifdef VOXBRIDGE_WITH_QT_MULTIMEDIA
+#include "platform/audio/qt/QtWavPlayer.h"
 #endif
 
 using namespace vb;
@@ -153,6 +157,12 @@ int main(int argc, char** argv) {
         return ui::qt::runWithQt(argc, argv, pictures, [&](ui::Application& app) {
             static ui::FsFileSource fileSource(*services.files);
             connect(app, services, fileSource);
+            static sys::ProcessStarter starter;
+            app.setProgramStarter(&starter);
+#ifdef VOXBRIDGE_WITH_QT_MULTIMEDIA
+            static audio::qt::QtWavPlayer player;
+            app.setWavPlayer(&player);
+#endif
             static frame::Program program(app, *services.files, *services.database);
             program.commandLine = commandLine;
             assembly::AddSubsystems(program);

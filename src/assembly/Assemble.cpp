@@ -3,6 +3,7 @@
 #include "frame/AddFrame.h"
 #include "processing/AddProcessing.h"
 #include "import/AddImport.h"
+#include "monitor/AddMonitor.h"
 #include "toolbox/AddToolbox.h"
 #include "transport/AddTransport.h"
 #include "devices/AddDevices.h"
@@ -16,6 +17,7 @@ void AddSubsystems(frame::Program& program) {
     import::AddImport(program);
     processing::AddProcessing(program);
     transport::AddTransport(program);
+    monitor::AddMonitor(program);
 }
 
 void StartProgram(frame::Program& program) { frame::StartProgram(program); }

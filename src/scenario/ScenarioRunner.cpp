@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "frame/ProgramState.h"
 #include "platform/audio/DssHeader.h"
 #include "platform/audio/Wav.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/SetUpSql.h"
@@ -584,8 +586,10 @@ private:
                 writeHost(host, bytes.str());
             } else if (how == "dss") {
                 makeDss(host, s);
+            } else if (how == "wav") {
+                makeWav(host, s);
             } else {
-                throw ScenarioError(s.line, "put takes text, bytes, fixture or dss");
+                throw ScenarioError(s.line, "put takes text, bytes, fixture, dss or wav");
             }
         });
     }
@@ -619,6 +623,32 @@ private:
         }
         cmd += " '" + host.string() + "' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) throw Broken{"the DSS generator failed"};
+    }
+
+    // A silent 16-bit mono PCM WAV of SECONDS (fractions allowed) at RATE Hz (default 8000).
+    void makeWav(const std::filesystem::path& host, const Step& s) {
+        double seconds = 0;
+        int rate = 8000;
+        try {
+            seconds = std::stod(s[3]);
+            if (s.size() > 4) rate = std::stoi(s[4]);
+        } catch (const std::exception&) {
+            throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
+        }
+        if (seconds < 0 || rate <= 0) throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
+        std::filesystem::create_directories(host.parent_path());
+        std::error_code ec;
+        std::filesystem::remove(host, ec);
+        audio::WavWriter writer(host, rate);
+        auto total = static_cast<std::uint64_t>(std::llround(seconds * rate));
+        std::vector<std::int16_t> silence(4096, 0);
+        bool ok = writer.open();
+        for (std::uint64_t left = total; ok && left > 0;) {
+            auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, silence.size()));
+            ok = writer.write(silence.data(), n);
+            left -= n;
+        }
+        if (!ok || writer.commit() != audio::WavWriter::Result::Ok) throw Broken{"cannot write " + host.string()};
     }
 
     void answer(const Step& s) {
@@ -787,7 +817,47 @@ private:
             found = m.empty() ? "" : "found " + m.front().filename().string();
             return m.empty();
         }
+        if (what == "line" || what == "lines") return expectLines(s, found);
         throw ScenarioError(s.line, "unknown expectation " + what);
+    }
+
+    // `expect line PATH N "TEXT"`: line N (from 1) read as Windows-1252, without its line end;
+    // `expect lines PATH N`: exactly N lines, each ended by CR LF.
+    bool expectLines(const Step& s, std::string& found) {
+        need(s, s[1] == "line" ? 5 : 4);
+        auto bytes = files_->readWholeFile(s[2]);
+        if (!bytes) {
+            found = "no such file";
+            return false;
+        }
+        std::vector<std::string> lines;
+        bool allCrLf = true;
+        std::size_t at = 0;
+        while (at < bytes->size()) {
+            auto lf = bytes->find('\n', at);
+            std::size_t end = lf == std::string::npos ? bytes->size() : lf;
+            bool crlf = lf != std::string::npos && end > at && (*bytes)[end - 1] == '\r';
+            allCrLf = allCrLf && crlf;
+            lines.push_back(bytes->substr(at, crlf ? end - 1 - at : end - at));
+            at = lf == std::string::npos ? bytes->size() : lf + 1;
+        }
+        long n = 0;
+        try {
+            n = std::stol(s[3]);
+        } catch (const std::exception&) {
+            throw ScenarioError(s.line, "expected a line number: " + s[3]);
+        }
+        if (s[1] == "lines") {
+            found = "it has " + std::to_string(lines.size()) + " lines" + (allCrLf ? "" : ", not all ended by CR LF");
+            return allCrLf && static_cast<long>(lines.size()) == n;
+        }
+        if (n < 1 || n > static_cast<long>(lines.size())) {
+            found = "it has " + std::to_string(lines.size()) + " lines";
+            return false;
+        }
+        std::string line = text::Cp1252ToUtf8(lines[static_cast<std::size_t>(n - 1)]);
+        found = "line " + std::to_string(n) + " reads \"" + line + "\"";
+        return line == s[4];
     }
 
     bool expectFile(const Step& s, std::string& found) {

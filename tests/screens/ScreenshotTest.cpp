@@ -131,3 +131,45 @@ TEST(Screens, TheGrundigDataTabRendersWithAPreset) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), toolbox.width() / 15);
 }
+
+TEST(Screens, ActivityMonitorWithBackupsRenders) {
+    qtApp();
+    test::ProgramHarness h;
+    h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
+    // Silent WAV backups: a header and `seconds` of 8 kHz 16-bit mono.
+    auto wav = [](unsigned seconds) {
+        std::uint32_t data = seconds * 16000;
+        std::string b = "RIFF";
+        auto u32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i)); };
+        u32(36 + data);
+        b += "WAVEfmt ";
+        u32(16);
+        b += std::string("\x01\x00\x01\x00", 4);
+        u32(8000);
+        u32(16000);
+        b += std::string("\x02\x00\x10\x00", 4);
+        b += "data";
+        u32(data);
+        return b + std::string(data, '\0');
+    };
+    const std::string backup = "C:\\Norvane\\Voxbridge\\BackupDictations\\";
+    h.put(backup + "C;`Typing`InQueue=1001 0 Smith 1234 12 15 2026 9 0 41 3 0 7 000 0 P_.gN4", wav(42));
+    h.put(backup + "C;`Typing`InQueue=1002 0 Doe 77 12 15 2026 8 12 5 1 2 0 017 0 0_.gN4", wav(95));
+    h.put(backup + "``typing`inqueue`doe=JD010002 12 14 2026 16 45 2 WORKTYPE 3.wav", wav(17));
+    h.put(backup + "C;`Typing`InQueue=KT050001 12 14 2026 11 3 9.dss", std::string(17300, '\0'));
+    assembly::AddSubsystems(h.program());
+    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
+    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(h.program().form("frmMain").control("mnuActivity")->userClick());
+    ASSERT_TRUE(h.wait(1000));
+    ASSERT_TRUE(h.program().form("frmView").isShown());
+
+    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
+                                                                     : (h.root() / "screens").string();
+    std::filesystem::create_directories(out);
+    auto file = std::filesystem::path(out) / "activity-monitor.png";
+    ASSERT_TRUE(ui::qt::renderFormToPng(h.program().form("frmView"), file, {}));
+    QImage image(QString::fromStdString(file.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), h.program().form("frmView").width() / 15);
+}

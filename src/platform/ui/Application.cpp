@@ -142,4 +142,18 @@ void Application::fireDueTimers() {
     }
 }
 
+audio::WavPlayer& Application::wavPlayer() {
+    static audio::SilentWavPlayer silent;
+    if (player_) return *player_;
+    if (audio::WavPlayer* own = backend_.wavPlayer()) return *own;
+    return silent;
+}
+
+sys::ProgramStarter& Application::programStarter() {
+    static sys::NoProgramStarter none;
+    if (starter_) return *starter_;
+    if (sys::ProgramStarter* own = backend_.programStarter()) return *own;
+    return none;
+}
+
 }  // namespace vb::ui

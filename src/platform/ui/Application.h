@@ -74,6 +74,12 @@ public:
     const DataSourceFactory& dataSourceFactory() const { return dataSourceFactory_; }
     void setFileSource(FileSource* files) { files_ = files; }
     FileSource* fileSource() const { return files_; }
+    // The preview player and the program start: those given here, else the backend's own,
+    // else ones that play and start nothing.
+    void setWavPlayer(audio::WavPlayer* player) { player_ = player; }
+    audio::WavPlayer& wavPlayer();
+    void setProgramStarter(sys::ProgramStarter* starter) { starter_ = starter; }
+    sys::ProgramStarter& programStarter();
 
     void addObserver(Observer& o);
     void removeObserver(Observer& o);
@@ -108,6 +114,8 @@ private:
     MousePointer mousePointer_ = MousePointer::Default;
     DataSourceFactory dataSourceFactory_;
     FileSource* files_ = nullptr;
+    audio::WavPlayer* player_ = nullptr;
+    sys::ProgramStarter* starter_ = nullptr;
 };
 
 }  // namespace vb::ui

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/WavPlayer.h"
+#include "platform/system/ProgramStart.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Types.h"
 
@@ -39,6 +41,10 @@ public:
     virtual std::optional<std::string> inputBox(const InputBoxRequest& request) = 0;
 
     virtual void beep(int frequency, int durationMs) = 0;
+    // The preview player and the program start this backend brings itself; nullptr for none
+    // (the Application then uses what it was given, or plays and starts nothing).
+    virtual audio::WavPlayer* wavPlayer() { return nullptr; }
+    virtual sys::ProgramStarter* programStarter() { return nullptr; }
     // Screen size in pixels.
     virtual int screenWidthPixels() const = 0;
     virtual int screenHeightPixels() const = 0;

@@ -181,6 +181,10 @@ UserResult ListView::userChoose(const std::string& itemText) {
     if (auto r = userAvailable(); !r) return r;
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (items_[i].text == itemText) return userChooseIndex(static_cast<int>(i));
+    // A row of a report list is also known by the text of any of its columns.
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        for (const auto& cell : items_[i].subItems)
+            if (cell == itemText) return userChooseIndex(static_cast<int>(i));
     return UserResult::refused(name() + " has no item \"" + itemText + "\"");
 }
 

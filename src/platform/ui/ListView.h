@@ -63,7 +63,8 @@ public:
     bool takesFocus() const override { return true; }
     std::string displayText() const override;
 
-    // Selects the first item whose text is itemText and raises ItemClick.
+    // Selects the first item whose text is itemText (else the first row with a column of that
+    // text) and raises ItemClick.
     UserResult userChoose(const std::string& itemText) override;
     // The item at `index`, as a click on that very row: two items may read the same.
     UserResult userChooseIndex(int index);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/headless/DialogScript.h"
+#include "platform/ui/headless/RecordingMedia.h"
 #include "platform/ui/headless/Transcript.h"
 
 namespace vb::ui::headless {
@@ -81,6 +82,8 @@ public:
     int messageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> inputBox(const InputBoxRequest& request) override;
     void beep(int frequency, int durationMs) override;
+    audio::WavPlayer* wavPlayer() override { return &player_; }
+    sys::ProgramStarter* programStarter() override { return &starter_; }
     int screenWidthPixels() const override { return screenWidth_; }
     int screenHeightPixels() const override { return screenHeight_; }
     [[noreturn]] void endProgram() override;
@@ -105,6 +108,8 @@ private:
     std::vector<ShownBox> shown_;
     std::optional<Millis> horizon_;
     std::function<void()> horizonReached_;
+    RecordingWavPlayer player_{transcript_, [this] { return clock_; }};
+    RecordingProgramStarter starter_{transcript_};
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
 };

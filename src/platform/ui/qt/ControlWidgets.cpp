@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -280,7 +281,9 @@ void applyColumns(ListView& lv, QTreeWidget& tree) {
     tree.setHeaderLabels(labels);
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const auto& col = columns[static_cast<std::size_t>(i)];
-        tree.setColumnWidth(i, toPixels(col.width));
+        // A zero width hides a column the program still reads.
+        tree.setColumnHidden(i, col.width <= 0);
+        if (col.width > 0) tree.setColumnWidth(i, toPixels(col.width));
         tree.headerItem()->setTextAlignment(i, toQAlignment(col.alignment) | Qt::AlignVCenter);
     }
 }
@@ -311,6 +314,20 @@ void applyListViewItems(ListView& lv, QTreeWidget& tree) {
                                                Qt::AlignVCenter);
         }
     }
+}
+
+// A listing adds its rows one by one; the view is rewritten once when the program next lets
+// events run, not for every row.
+void scheduleListViewItems(ListView& lv, QTreeWidget& tree) {
+    static const char* const pending = "vbItemsPending";
+    if (tree.property(pending).toBool()) return;
+    tree.setProperty(pending, true);
+    QTimer::singleShot(0, &tree, [&lv, &tree] {
+        tree.setProperty(pending, false);
+        QSignalBlocker block(&tree);
+        applyListViewItems(lv, tree);
+        applyListIndex(lv, tree);
+    });
 }
 
 void applySorting(ListView& lv, QTreeWidget& tree) {
@@ -561,7 +578,10 @@ void mirrorProp(Control& c, QWidget& w, Prop p, const PictureResolver& pictures)
         case Prop::Text: applyText(c, w); break;
         case Prop::Value:
         case Prop::Range: applyValue(c, w); break;
-        case Prop::Items: applyItems(c, w); break;
+        case Prop::Items:
+            if (auto* tree = qobject_cast<QTreeWidget*>(&w)) scheduleListViewItems(static_cast<ListView&>(c), *tree);
+            else applyItems(c, w);
+            break;
         case Prop::ListIndex: applyListIndex(c, w); break;
         case Prop::Locked:
             if (auto* edit = qobject_cast<QLineEdit*>(&w)) edit->setReadOnly(static_cast<TextBox&>(c).locked());

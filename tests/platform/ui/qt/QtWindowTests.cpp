@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QHeaderView>
 
 #include <functional>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/headless/HeadlessBackend.h"
@@ -412,6 +415,67 @@ TEST_F(QtTime, BoxesOpenOverTheirOwnerAndStartUpFailuresAreShown) {
     static char* argv[] = {name, nullptr};
     showStartUpFailure(argc, argv, "Voxbridge - Start-up", "The Voxbridge cannot start: the drive map gives no drive c");
     EXPECT_EQ(text, "The Voxbridge cannot start: the drive map gives no drive c");
+}
+
+// A report list: rows in their colours, zero-width columns hidden, header clicks and row clicks
+// reaching the model, which sorts; rows with the same first-column text are told apart.
+class ReportListForm : public Form {
+public:
+    explicit ReportListForm(Application& app) : Form(app, "frmReport") {
+        move({0, 0, 4800, 3600});
+        lvwRows.addColumn("Pri", 375);
+        lvwRows.addColumn("Author", 1200);
+        lvwRows.addColumn("Key", 0);
+    }
+    ListView& lvwRows = add<ListView>("lvwRows", {120, 120, 4500, 3000});
+};
+
+TEST(RenderedReportList, ShowsColoursSortsOnHeaderClicksAndClicksTheRowClicked) {
+    qtApp();
+    headless::HeadlessBackend backend;
+    Application app{backend};
+    auto& form = app.addForm<ReportListForm>();
+    QtRenderer renderer{app};
+    // The click reaches the model after the event that brought it; the view follows after that.
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    ListView& lv = form.lvwRows;
+    lv.setSortOrder(SortOrder::Descending);
+    int clicked = -1;
+    lv.onItemClick = [&](int index) { clicked = index; };
+    lv.onColumnClick = [&](int column) {
+        lv.setSortKey(column);
+        lv.setSortOrder(lv.sortOrder() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending);
+        lv.setSorted(true);
+    };
+    form.show();
+    auto* tree = qobject_cast<QTreeWidget*>(renderer.widget(lv));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isColumnHidden(2));
+    EXPECT_FALSE(tree->isColumnHidden(1));
+
+    lv.setItemForeColor(lv.addItem("Pri", {"Smith", "2"}), rgb(255, 0, 0));
+    lv.addItem("", {"Baker", "1"});
+    lv.addItem("", {"Adams", "3"});
+    settle();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0));
+    EXPECT_EQ(tree->topLevelItem(1)->foreground(1).color(), QColor(0, 0, 0));
+
+    tree->header()->sectionClicked(1);  // as a click on the header "Author" sends it
+    settle();
+    EXPECT_EQ(lv.cellText(0, 1), "Adams");
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), "Adams");
+    EXPECT_EQ(tree->topLevelItem(2)->foreground(1).color(), QColor(255, 0, 0));
+    EXPECT_EQ(tree->header()->sortIndicatorSection(), 1);
+
+    // The second row has the same (empty) first-column text as the first.
+    emit tree->itemClicked(tree->topLevelItem(1), 1);
+    settle();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(lv.selectedIndex(), 1);
+    EXPECT_EQ(lv.cellText(1, 1), "Baker");
 }
 
 }  // namespace
