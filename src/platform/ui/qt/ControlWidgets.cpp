@@ -127,7 +127,9 @@ void applyColours(Control& c, QWidget& w) {
     QColor back = toQColor(c.backColor());
     QColor fore = toQColor(c.foreColor());
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, back);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fore);
+    // A disabled control keeps the desktop's grey text, so it can be told from an enabled one.
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(group, role, fore);
     w.setPalette(pal);
     w.setAutoFillBackground(fillsBackground(c));
 }

@@ -139,6 +139,17 @@ TEST_F(RenderedForm, WindowComesOnFirstShowAndMirrorsModelChanges) {
     EXPECT_EQ(renderer.window(form), nullptr);
 }
 
+TEST_F(RenderedForm, ADisabledBoxDrawsItsTextGreyLikeAnyDesktopBox) {
+    form.txtName.setForeColor(rgb(0, 0, 0));
+    form.txtName.setEnabled(false);
+    form.show();
+    auto* box = widget<QLineEdit>(form.txtName);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+    EXPECT_NE(box->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 0));
+}
+
 TEST_F(RenderedForm, ClicksReachTheModelWhichDecidesTheResult) {
     int clicks = 0;
     form.cmdGo.onClick = [&] { ++clicks; };
