@@ -45,7 +45,8 @@ DictationCopy PendingCopy(frame::Program& program, const std::string& source, co
 
 void RelistPendingProcessing(frame::Program& program) {
     ui::FileListBox& list = mainwin::fileList(program, "FileListPendingProcessing");
-    if (list.setPath(program.state.PendingProcessingFolder)) list.refresh();
+    // Setting the path lists the folder; nothing changes it before a refresh would list it again.
+    list.setPath(program.state.PendingProcessingFolder);
 }
 
 }  // namespace vb::import

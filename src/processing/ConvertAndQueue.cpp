@@ -141,12 +141,15 @@ QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const Dict
         source = *prepared;
     }
 
-    const bool inQueue = files.copyFile(source.path, queued, false);
+    // A converted file of our own is moved into the queue (a rename on the same disk, never
+    // over a queued file); the pending dictation itself is copied, as it stays until queued.
+    const bool converted = !source.workFile.empty();
+    const bool inQueue = converted ? files.moveFile(source.workFile, queued) : files.copyFile(source.path, queued, false);
     if (inQueue && !program.state.BackupPath.empty()) {
         files.createFolders(program.state.BackupPath);
-        files.copyFile(source.path, inFolder(program.state.BackupPath, naming.queueName), true);
+        files.copyFile(queued, inFolder(program.state.BackupPath, naming.queueName), true);
     }
-    if (!source.workFile.empty()) files.deleteFile(source.workFile);
+    if (converted && !inQueue) files.deleteFile(source.workFile);
     if (!inQueue) return QueueOutcome::StaysPending;
     files.deleteFile(pending);
     return QueueOutcome::Queued;

@@ -50,8 +50,8 @@ void TransportPass::TransportPendingDictations() {
     }
     if (s.RetryCountdown > 0) --s.RetryCountdown;
 
-    w.FileListPendingTransport.setPath(s.PendingTransportFolder);
-    w.FileListPendingTransport.refresh();
+    // Setting the path lists the folder, as the refresh after it would.
+    if (!w.FileListPendingTransport.setPath(s.PendingTransportFolder)) w.FileListPendingTransport.refresh();
     const int queuedCount = w.FileListPendingTransport.listCount();
 
     frame::SetProgramStatus(program_, frame::status::Transporting);

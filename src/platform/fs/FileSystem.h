@@ -116,7 +116,7 @@ public:
     // Marks a file held as if another program kept it open (tests, the scenario runner).
     void setHeld(std::string_view path, bool held);
 
-    // The next copy onto `pathOrFolder`, or into that folder, fails after `bytes` bytes.
+    // The next copy (or move) onto `pathOrFolder`, or into that folder, fails after `bytes` bytes.
     void failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes);
 
     // Told of every file created (after its final rename) or deleted through this object.

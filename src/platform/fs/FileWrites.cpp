@@ -256,9 +256,11 @@ bool FileSystem::moveFile(std::string_view source, std::string_view target) {
             folderindex::forget(b.folder);
         }
     } forgetOnFailure{srcBefore, dstBefore};
-    int err = host::renameNoReplace(src->host, dst->host);
+    // A copy fault asked for on the target goes the way of a move across devices, and fails there.
+    const auto fault = takeCopyFault(dst->logical);
+    int err = fault ? EXDEV : host::renameNoReplace(src->host, dst->host);
     if (err == EXDEV) {
-        if (!copyResolved(*src, *dst, CopyOptions{}, takeCopyFault(dst->logical))) return false;
+        if (!copyResolved(*src, *dst, CopyOptions{}, fault)) return false;
         if (::unlink(src->host.c_str()) != 0) {
             err = errno;
             ::unlink(dst->host.c_str());  // the move did not happen: no second copy stays
