@@ -105,7 +105,9 @@ TEST(Screens, TheFtpScreenRendersOpenWithItsLists) {
     ASSERT_TRUE(ui::qt::renderFormToPng(main, file, [](const std::string&) { return std::string(); }));
     QImage image(QString::fromStdString(file.string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.height(), 5120 / 15);
+    // The window's area below its menu bar is the 5120 twips the screen opens to.
+    EXPECT_EQ(main.bounds().height, 5120);
+    EXPECT_GT(image.height(), 5120 / 15);
 }
 
 TEST(Screens, TheGrundigDataTabRendersWithAPreset) {

@@ -254,7 +254,7 @@ void FormView::mirrorWindow(FormChange what) {
         case FormChange::Geometry: {
             QRect r = toPixels(form_.bounds());
             window_->move(r.topLeft());
-            window_->setFixedSize(std::max(1, r.width()), std::max(1, r.height()));
+            window_->setClientSize(QSize(std::max(1, r.width()), std::max(1, r.height())));
             break;
         }
         case FormChange::BackColor: {

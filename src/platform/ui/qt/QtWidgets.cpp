@@ -27,13 +27,25 @@ void FormWindow::setMenuBarShown(bool shown) {
     if (!bar_ || shown == barShown_) return;
     barShown_ = shown;
     bar_->setVisible(shown);
+    applySize();
     relayout();
 }
 
+void FormWindow::setClientSize(QSize size) {
+    clientSize_ = size;
+    applySize();
+}
+
+int FormWindow::barHeight() const { return barShown_ && bar_ ? bar_->sizeHint().height() : 0; }
+
+void FormWindow::applySize() {
+    if (clientSize_.isValid()) setFixedSize(clientSize_.width(), clientSize_.height() + barHeight());
+}
+
 void FormWindow::relayout() {
-    int barHeight = barShown_ && bar_ ? bar_->sizeHint().height() : 0;
-    if (bar_) bar_->setGeometry(0, 0, width(), barHeight);
-    client_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+    int bar = barHeight();
+    if (bar_) bar_->setGeometry(0, 0, width(), bar);
+    client_->setGeometry(0, bar, width(), std::max(0, height() - bar));
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

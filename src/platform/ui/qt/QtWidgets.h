@@ -22,6 +22,9 @@ public:
     QMenuBar* menuBar();
     bool hasMenuBar() const { return bar_ != nullptr; }
     void setMenuBarShown(bool shown);
+    // The form's size is the size of its client area; a shown menu bar is added above it, so
+    // no control at the bottom of the design is covered.
+    void setClientSize(QSize size);
     void relayout();
 
     // The user's close box; the window itself never closes, the model decides.
@@ -42,6 +45,9 @@ private:
     QWidget* client_;
     QMenuBar* bar_ = nullptr;
     bool barShown_ = false;
+    QSize clientSize_;
+    int barHeight() const;
+    void applySize();
 };
 
 class ShapeWidget : public QWidget {

@@ -139,6 +139,16 @@ TEST_F(RenderedForm, WindowComesOnFirstShowAndMirrorsModelChanges) {
     EXPECT_EQ(renderer.window(form), nullptr);
 }
 
+TEST_F(RenderedForm, AMenuBarGoesAboveTheDesignAreaWithoutCoveringItsBottom) {
+    form.add<Menu>("mnuClose", "Close");
+    form.show();
+    QWidget* window = renderer.window(form);
+    ASSERT_NE(window, nullptr);
+    QWidget* client = renderer.widget(form.lstFiles)->parentWidget();
+    EXPECT_EQ(client->height(), 240);
+    EXPECT_GT(window->height(), 240);
+}
+
 TEST_F(RenderedForm, ADisabledBoxDrawsItsTextGreyLikeAnyDesktopBox) {
     form.txtName.setForeColor(rgb(0, 0, 0));
     form.txtName.setEnabled(false);
