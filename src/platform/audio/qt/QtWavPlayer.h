@@ -20,6 +20,7 @@ public:
     void close() override;
 
 private:
+    void open();
     std::unique_ptr<QAudioOutput> output_;
     std::unique_ptr<QMediaPlayer> player_;
     std::unique_ptr<QTimer> end_;
