@@ -209,18 +209,34 @@ TEST_F(Loopback, ArgumentsWithLineBreaksOrZerosSendNothing) {
     EXPECT_FALSE(logHolds(log, "USER")) << "no refused connect reaches the server";
 }
 
-TEST(LoopbackServer, AnUploadTheServerRefusesEndsWithANegativeFinalCall) {
+// A server of its own holding one local file, and an upload of it started in passive mode,
+// for the tests that break the server or the connection.
+struct StartedUpload {
     test::TempDir dir;
-    FtpServerProcess server({kUser, kPassword, dir / "root", dir / "state", true});
-    std::filesystem::create_directories(dir / "local");
-    test::writeFile(dir / "local" / "a.wav", "audio");
-    CurlEngine e({{{kHost, "127.0.0.1", server.port()}}, 20});
-    ASSERT_GE(e.fceConnect(0, kHost, kUser, kPassword), 0);
-    ASSERT_GE(e.fceSetLocalDir(0, (dir / "local").string()), 0);
-    ASSERT_GE(e.fceSetServerDir(0, ""), 0);
-    e.fceSetInteger(0, OptionPassive, 1);
-    e.fceSetInteger(0, OptionWaitForTransfer, 0);
-    ASSERT_GE(e.fcePutFile(0, "a.wav"), 0);
+    FtpServerProcess server;
+    CurlEngine e;
+    StartedUpload(bool readOnly, const std::string& name, const std::string& bytes, long dropAfter = -1)
+        : server({kUser, kPassword, dir / "root", dir / "state", readOnly}),
+          e({{{kHost, "127.0.0.1", server.port()}}, 20}) {
+        std::filesystem::create_directories(dir / "local");
+        test::writeFile(dir / "local" / name, bytes);
+        if (dropAfter >= 0) server.dropNextUploadAfter(dropAfter);
+    }
+    bool start(const std::string& name) {
+        if (e.fceConnect(0, kHost, kUser, kPassword) < 0) return false;
+        if (e.fceSetLocalDir(0, (dir / "local").string()) < 0) return false;
+        if (e.fceSetServerDir(0, "") < 0) return false;
+        e.fceSetInteger(0, OptionPassive, 1);
+        e.fceSetInteger(0, OptionWaitForTransfer, 0);
+        return e.fcePutFile(0, name) >= 0;
+    }
+};
+
+TEST(LoopbackServer, AnUploadTheServerRefusesEndsWithANegativeFinalCall) {
+    StartedUpload u(true, "a.wav", "audio");
+    ASSERT_TRUE(u.start("a.wav"));
+    auto& e = u.e;
+    auto& dir = u.dir;
     int peak = 0;
     EXPECT_EQ(drive(e, peak), 0) << "a refusal is not a lost connection";
     int rc = e.fceSetInteger(0, OptionWaitForTransfer, 1);
@@ -230,17 +246,10 @@ TEST(LoopbackServer, AnUploadTheServerRefusesEndsWithANegativeFinalCall) {
 }
 
 TEST(LoopbackServer, AServerKilledMidTransferIsALostConnection) {
-    test::TempDir dir;
-    FtpServerProcess server({kUser, kPassword, dir / "root", dir / "state", false});
-    std::filesystem::create_directories(dir / "local");
-    test::writeFile(dir / "local" / "big.wav", randomBytes(64u << 20));
-    CurlEngine e({{{kHost, "127.0.0.1", server.port()}}, 20});
-    ASSERT_GE(e.fceConnect(0, kHost, kUser, kPassword), 0);
-    ASSERT_GE(e.fceSetLocalDir(0, (dir / "local").string()), 0);
-    ASSERT_GE(e.fceSetServerDir(0, ""), 0);
-    e.fceSetInteger(0, OptionPassive, 1);
-    e.fceSetInteger(0, OptionWaitForTransfer, 0);
-    ASSERT_GE(e.fcePutFile(0, "big.wav"), 0);
+    StartedUpload u(false, "big.wav", randomBytes(64u << 20));
+    ASSERT_TRUE(u.start("big.wav"));
+    auto& e = u.e;
+    auto& server = u.server;
     int r = 1;
     while (r > 0 && e.fceGetInteger(0, OptionPassive) == 0) r = e.fceDriver(0);
     ASSERT_GT(r, 0);
@@ -252,18 +261,9 @@ TEST(LoopbackServer, AServerKilledMidTransferIsALostConnection) {
 }
 
 TEST(LoopbackServer, ADroppedConnectionMidUploadIsALostConnection) {
-    test::TempDir dir;
-    FtpServerProcess server({kUser, kPassword, dir / "root", dir / "state", false});
-    std::filesystem::create_directories(dir / "local");
-    test::writeFile(dir / "local" / "a.wav", randomBytes(4u << 20));
-    server.dropNextUploadAfter(100000);
-    CurlEngine e({{{kHost, "127.0.0.1", server.port()}}, 20});
-    ASSERT_GE(e.fceConnect(0, kHost, kUser, kPassword), 0);
-    ASSERT_GE(e.fceSetLocalDir(0, (dir / "local").string()), 0);
-    ASSERT_GE(e.fceSetServerDir(0, ""), 0);
-    e.fceSetInteger(0, OptionPassive, 1);
-    e.fceSetInteger(0, OptionWaitForTransfer, 0);
-    ASSERT_GE(e.fcePutFile(0, "a.wav"), 0);
+    StartedUpload u(false, "a.wav", randomBytes(4u << 20), 100000);
+    ASSERT_TRUE(u.start("a.wav"));
+    auto& e = u.e;
     int peak = 0;
     EXPECT_LT(drive(e, peak), 0);
     EXPECT_LT(e.fceSetInteger(0, OptionWaitForTransfer, 1), 0);
