@@ -6,7 +6,7 @@
 #include <string>
 
 #include "devices/FirmwareUpgrade.h"
-#include "scenario/ScenarioRunner.h"
+#include "scenario/ScenarioText.h"
 
 namespace {
 
@@ -18,21 +18,10 @@ install
 sql "UPDATE GeneralSettings SET RecorderPath = 'e'"
 put "e:\System\GHConf.ini" text "[DEVICE]\r\n"
 put "C:\Norvane\Voxbridge\FirmwareUpgrade\updatelo.hex" bytes 300
-)") + (bothFiles ? "put \"C:\\Norvane\\Voxbridge\\FirmwareUpgrade\\gh4010.hex\" bytes 5000\n" : "") + installed + R"(start
-wait 6s
-plug e
-wait 2s
-click frmMain.cmdToolbox
-choose frmConfiguration.tabConfiguration "Grundig Data"
-answer "Voxbridge - Configuration" OK
-)";
+)") + (bothFiles ? "put \"C:\\Norvane\\Voxbridge\\FirmwareUpgrade\\gh4010.hex\" bytes 5000\n" : "") + installed + vb::scenario::test::OpenGrundigDataTab;
 }
 
-std::string run(const std::string& text) {
-    std::ostringstream out;
-    auto outcome = vb::scenario::runScenarioText(text, {}, out);
-    return outcome.exitCode() == 0 ? "" : out.str() + outcome.transcript;
-}
+std::string run(const std::string& text) { return vb::scenario::test::scenarioFailures(text); }
 
 // As a scenario writes it, line breaks spelt out.
 const char* const Success =

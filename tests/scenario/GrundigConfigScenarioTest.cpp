@@ -7,7 +7,7 @@
 #include <string>
 
 #include "devices/GrundigConfigFile.h"
-#include "scenario/ScenarioRunner.h"
+#include "scenario/ScenarioText.h"
 
 namespace {
 
@@ -17,22 +17,10 @@ std::string grundig(const std::string& ini, const std::string& settings = "") {
     return R"(drive e removable
 install
 sql "UPDATE GeneralSettings SET RecorderPath = 'e', RecorderClearDelay = '0')" + settings + R"("
-put "e:\System\GHConf.ini" text ")" + ini + R"("
-start
-wait 6s
-plug e
-wait 2s
-click frmMain.cmdToolbox
-choose frmConfiguration.tabConfiguration "Grundig Data"
-answer "Voxbridge - Configuration" OK
-)";
+put "e:\System\GHConf.ini" text ")" + ini + "\"\n" + vb::scenario::test::OpenGrundigDataTab;
 }
 
-std::string run(const std::string& text) {
-    std::ostringstream out;
-    auto outcome = vb::scenario::runScenarioText(text, {}, out);
-    return outcome.exitCode() == 0 ? "" : out.str() + outcome.transcript;
-}
+std::string run(const std::string& text) { return vb::scenario::test::scenarioFailures(text); }
 
 struct ReadCase {
     const char* name;
@@ -174,14 +162,7 @@ install
 sql "UPDATE GeneralSettings SET RecorderPath = 'e', RecorderClearDelay = '0'"
 put "e:\System\GHConf.ini" text "[AUTHORLIST]\r\nNAME1=OLD1,OLD1\r\n"
 readonly "e:\System\GHConf.ini"
-start
-wait 6s
-plug e
-wait 2s
-click frmMain.cmdToolbox
-choose frmConfiguration.tabConfiguration "Grundig Data"
-answer "Voxbridge - Configuration" OK
-set frmConfiguration.txtDigtaName "AB12"
+)" + std::string(vb::scenario::test::OpenGrundigDataTab) + R"(set frmConfiguration.txtDigtaName "AB12"
 click frmConfiguration.Write
 wait 2s
 expect box "Voxbridge - Configuration" "The configuration data could not be written to the Grundig"
