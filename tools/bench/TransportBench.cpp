@@ -109,6 +109,9 @@ Times runOnce(int files, std::size_t bytes, int existing) {
         h.put("D:\\FloorSource\\dictation " + std::to_string(i) + ".wav", body);
         floorSources.push_back(h.host("D:\\FloorSource\\dictation " + std::to_string(i) + ".wav").string());
     }
+    // A destination written just now is read afresh at every lookup until its time settles
+    // (file times are coarse); a real destination filled earlier has settled long ago.
+    if (existing > 0) ::sleep(3);
     // cp and rsync first, while the queue still holds the files.
     Times t;
     auto start = Clock::now();
