@@ -26,34 +26,22 @@
 #include "platform/ui/qt/FormView.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtRenderer.h"
+#include "screens/ScreensTest.h"
 #include "support/ProgramHarness.h"
 
 using namespace vb;
 
 namespace {
 
-QApplication& qtApp() {
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "voxbridge-desktop";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+using test::qtApp;
 
 class Desktop : public ::testing::Test {
 protected:
     Desktop() {
         qtApp();
         h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
-        assembly::AddSubsystems(h.program());
     }
-    void SetUp() override {
-        ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
-        ASSERT_TRUE(h.wait(6000));
-    }
+    void SetUp() override { ASSERT_TRUE(test::startWholeProgram(h)); }
     template <class W>
     W* widget(const char* form, const char* control) {
         return qobject_cast<W*>(renderer.widget(*h.program().form(form).control(control)));

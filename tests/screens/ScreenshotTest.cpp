@@ -12,34 +12,20 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/qt/FormSnapshot.h"
+#include "screens/ScreensTest.h"
 #include "support/ProgramHarness.h"
 
 using namespace vb;
 
-namespace {
-QApplication& qtApp() {
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "voxbridge-screens";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-}  // namespace
+using test::qtApp;
 
 TEST(Screens, MainWindowAndBothToolboxWindowsRender) {
     qtApp();
     test::ProgramHarness h;
     h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
-    assembly::AddSubsystems(h.program());
-    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
-    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(test::startWholeProgram(h));
 
-    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
-                                                                     : (h.root() / "screens").string();
-    std::filesystem::create_directories(out);
+    std::filesystem::path out = test::screenshotFolder(h);
     auto pictures = [&](const std::string& logical) {
         auto host = h.files().hostPath(logical);
         return host ? host->string() : std::string();
@@ -66,15 +52,11 @@ TEST(Screens, TheAboutBoxRenders) {
     qtApp();
     test::ProgramHarness h;
     h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
-    assembly::AddSubsystems(h.program());
-    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
-    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(test::startWholeProgram(h));
     ASSERT_TRUE(h.program().form("frmMain").control("mnuAbout")->userClick());
     ASSERT_TRUE(h.program().form("frmAbout").isShown());
 
-    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
-                                                                     : (h.root() / "screens").string();
-    std::filesystem::create_directories(out);
+    std::filesystem::path out = test::screenshotFolder(h);
     auto file = std::filesystem::path(out) / "about-box.png";
     ASSERT_TRUE(ui::qt::renderFormToPng(h.program().form("frmAbout"), file, [](const std::string&) { return std::string(); }));
     QImage image(QString::fromStdString(file.string()));
@@ -89,18 +71,14 @@ TEST(Screens, TheFtpScreenRendersOpenWithItsLists) {
     h.sql("UPDATE FtpSettings SET FtpServerName = 'Typing' WHERE ID = 2");
     for (const char* n : {"Smith 0001.wav", "Smith 0002.wav", "Doe 0001.dss"})
         h.put(std::string("C:\\Norvane\\Voxbridge\\PendingFtpTransport\\Ftp2\\") + n, "x");
-    assembly::AddSubsystems(h.program());
-    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
-    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(test::startWholeProgram(h));
     ui::Form& main = h.program().form("frmMain");
     main.get<ui::Menu>("mnuFtpTransport").onClick();
     ASSERT_TRUE(main.control("frameFtp")->visible());
     main.get<ui::CommandButton>("bConnect").onClick = nullptr;  // nothing to connect to here
     ASSERT_TRUE(main.control("listFtpList")->userChoose("Doe 0001.dss"));
 
-    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
-                                                                     : (h.root() / "screens").string();
-    std::filesystem::create_directories(out);
+    std::filesystem::path out = test::screenshotFolder(h);
     auto file = std::filesystem::path(out) / "ftp-screen.png";
     ASSERT_TRUE(ui::qt::renderFormToPng(main, file, [](const std::string&) { return std::string(); }));
     QImage image(QString::fromStdString(file.string()));
@@ -114,9 +92,7 @@ TEST(Screens, TheGrundigDataTabRendersWithAPreset) {
     qtApp();
     test::ProgramHarness h;
     h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
-    assembly::AddSubsystems(h.program());
-    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
-    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(test::startWholeProgram(h));
     ASSERT_TRUE(h.program().control<ui::CommandButton>("frmMain", "cmdToolbox").userClick());
     ASSERT_TRUE(h.wait(1000));
     ui::Form& toolbox = h.program().form("frmConfiguration");
@@ -124,9 +100,7 @@ TEST(Screens, TheGrundigDataTabRendersWithAPreset) {
     ASSERT_TRUE(toolbox.control("DefaultLegal")->userClick());
     ASSERT_TRUE(toolbox.get<ui::TextBox>("TText1").enabled());
 
-    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
-                                                                     : (h.root() / "screens").string();
-    std::filesystem::create_directories(out);
+    std::filesystem::path out = test::screenshotFolder(h);
     auto file = std::filesystem::path(out) / "toolbox-grundig-data.png";
     ASSERT_TRUE(ui::qt::renderFormToPng(toolbox, file, [](const std::string&) { return std::string(); }));
     QImage image(QString::fromStdString(file.string()));
@@ -159,16 +133,12 @@ TEST(Screens, ActivityMonitorWithBackupsRenders) {
     h.put(backup + "C;`Typing`InQueue=1002 0 Doe 77 12 15 2026 8 12 5 1 2 0 017 0 0_.gN4", wav(95));
     h.put(backup + "``typing`inqueue`doe=JD010002 12 14 2026 16 45 2 WORKTYPE 3.wav", wav(17));
     h.put(backup + "C;`Typing`InQueue=KT050001 12 14 2026 11 3 9.dss", std::string(17300, '\0'));
-    assembly::AddSubsystems(h.program());
-    ASSERT_FALSE(h.runUntilEnd([&] { assembly::StartProgram(h.program()); }));
-    ASSERT_TRUE(h.wait(6000));
+    ASSERT_TRUE(test::startWholeProgram(h));
     ASSERT_TRUE(h.program().form("frmMain").control("mnuActivity")->userClick());
     ASSERT_TRUE(h.wait(1000));
     ASSERT_TRUE(h.program().form("frmView").isShown());
 
-    std::filesystem::path out = std::getenv("VOXBRIDGE_SCREENSHOTS") ? std::getenv("VOXBRIDGE_SCREENSHOTS")
-                                                                     : (h.root() / "screens").string();
-    std::filesystem::create_directories(out);
+    std::filesystem::path out = test::screenshotFolder(h);
     auto file = std::filesystem::path(out) / "activity-monitor.png";
     ASSERT_TRUE(ui::qt::renderFormToPng(h.program().form("frmView"), file, {}));
     QImage image(QString::fromStdString(file.string()));
