@@ -1,6 +1,8 @@
 #include "platform/audio/WavWriter.h"
 #include "platform/fs/FaultHooks.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,11 +111,24 @@ bool WavWriter::write(const std::int16_t* samples, std::size_t count) {
         failed_ = true;
         return false;
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    // Whole runs of samples go into the buffer at once, as little-endian bytes.
+    std::size_t done = 0;
+    while (done < count) {
         if (buffer_.size() + 2 > kBufferSize && !flushBuffer()) return false;
-        const auto v = static_cast<std::uint16_t>(samples[i]);
-        buffer_.push_back(static_cast<unsigned char>(v));
-        buffer_.push_back(static_cast<unsigned char>(v >> 8));
+        const std::size_t n = std::min((kBufferSize - buffer_.size()) / 2, count - done);
+        const std::size_t at = buffer_.size();
+        buffer_.resize(at + n * 2);
+        unsigned char* out = buffer_.data() + at;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, samples + done, n * 2);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto v = static_cast<std::uint16_t>(samples[done + i]);
+                out[2 * i] = static_cast<unsigned char>(v);
+                out[2 * i + 1] = static_cast<unsigned char>(v >> 8);
+            }
+        }
+        done += n;
     }
     samples_ += count;
     return true;
