@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -62,6 +63,11 @@ MountWatch::~MountWatch() {
 
 bool MountWatch::changed() {
     if (fd_ < 0 || !readOnce_) return true;
+    // Every path the program resolves asks; the kernel keeps a change pending until the table
+    // is read again, so asking it a few times a second loses nothing and costs almost nothing.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastAsked_ < std::chrono::milliseconds(200)) return false;
+    lastAsked_ = now;
     pollfd p{fd_, POLLPRI, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR));
 }

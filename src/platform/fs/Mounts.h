@@ -1,6 +1,7 @@
 #pragma once
 // The kernel's mount table, read so that removable volumes the desktop mounts under /media
 // and /run/media can be given drive letters.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ private:
     std::filesystem::path file_;
     int fd_ = -1;  // held open only for a /proc file, whose changes poll() reports
     bool readOnce_ = false;
+    std::chrono::steady_clock::time_point lastAsked_{};
 };
 
 }  // namespace vb::fs
