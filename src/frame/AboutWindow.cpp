@@ -1,5 +1,6 @@
 #include "frame/AboutWindow.h"
 
+#include "frame/Installation.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 
@@ -34,6 +35,7 @@ void AboutWindow::designSettings() {
     move({left(), top(), 7335, 3975});
     mnuSystemInfo.setVisible(false);  // no system information program to start here
     picIcon.setBackColor(Grey);
+    picIcon.setPicture(LogoPicture);
     lblByQuentaraCorporation.setCaption("by Quentara Corporation");
     lblByQuentaraCorporation.setForeColor(Blue);
     lblByQuentaraCorporation.setAlignment(ui::Alignment::Center);
