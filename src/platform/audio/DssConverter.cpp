@@ -1,7 +1,9 @@
 #include "platform/audio/DssConverter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -69,6 +71,27 @@ DssCodec codecOf(DssAudioMode mode) {
     }
 }
 
+std::atomic<std::uint64_t> streamingNanos{0};
+std::atomic<std::uint64_t> streamingBytes{0};
+
+std::uint64_t threadCpuNanos() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+// Adds the thread's CPU time from its making to its end to the streaming tally.
+class StreamingClock {
+public:
+    StreamingClock() : start_(threadCpuNanos()) {}
+    ~StreamingClock() { streamingNanos += threadCpuNanos() - start_; }
+    StreamingClock(const StreamingClock&) = delete;
+    StreamingClock& operator=(const StreamingClock&) = delete;
+
+private:
+    std::uint64_t start_;
+};
+
 // One source to one target: read block by block, split into frames, decode, resample, write,
 // check, commit.
 class Conversion {
@@ -85,7 +108,26 @@ public:
         if (!in) return kConversionNotDss;
         if (int r = openDecoder()) return r;
         if (!writer_.open()) return kConversionWriteFailed;
+        if (int r = stream(in)) return r;
 
+        switch (writer_.commit()) {
+            case WavWriter::Result::Ok: return kConversionOk;
+            case WavWriter::Result::TargetExists: return kConversionTargetExists;
+            case WavWriter::Result::WriteFailed: break;
+        }
+        return kConversionWriteFailed;
+    }
+
+private:
+    int stream(std::ifstream& in) {
+        const StreamingClock clock;
+        const std::uint64_t samplesBefore = writer_.samplesWritten();
+        const int r = streamBlocks(in);
+        streamingBytes += (writer_.samplesWritten() - samplesBefore) * sizeof(std::int16_t);
+        return r;
+    }
+
+    int streamBlocks(std::ifstream& in) {
         std::uint8_t block[kDssBlockSize];
         std::vector<DssDemuxer::Packet> packets;
         for (;;) {
@@ -102,17 +144,9 @@ public:
         if (decoder_)
             if (int r = drainDecoder()) return r;
         if (int r = drainResampler()) return r;
-        if (int r = checkComplete()) return r;
-
-        switch (writer_.commit()) {
-            case WavWriter::Result::Ok: return kConversionOk;
-            case WavWriter::Result::TargetExists: return kConversionTargetExists;
-            case WavWriter::Result::WriteFailed: break;
-        }
-        return kConversionWriteFailed;
+        return checkComplete();
     }
 
-private:
     int openDecoder() {
         if (codec_ == DssCodec::Sp16k) return 0;
         const AVCodec* codec =
@@ -246,6 +280,8 @@ int FfmpegDssConverter::writeFile(const std::filesystem::path& source,
     if (header->audioMode == DssAudioMode::Other) return kConversionUnsupportedMode;
     return Conversion(source, target, sampleRate, *header).run();
 }
+
+StreamingTally streamingTally() { return {streamingNanos.load(), streamingBytes.load()}; }
 
 std::optional<int> wavModeSampleRate(std::string_view wavModeCode) {
     static constexpr struct {

@@ -2,6 +2,7 @@
 // DSS dictation to 16-bit mono PCM WAV at a chosen sample rate. The processing pass calls
 // writeFile with the pending dictation and its work file; 0 means the target now holds the
 // complete WAV, any other result that no target was written.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -42,5 +43,15 @@ std::optional<int> wavModeSampleRate(std::string_view wavModeCode);
 // writeFile at the rate of wavModeCode; a code naming no rate fails without converting.
 int convertForWavMode(DssConverter& converter, const std::filesystem::path& source,
                       const std::filesystem::path& target, std::string_view wavModeCode);
+
+// What this process's conversions have cost so far in their streaming part (reading the DSS
+// blocks, decoding, resampling, writing the samples; not opening, flushing or renaming the
+// WAV), by the converting thread's CPU clock, and the sample bytes they wrote. For measuring
+// the program apart from its decoding.
+struct StreamingTally {
+    std::uint64_t cpuNanos = 0;
+    std::uint64_t sampleBytes = 0;
+};
+StreamingTally streamingTally();
 
 }  // namespace vb::audio
