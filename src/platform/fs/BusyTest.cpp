@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace vb::fs {
@@ -56,6 +58,28 @@ bool folderForbidsDelete(const std::filesystem::path& host, const struct stat& f
     return (dir.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && dir.st_uid != me;
 }
 
+// Whether any process, this one included, has the file open for writing, asked of the kernel:
+// a read lease is granted only while no descriptor anywhere writes to the file. nullopt where
+// no lease can be had (a file we do not own, a file system without leases, leases turned off).
+std::optional<bool> openForWritingAnywhere(const std::filesystem::path& host, dev_t device, ino_t inode) {
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<bool> writing;
+    struct stat st;
+    // Another process opening the file for writing while the lease is held breaks it, and the
+    // kernel tells the holder by a signal: SIGURG, which is ignored unless a handler is set.
+    if (::fstat(fd, &st) == 0 && st.st_dev == device && st.st_ino == inode && ::fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            writing = false;
+        } else if (errno == EAGAIN) {
+            writing = true;
+        }
+    }
+    ::close(fd);
+    return writing;
+}
+
 }  // namespace
 
 bool openForWritingElsewhere(dev_t device, ino_t inode) {
@@ -95,7 +119,11 @@ BusyReason hostBusyReason(const std::filesystem::path& host) {
     bool locked = lockedByOthers(fd);
     ::close(fd);
     if (locked) return BusyReason::Locked;
-    if (openForWritingElsewhere(st.st_dev, st.st_ino)) return BusyReason::OpenForWriting;
+    // The lease answers for every process at once; only when some descriptor writes to the file
+    // (perhaps one of ours) or no lease can be had are the other processes' descriptors read.
+    if (openForWritingAnywhere(host, st.st_dev, st.st_ino).value_or(true) &&
+        openForWritingElsewhere(st.st_dev, st.st_ino))
+        return BusyReason::OpenForWriting;
     if (folderForbidsDelete(host, st)) return BusyReason::FolderForbidsDelete;
     return BusyReason::Free;
 }
