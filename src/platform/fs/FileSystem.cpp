@@ -4,6 +4,7 @@
 
 #include "platform/fs/BusyTest.h"
 #include "platform/fs/FaultHooks.h"
+#include "platform/fs/FolderIndex.h"
 #include "platform/fs/HostIo.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/text/BasicText.h"
@@ -86,38 +87,65 @@ std::optional<std::vector<std::string>> FileSystem::listFolders(std::string_view
     return list(folder, true, "*", include);
 }
 
+namespace {
+
+// A link counts by what it leads to inside the drive: a folder, an ordinary file or nothing.
+unsigned char linkedKind(const ResolvedPath& folder, const std::string& name) {
+    struct stat st;
+    if (!staysInside(folder.root, folder.host / name) || ::stat((folder.host / name).c_str(), &st) != 0)
+        return DT_UNKNOWN;
+    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> FileSystem::list(std::string_view folder, bool folders,
                                                          std::string_view pattern, unsigned include) {
     auto r = resolve(folder);
     if (!r) return std::nullopt;
+    const unsigned hiddenMarks = Attr::Hidden | Attr::System;
+    const bool hideMarked = (include & hiddenMarks) != hiddenMarks;
+    const unsigned char wantedKind = folders ? DT_DIR : DT_REG;
+    // Hidden by its name or its marks, unless such files are asked for.
+    auto hidden = [&](const std::string& name, std::optional<unsigned> marks) {
+        if (!hideMarked) return false;
+        unsigned a = name[0] == '.' ? Attr::Hidden : 0u;
+        if (!(a & ~include)) a |= marks ? *marks : readMarks(r->host / name);
+        return (a & hiddenMarks & ~include) != 0;
+    };
+
+    // From the folder's index, where the kernel keeps it up to date: already in listing order.
+    const auto takes = [&](const std::string& name) { return isSafeName(name) && matchesWildcard(pattern, name); };
+    if (auto indexed = folderindex::entries(r->host, takes, hideMarked)) {
+        std::vector<std::string> names;
+        for (auto& e : *indexed) {
+            const unsigned char kind = e.kind == DT_LNK ? linkedKind(*r, e.name) : e.kind;
+            if (kind != wantedKind || hidden(e.name, e.marks)) continue;
+            names.push_back(std::move(e.name));
+        }
+        return names;
+    }
+
     DIR* dir = ::opendir(r->host.c_str());
     if (!dir) {
         fail(r->logical.text() + ": " + host::errnoText(errno));
         return std::nullopt;
     }
     const int fd = ::dirfd(dir);
-    const unsigned hiddenMarks = Attr::Hidden | Attr::System;
     std::vector<std::string> names;
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
-        if (!isSafeName(name) || !matchesWildcard(pattern, name)) continue;
+        if (!takes(name)) continue;
         // The kind from the listing itself where the file system gives it; one stat where it
-        // does not, and for links, which count by what they lead to inside the drive.
+        // does not, and for links.
         unsigned char kind = e->d_type;
-        if (kind == DT_UNKNOWN || kind == DT_LNK) {
+        if (kind == DT_UNKNOWN) {
             struct stat st;
             if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISLNK(st.st_mode)) {
-                if (!staysInside(r->root, r->host / name) || ::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
-            }
-            kind = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            kind = static_cast<unsigned char>(IFTODT(st.st_mode));
         }
-        if (kind != (folders ? DT_DIR : DT_REG)) continue;
-        if ((include & hiddenMarks) != hiddenMarks) {
-            unsigned a = name[0] == '.' ? Attr::Hidden : 0u;
-            if (!(a & ~include)) a |= readMarks(r->host / name);
-            if (a & hiddenMarks & ~include) continue;
-        }
+        if (kind == DT_LNK) kind = linkedKind(*r, name);
+        if (kind != wantedKind || hidden(name, std::nullopt)) continue;
         names.push_back(std::move(name));
     }
     ::closedir(dir);

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include "FsTestDrives.h"
@@ -64,6 +66,30 @@ TEST_F(ListingTest, AttributesRoundTripAndNormalClearsThem) {
     EXPECT_EQ(files.getAttributes("C:\\dss\\.hidden.dss"), Attr::Hidden);  // the name alone hides it
     EXPECT_EQ(files.getAttributes("C:\\dss\\sub.dss"), Attr::Directory);
     EXPECT_FALSE(files.getAttributes("C:\\dss\\none"));
+}
+
+// A folder listed once is listed again from what the kernel reports of it: every later change,
+// by another program too, and within the same tick of the folder's time, shows at once.
+TEST_F(ListingTest, ListingsSeeEveryChangeWhoeverMakesIt) {
+    const auto dir = c() / "dss";
+    struct stat st {};
+    ::stat(dir.c_str(), &st);
+    const timespec sameTick[2] = {st.st_mtim, st.st_mtim};
+    auto listed = [&] { return *files.listFiles("C:\\DSS", "*.dss"); };
+    ASSERT_EQ(listed(), (Names{"B.DSS", "b.dss", "KT05012.DSS", "kt05013.dss"}));
+
+    put(dir / "new.dss");
+    ::utimensat(AT_FDCWD, dir.c_str(), sameTick, 0);
+    ASSERT_EQ(::setxattr((dir / "b.dss").c_str(), "user.voxbridge.attrib", "H", 1, 0), 0);
+    std::filesystem::rename(dir / "KT05012.DSS", dir / "KT05014.DSS");
+    std::filesystem::remove(dir / "kt05013.dss");
+    std::filesystem::create_directories(dir / "kt05013.dss");
+    EXPECT_EQ(listed(), (Names{"B.DSS", "KT05014.DSS", "new.dss"}));
+
+    ASSERT_EQ(::removexattr((dir / "b.dss").c_str(), "user.voxbridge.attrib"), 0);
+    std::filesystem::remove(dir / "new.dss");
+    EXPECT_EQ(listed(), (Names{"B.DSS", "b.dss", "KT05014.DSS"}));
+    EXPECT_EQ(*files.listFolders("C:\\dss"), (Names{"kt05013.dss", "Sub.dss"}));
 }
 
 }  // namespace
