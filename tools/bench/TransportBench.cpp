@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,13 @@ namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// CPU time of this process (user and system), in seconds.
+double cpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 bool runTool(std::vector<std::string> argv, const std::vector<std::string>& sources, const stdfs::path& into) {
     argv.insert(argv.end(), sources.begin(), sources.end());
@@ -78,9 +86,10 @@ bool durableFloor(const std::vector<std::string>& sources, const stdfs::path& in
 
 struct Times {
     double pass = 0, floor = 0, rsync = 0, cp = 0;
+    double passCpu = 0, floorCpu = 0;
 };
 
-Times runOnce(int files, std::size_t bytes, int existing) {
+Times runOnce(int files, std::size_t bytes, int existing, bool passFirst) {
     vb::test::ProgramHarness h;
     h.mapDrive('d', vb::fs::DriveType::Fixed);
     vb::frame::AddFrame(h.program());
@@ -92,12 +101,12 @@ Times runOnce(int files, std::size_t bytes, int existing) {
     h.files().createFolders("D:\\Out");
     h.files().createFolders("D:\\Plain");
     h.files().createFolders("D:\\Rsync");
-    h.files().createFolders("D:\\Floor");
-    h.files().createFolders("D:\\FloorSource");
+    // The floor reads from beside the queue and writes into the pass's own destination, so
+    // both meet the same folders on the same disks.
+    h.files().createFolders("C:\\FloorQueue");
     for (int i = 0; i < existing; ++i) {
         const std::string name = "earlier " + std::to_string(i) + ".wav";
         h.put("D:\\Out\\" + name, "x");
-        h.put("D:\\Floor\\" + name, "x");
     }
 
     const std::string body(bytes, 'a');
@@ -106,8 +115,9 @@ Times runOnce(int files, std::size_t bytes, int existing) {
         const std::string name = "D;`Out=dictation " + std::to_string(i) + ".wav";
         h.put(std::string(vb::frame::folders::PendingTransportFolder) + "\\" + name, body);
         sources.push_back(h.host(std::string(vb::frame::folders::PendingTransportFolder) + "\\" + name).string());
-        h.put("D:\\FloorSource\\dictation " + std::to_string(i) + ".wav", body);
-        floorSources.push_back(h.host("D:\\FloorSource\\dictation " + std::to_string(i) + ".wav").string());
+        const std::string floorName = "C:\\FloorQueue\\floor " + std::to_string(i) + ".wav";
+        h.put(floorName, body);
+        floorSources.push_back(h.host(floorName).string());
     }
     // A destination written just now is read afresh at every lookup until its time settles
     // (file times are coarse); a real destination filled earlier has settled long ago.
@@ -120,13 +130,29 @@ Times runOnce(int files, std::size_t bytes, int existing) {
     start = Clock::now();
     if (!runTool({"rsync", "--fsync", "-t"}, sources, h.host("D:\\Rsync"))) std::fprintf(stderr, "rsync failed\n");
     t.rsync = seconds(start);
-    start = Clock::now();
-    if (!durableFloor(floorSources, h.host("D:\\Floor"))) std::fprintf(stderr, "the durable floor failed\n");
-    t.floor = seconds(start);
-
-    start = Clock::now();
-    vb::frame::Operations::run(h.program().ops.TransportPendingDictations);
-    t.pass = seconds(start);
+    auto runFloor = [&] {
+        const auto from = Clock::now();
+        const double cpu = cpuSeconds();
+        if (!durableFloor(floorSources, h.host("D:\\Out"))) std::fprintf(stderr, "the durable floor failed\n");
+        t.floor = seconds(from);
+        t.floorCpu = cpuSeconds() - cpu;
+    };
+    auto runPass = [&] {
+        const auto from = Clock::now();
+        const double cpu = cpuSeconds();
+        vb::frame::Operations::run(h.program().ops.TransportPendingDictations);
+        t.pass = seconds(from);
+        t.passCpu = cpuSeconds() - cpu;
+    };
+    // The two take turns going first: a file system slows its creations for a while after
+    // many deletes, so whichever ran second would pay for the other's.
+    if (passFirst) {
+        runPass();
+        runFloor();
+    } else {
+        runFloor();
+        runPass();
+    }
     const auto left = h.files().listFiles(vb::frame::folders::PendingTransportFolder);
     if (!left || !left->empty()) std::fprintf(stderr, "the pass left files queued\n");
     return t;
@@ -145,7 +171,10 @@ int main(int argc, char** argv) {
         else if (flag == "--existing") existing = value;
     }
     std::vector<Times> all;
-    for (int r = 0; r < runs; ++r) all.push_back(runOnce(files, static_cast<std::size_t>(kib) * 1024, existing));
+    for (int r = 0; r < runs; ++r) {
+        all.push_back(runOnce(files, static_cast<std::size_t>(kib) * 1024, existing, r % 2 == 1));
+        if (std::getenv("BENCH_VERBOSE")) std::fprintf(stderr, "run %d pass-first %d: pass %.3f floor %.3f cpu %.0f/%.0f us\n", r, r % 2, all.back().pass, all.back().floor, all.back().passCpu * 1e6 / files, all.back().floorCpu * 1e6 / files);
+    }
     auto median = [&](auto pick) {
         std::vector<double> v;
         for (const Times& t : all) v.push_back(pick(t));
@@ -164,6 +193,9 @@ int main(int argc, char** argv) {
     std::printf("durable floor   %8.3f s  %8.1f MiB/s\n", floor, mib / floor);
     std::printf("rsync --fsync   %8.3f s  %8.1f MiB/s\n", rsync, mib / rsync);
     std::printf("cp              %8.3f s  %8.1f MiB/s\n", cp, mib / cp);
+    std::printf("CPU per file: pass %.0f us, floor %.0f us\n",
+                median([](const Times& t) { return t.passCpu; }) * 1e6 / files,
+                median([](const Times& t) { return t.floorCpu; }) * 1e6 / files);
     std::printf("ratio pass/floor %7.2f  (target 1.5 or less)\n", ratio);
     std::printf("ratio pass/rsync %7.2f\n", median([](const Times& t) { return t.pass / t.rsync; }));
     std::printf("ratio pass/cp    %7.2f\n", median([](const Times& t) { return t.pass / t.cp; }));

@@ -44,6 +44,30 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// The buffer of the read-and-write copy, kept for the next copy: a fresh 256 KiB for every
+// file is a large share of a small file's cost.
+std::vector<char>& copyBuffer() {
+    static thread_local std::vector<char> buffer(256 * 1024);
+    return buffer;
+}
+
+// Copies what is left of `in` into `out` in the kernel, without passing the bytes through
+// us, up to `expected` bytes in all. Returns false on a real error (errno set); a file system
+// that cannot copy this way leaves the rest to the caller's own reads and writes.
+bool copyInKernel(int in, int out, std::uint64_t expected, std::uint64_t& copied) {
+    while (copied < expected) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(expected - copied), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                      errno == EBADF || errno == ETXTBSY))
+            return true;
+        if (n < 0) return false;
+        if (n == 0) return true;  // the end, or a file system that reports none: reads go on
+        copied += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
 // A file descriptor closed on every way out.
 struct Fd {
     int fd = -1;
@@ -91,13 +115,19 @@ bool FileSystem::copyResolved(const ResolvedPath& source, const ResolvedPath& ta
 
 namespace {
 
-// Writes `bytes` in place: created or truncated, never through a link, not flushed. 0 or errno.
+// Writes `bytes` in place: created or overwritten, never through a link, not flushed. 0 or errno.
+// An old file is written over and then cut to the new length rather than opened emptied: a
+// file system may push a file emptied on opening out to disk when it is closed.
 int writeInPlace(const std::filesystem::path& target, int (*fill)(int fd, void* context), void* context) {
     if (faults::writeRefused(target)) return errno;
-    Fd out{::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666)};
+    Fd out{::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666)};
     if (out.fd < 0) return errno;
     faults::fileChanged();
     int err = fill(out.fd, context);
+    if (err == 0) {
+        const off_t written = ::lseek(out.fd, 0, SEEK_CUR);
+        if (written < 0 || ::ftruncate(out.fd, written) != 0) err = errno;
+    }
     if (::close(out.fd) != 0 && err == 0) err = errno;
     out.fd = -1;
     if (err != 0) ::unlink(target.c_str());
@@ -179,8 +209,12 @@ bool FileSystem::copyResolvedOnce(const ResolvedPath& source, const ResolvedPath
         return fail(what + why);
     };
 
-    std::vector<char> buffer(256 * 1024);
     std::uint64_t copied = 0;
+    if (!failAfter && !copyInKernel(in.fd, out.fd, static_cast<std::uint64_t>(srcStat.st_size), copied))
+        return abandon(host::errnoText(errno));
+    // What is left (all of it when the kernel cannot copy here, or a source that grew) is read
+    // and written through our buffer, from where the kernel stopped.
+    std::vector<char>& buffer = copyBuffer();
     for (;;) {
         ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;

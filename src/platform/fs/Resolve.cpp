@@ -29,12 +29,19 @@ std::optional<std::filesystem::path> hostRootOf(const DriveMap& map, const Logic
     return root;
 }
 
+struct Entry {
+    std::string name;
+    bool link = false;
+};
+
 // The entry of `folder` that `name` stands for: exact first, else the first case-insensitive
-// match in byte order; nullopt when there is none.
-std::optional<std::string> findEntry(const std::filesystem::path& folder, const std::string& name) {
+// match in byte order; nullopt when there is none. One lstat for an exact name.
+std::optional<Entry> findEntry(const std::filesystem::path& folder, const std::string& name) {
     struct stat st;
-    if (::lstat((folder / name).c_str(), &st) == 0) return name;
-    return folderindex::findInsensitive(folder, name);
+    if (::lstat((folder / name).c_str(), &st) == 0) return Entry{name, S_ISLNK(st.st_mode)};
+    auto found = folderindex::findInsensitive(folder, name);
+    if (!found) return std::nullopt;
+    return Entry{*found, ::lstat((folder / *found).c_str(), &st) == 0 && S_ISLNK(st.st_mode)};
 }
 
 bool isWithin(const std::filesystem::path& root, const std::filesystem::path& p) {
@@ -66,9 +73,8 @@ std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& 
     for (auto& component : out.logical.components) {
         if (!missing) {
             if (auto found = findEntry(out.host, component)) {
-                component = *found;
-                struct stat st;
-                if (::lstat((out.host / component).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) linked = true;
+                component = std::move(found->name);
+                linked = linked || found->link;
             } else {
                 missing = true;
             }
