@@ -74,6 +74,8 @@ void TransportPass::TransportPendingDictations() {
 TransportPass::Outcome TransportPass::handleName(const std::string& name, bool firstName) {
     frame::ProgramState& s = program_.state;
     fs::FileSystem& files = program_.files;
+    // One delivery works on the same few files: their folders are resolved once.
+    const fs::FileSystem::ResolutionScope resolveOnce(files);
     const std::string queued = s.PendingTransportFolder + "\\" + name;
     // Taken away during a pause (the Activity Monitor's delete): nothing left to deliver.
     if (!files.fileExists(queued)) return Outcome::Skipped;

@@ -33,9 +33,34 @@ std::optional<ResolvedPath> FileSystem::resolve(std::string_view path) {
         fail("\"" + std::string(path) + "\" is not a valid path");
         return std::nullopt;
     }
-    auto r = resolvePath(drives_, *parsed);
+    if (resolutionScopes_ == 0 || parsed->isRoot()) {
+        auto r = resolvePath(drives_, *parsed);
+        if (!r) fail(parsed->text() + ": the drive or share is not ready");
+        return r;
+    }
+    const LogicalPath folder = parsed->parent();
+    const std::string key = folder.text();
+    auto kept = resolvedFolders_.find(key);
+    if (kept == resolvedFolders_.end()) {
+        bool plain = false;
+        auto r = resolvePath(drives_, folder, &plain);
+        // A folder that does not exist yet, or is reached through a link, is resolved each time.
+        if (!r || !plain) {
+            r = resolvePath(drives_, *parsed);
+            if (!r) fail(parsed->text() + ": the drive or share is not ready");
+            return r;
+        }
+        kept = resolvedFolders_.emplace(key, std::move(*r)).first;
+    }
+    auto r = resolveChild(kept->second, parsed->name());
     if (!r) fail(parsed->text() + ": the drive or share is not ready");
     return r;
+}
+
+FileSystem::ResolutionScope::ResolutionScope(FileSystem& files) : files_(files) { ++files_.resolutionScopes_; }
+
+FileSystem::ResolutionScope::~ResolutionScope() {
+    if (--files_.resolutionScopes_ == 0) files_.forgetResolvedFolders();
 }
 
 void FileSystem::notify(FileEvent::Kind kind, const LogicalPath& path) {

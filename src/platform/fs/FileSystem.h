@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fs/Attributes.h"
@@ -60,6 +61,21 @@ public:
     explicit FileSystem(DriveMap& drives);
 
     DriveMap& drives() { return drives_; }
+
+    // While one of these lives, a folder resolved once is not resolved again: for several
+    // operations on the same few files in a short while (one delivery). Only the last
+    // component of a path is looked up afresh. Creating, removing, renaming or moving through
+    // this object forgets what was kept.
+    class ResolutionScope {
+    public:
+        explicit ResolutionScope(FileSystem& files);
+        ~ResolutionScope();
+        ResolutionScope(const ResolutionScope&) = delete;
+        ResolutionScope& operator=(const ResolutionScope&) = delete;
+
+    private:
+        FileSystem& files_;
+    };
     const std::string& lastError() const { return error_; }
 
     // Where a logical path lives on the host (nullopt: it names nothing), and back.
@@ -133,6 +149,7 @@ public:
 
 private:
     std::optional<ResolvedPath> resolve(std::string_view path);
+    void forgetResolvedFolders() { resolvedFolders_.clear(); }
     bool existsAs(std::string_view path, bool file, bool folder, const char* missing);
     bool fail(std::string text);
     void notify(FileEvent::Kind kind, const LogicalPath& path);
@@ -151,6 +168,8 @@ private:
     std::function<void(const FileEvent&)> observer_;
     std::set<std::string> held_;  // logical keys
     std::vector<std::pair<std::string, std::uint64_t>> copyFaults_;  // logical key, bytes
+    int resolutionScopes_ = 0;
+    std::unordered_map<std::string, ResolvedPath> resolvedFolders_;  // logical text as written
 };
 
 }  // namespace vb::fs

@@ -268,6 +268,7 @@ bool FileSystem::copyResolvedOnce(const ResolvedPath& source, const ResolvedPath
 }
 
 bool FileSystem::moveFile(std::string_view source, std::string_view target) {
+    forgetResolvedFolders();
     auto src = resolve(source);
     if (!src) return false;
     auto srcStat = lstatOf(src->host);
@@ -319,6 +320,7 @@ bool FileSystem::moveFile(std::string_view source, std::string_view target) {
 }
 
 bool FileSystem::renameFile(std::string_view source, std::string_view target) {
+    forgetResolvedFolders();
     auto src = resolve(source);
     if (!src) return false;
     auto srcStat = lstatOf(src->host);
@@ -358,6 +360,7 @@ bool FileSystem::deleteFile(std::string_view path) {
 }
 
 bool FileSystem::createFolder(std::string_view path) {
+    forgetResolvedFolders();
     auto r = resolve(path);
     if (!r) return false;
     if (lstatOf(r->host)) return fail(r->logical.text() + ": exists already");
@@ -374,6 +377,7 @@ bool FileSystem::createFolder(std::string_view path) {
 }
 
 bool FileSystem::createFolders(std::string_view path) {
+    forgetResolvedFolders();
     auto r = resolve(path);
     if (!r) return false;
     if (isFolder(r->host)) return true;
@@ -388,6 +392,7 @@ bool FileSystem::createFolders(std::string_view path) {
 }
 
 bool FileSystem::removeFolder(std::string_view path) {
+    forgetResolvedFolders();
     auto r = resolve(path);
     if (!r) return false;
     if (r->logical.isRoot()) return fail(r->logical.text() + ": a drive root cannot be removed");

@@ -64,7 +64,8 @@ bool staysInside(const std::filesystem::path& root, const std::filesystem::path&
     return isWithin(realRoot, realPath);
 }
 
-std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& path) {
+std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& path, bool* plainFolder) {
+    if (plainFolder) *plainFolder = false;
     auto root = hostRootOf(map, path);
     if (!root) return std::nullopt;
     ResolvedPath out{*root, *root, path};
@@ -82,6 +83,21 @@ std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& 
         out.host /= component;
     }
     if (linked && !staysInside(*root, out.host)) return std::nullopt;
+    if (plainFolder) *plainFolder = !missing && !linked;
+    return out;
+}
+
+std::optional<ResolvedPath> resolveChild(const ResolvedPath& folder, const std::string& name) {
+    ResolvedPath out = folder;
+    std::string spelt = name;
+    bool linked = false;
+    if (auto found = findEntry(folder.host, name)) {
+        spelt = std::move(found->name);
+        linked = found->link;
+    }
+    out.host /= spelt;
+    out.logical.components.push_back(std::move(spelt));
+    if (linked && !staysInside(folder.root, out.host)) return std::nullopt;
     return out;
 }
 

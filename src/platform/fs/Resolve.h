@@ -22,8 +22,14 @@ struct ResolvedPath {
 // case-insensitive matches in byte order. nullopt when the path is malformed, its letter is
 // unmapped or not present, its share unknown, its root folder missing, or a link on the way
 // leads out of the drive.
-std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& path);
+// `plainFolder`, when given, tells whether every component exists and none is a link: such a
+// resolution can stand as the folder of resolveChild.
+std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& path, bool* plainFolder = nullptr);
 std::optional<ResolvedPath> resolvePath(const DriveMap& map, std::string_view path);
+
+// One more component below `folder`, a plain folder resolved before, resolved as resolvePath
+// would resolve it.
+std::optional<ResolvedPath> resolveChild(const ResolvedPath& folder, const std::string& name);
 
 // The logical path of a host path below a present drive or a share ("C:\Norvane\x.dss");
 // the innermost mapped root wins, the first letter among equals.

@@ -56,6 +56,34 @@ TEST_F(FsTest, LinksLeadingOutOfTheDriveNameNothing) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "outside" / "new.txt"));
 }
 
+// Within a scope a folder is resolved once; the names in it, and any change made through the
+// file system, still count, and links are still refused.
+TEST_F(FsTest, AResolutionScopeKeepsFoldersButNotWhatChanges) {
+    put(tmp / "outside" / "f.txt", "outside");
+    put(c() / "Out" / "first.txt", "1");
+    std::filesystem::create_directory_symlink(tmp / "outside", c() / "escape");
+    std::filesystem::create_symlink(tmp / "outside" / "f.txt", c() / "Out" / "link.txt");
+    const FileSystem::ResolutionScope scope(files);
+
+    EXPECT_FALSE(files.fileExists("C:\\out\\later.txt"));
+    put(c() / "Out" / "LATER.TXT", "2");  // made by someone else meanwhile
+    EXPECT_EQ(files.readWholeFile("C:\\out\\later.txt"), "2");
+
+    EXPECT_FALSE(files.fileExists("C:\\New\\x"));
+    ASSERT_TRUE(files.createFolder("C:\\new"));
+    ASSERT_TRUE(files.writeWholeFile("C:\\NEW\\x", "3"));
+    EXPECT_TRUE(std::filesystem::exists(c() / "new" / "x"));
+
+    ASSERT_TRUE(files.renameFile("C:\\Out", "C:\\Old"));
+    ASSERT_TRUE(files.createFolder("C:\\OUT"));
+    ASSERT_TRUE(files.writeWholeFile("C:\\out\\after.txt", "4"));
+    EXPECT_TRUE(std::filesystem::exists(c() / "OUT" / "after.txt"));
+
+    EXPECT_FALSE(files.fileExists("C:\\escape\\f.txt"));
+    EXPECT_FALSE(files.fileExists("C:\\Old\\link.txt"));
+    EXPECT_TRUE(files.fileExists("C:\\Old\\first.txt"));
+}
+
 // Every malformed or unmapped path: nothing exists, nothing is made, neither in the working
 // folder nor at the host root.
 TEST_F(FsTest, MalformedPathsNeverReachTheHostRootOrWorkingFolder) {
