@@ -1,7 +1,12 @@
-// Converter benchmark: our DSS-to-WAV converter against the ffmpeg command line on the same
-// generated dictation, and our peak memory on a long dictation against a shorter one.
+// Converter benchmark: our DSS-to-WAV converter against its floor and the ffmpeg command line
+// on the same generated dictation, and our peak memory on a long dictation against a shorter one.
 //
 //   bench_converter [--minutes 10] [--long-minutes 60] [--runs 5] [--rate 16000] [--mode sp|lp|16k]
+//
+// The floor is the decoding and resampling alone: the same demuxer, decoders and resampler,
+// the PCM kept in memory, no file, no WAV writer, none of the converter's checks. The
+// converter's cost beyond it is what writing a durable WAV adds; the target is at most 1.05
+// times the floor. The three run interleaved, run by run, so load from elsewhere hits all alike.
 //
 // The 16 kHz mode's dictations repeat the audio blocks of the real recording among the
 // fixtures; the ffmpeg command line cannot read that mode, so only ours is timed there.
@@ -24,7 +29,16 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include "platform/audio/Dss16kDecoder.h"
 #include "platform/audio/DssConverter.h"
+#include "platform/audio/DssDemuxer.h"
+#include "platform/audio/DssHeader.h"
 
 extern char** environ;
 
@@ -100,23 +114,35 @@ std::vector<std::string> ours(const fs::path& in, const fs::path& out, int rate)
     return {self(), "--convert", in.string(), out.string(), std::to_string(rate)};
 }
 
+std::vector<std::string> floorOf(const fs::path& in, int rate) {
+    return {self(), "--floor", in.string(), std::to_string(rate)};
+}
+
 std::vector<std::string> ffmpeg(const fs::path& in, const fs::path& out, int rate) {
     return {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "dss", "-i", in.string(), "-ar",
             std::to_string(rate), "-ac", "1", "-c:a", "pcm_s16le", out.string()};
 }
 
-// Times `runs` conversions; fails when any conversion fails.
-bool timeRuns(const char* who, const std::vector<std::string>& argv, const fs::path& out, int runs,
-              std::vector<double>& seconds, long& maxRssKb) {
+struct Contender {
+    const char* who;
+    std::vector<std::string> argv;
+    std::vector<double> seconds;
+    long maxRssKb = 0;
+};
+
+// Runs every contender once per round, `runs` rounds; fails when any conversion fails.
+bool timeInterleaved(std::vector<Contender>& contenders, const fs::path& out, int runs) {
     for (int i = 0; i < runs; ++i) {
-        fs::remove(out);
-        const Run r = runChild(argv);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s: conversion failed\n", who);
-            return false;
+        for (Contender& c : contenders) {
+            fs::remove(out);
+            const Run r = runChild(c.argv);
+            if (!r.ok) {
+                std::fprintf(stderr, "%s: conversion failed\n", c.who);
+                return false;
+            }
+            c.seconds.push_back(r.seconds);
+            c.maxRssKb = std::max(c.maxRssKb, r.maxRssKb);
         }
-        seconds.push_back(r.seconds);
-        maxRssKb = std::max(maxRssKb, r.maxRssKb);
     }
     return true;
 }
@@ -126,10 +152,111 @@ int childConvert(const char* in, const char* out, const char* rate) {
     return converter.writeFile(in, out, std::atoi(rate)) == 0 ? 0 : 1;
 }
 
+// The floor: the source read in large pieces, split by our demuxer, decoded by libavcodec (or
+// our 16 kHz decoder), resampled by libswresample into one buffer in memory that every frame's
+// samples reuse.
+class Floor {
+public:
+    int run(const char* source, int rate) {
+        using namespace vb::audio;
+        av_log_set_level(AV_LOG_QUIET);
+        const std::optional<DssHeader> header = readDssHeader(source);
+        if (!header || header->audioMode == DssAudioMode::Other) return 1;
+        const DssCodec codec = header->audioMode == DssAudioMode::LP      ? DssCodec::Lp
+                               : header->audioMode == DssAudioMode::Sp16k ? DssCodec::Sp16k
+                                                                          : DssCodec::Sp;
+        const int inRate = codec == DssCodec::Sp ? 11000 : codec == DssCodec::Lp ? 8000 : 16000;
+        if (codec != DssCodec::Sp16k && !openDecoder(codec)) return 1;
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        const AVSampleFormat format = decoder_ ? decoder_->sample_fmt : AV_SAMPLE_FMT_S16;
+        if (swr_alloc_set_opts2(&swr_, &mono, AV_SAMPLE_FMT_S16, rate, &mono, format, inRate, 0, nullptr) < 0 ||
+            swr_init(swr_) < 0)
+            return 1;
+
+        const int fd = ::open(source, O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::lseek(fd, off_t(header->headerBlocks) * off_t(kDssBlockSize), SEEK_SET) < 0) return 1;
+        DssDemuxer demuxer(codec);
+        Dss16kDecoder wide;
+        std::vector<std::uint8_t> chunk(128 * kDssBlockSize);
+        std::vector<DssDemuxer::Packet> packets;
+        std::vector<std::int16_t> widePcm;
+        bool ok = true;
+        for (ssize_t got; ok && (got = ::read(fd, chunk.data(), chunk.size())) > 0;) {
+            for (ssize_t at = 0; ok && at < got; at += ssize_t(kDssBlockSize)) {
+                packets.clear();
+                ok = demuxer.pushBlock(chunk.data() + at, std::min<std::size_t>(kDssBlockSize, got - at), packets);
+                for (const DssDemuxer::Packet& p : packets) {
+                    if (!ok) break;
+                    if (!decoder_) {
+                        widePcm.clear();
+                        wide.decodeFrame(p.data(), widePcm);
+                        const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(widePcm.data())};
+                        ok = resample(planes, int(widePcm.size()));
+                        continue;
+                    }
+                    packet_->data = const_cast<std::uint8_t*>(p.data());
+                    packet_->size = int(p.size());
+                    ok = avcodec_send_packet(decoder_, packet_) >= 0 && receive();
+                }
+            }
+        }
+        ::close(fd);
+        if (decoder_) ok = ok && avcodec_send_packet(decoder_, nullptr) >= 0 && receive();
+        while (ok && resample(nullptr, 0) && produced_ > 0) {}
+        avcodec_free_context(&decoder_);
+        av_packet_free(&packet_);
+        av_frame_free(&frame_);
+        swr_free(&swr_);
+        return ok && samples_ > 0 ? 0 : 1;
+    }
+
+private:
+    bool openDecoder(vb::audio::DssCodec codec) {
+        const bool sp = codec == vb::audio::DssCodec::Sp;
+        const AVCodec* c = avcodec_find_decoder(sp ? AV_CODEC_ID_DSS_SP : AV_CODEC_ID_G723_1);
+        if (!c || !(decoder_ = avcodec_alloc_context3(c)) || !(frame_ = av_frame_alloc()) ||
+            !(packet_ = av_packet_alloc()))
+            return false;
+        av_channel_layout_uninit(&decoder_->ch_layout);
+        decoder_->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+        decoder_->sample_rate = sp ? 11025 : 8000;
+        return avcodec_open2(decoder_, c, nullptr) >= 0;
+    }
+
+    bool receive() {
+        int r;
+        while ((r = avcodec_receive_frame(decoder_, frame_)) >= 0) {
+            const bool ok = resample(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
+            av_frame_unref(frame_);
+            if (!ok) return false;
+        }
+        return r == AVERROR(EAGAIN) || r == AVERROR_EOF;
+    }
+
+    bool resample(const std::uint8_t** in, int samples) {
+        const int room = swr_get_out_samples(swr_, samples);
+        if (room < 0) return false;
+        if (pcm_.size() < std::size_t(room)) pcm_.resize(std::size_t(room));
+        std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(pcm_.data())};
+        produced_ = room ? swr_convert(swr_, planes, room, in, samples) : 0;
+        samples_ += std::uint64_t(std::max(produced_, 0));
+        return produced_ >= 0;
+    }
+
+    AVCodecContext* decoder_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    SwrContext* swr_ = nullptr;
+    std::vector<std::int16_t> pcm_;
+    int produced_ = 0;
+    std::uint64_t samples_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--convert") return childConvert(argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::string(argv[1]) == "--floor") return Floor().run(argv[2], std::atoi(argv[3]));
 
     int minutes = 10, longMinutes = 60, runs = 5, rate = 16000;
     std::string mode = "sp";
@@ -154,25 +281,32 @@ int main(int argc, char** argv) {
     int rc = 1;
     std::printf("generating %d- and %d-minute %s dictations...\n", minutes, longMinutes, mode.c_str());
     if (generate(shortIn, minutes, mode) && generate(longIn, longMinutes, mode)) {
-        std::vector<double> oursSec, ffmpegSec, longSec;
-        long oursKb = 0, ffmpegKb = 0, longKb = 0;
         const bool withFfmpeg = mode != "16k";
-        if (timeRuns("ours", ours(shortIn, out, rate), out, runs, oursSec, oursKb) &&
-            (!withFfmpeg || timeRuns("ffmpeg", ffmpeg(shortIn, out, rate), out, runs, ffmpegSec, ffmpegKb)) &&
-            timeRuns("ours (long)", ours(longIn, out, rate), out, 1, longSec, longKb)) {
-            const double o = median(oursSec);
-            std::printf("%d-minute %s dictation to %d Hz, median of %d runs each:\n", minutes, mode.c_str(),
-                        rate, runs);
-            std::printf("  ours    %8.3f s   peak RSS %7ld KiB   %.3f s per minute of dictation\n", o, oursKb,
-                        o / minutes);
+        std::vector<Contender> short_{{"ours", ours(shortIn, out, rate), {}}, {"floor", floorOf(shortIn, rate), {}}};
+        if (withFfmpeg) short_.push_back({"ffmpeg", ffmpeg(shortIn, out, rate), {}});
+        std::vector<Contender> long_{{"ours (long)", ours(longIn, out, rate), {}}};
+        if (timeInterleaved(short_, out, runs) && timeInterleaved(long_, out, 1)) {
+            const Contender &o = short_[0], &fl = short_[1];
+            const double om = median(o.seconds), flm = median(fl.seconds);
+            std::vector<double> perRun;
+            for (int i = 0; i < runs; ++i) perRun.push_back(o.seconds[i] / fl.seconds[i]);
+            std::printf("%d-minute %s dictation to %d Hz, median of %d interleaved runs each:\n", minutes,
+                        mode.c_str(), rate, runs);
+            std::printf("  ours    %8.3f s   peak RSS %7ld KiB   %.3f s per minute of dictation\n", om, o.maxRssKb,
+                        om / minutes);
+            std::printf("  floor   %8.3f s   peak RSS %7ld KiB   (decoding and resampling to memory)\n", flm,
+                        fl.maxRssKb);
             if (withFfmpeg) {
-                const double f = median(ffmpegSec);
-                std::printf("  ffmpeg  %8.3f s   peak RSS %7ld KiB\n", f, ffmpegKb);
-                std::printf("  ours / ffmpeg time ratio: %.2f\n", o / f);
+                const double f = median(short_[2].seconds);
+                std::printf("  ffmpeg  %8.3f s   peak RSS %7ld KiB\n", f, short_[2].maxRssKb);
+                std::printf("  ours / ffmpeg time ratio: %.2f\n", om / f);
             }
+            std::printf("  ours / floor time ratio: %.3f (median of per-run ratios %.3f; target 1.05 or less)\n",
+                        om / flm, median(perRun));
+            const Contender& l = long_[0];
             std::printf("peak RSS of ours: %d min %ld KiB, %d min %ld KiB (ratio %.2f), %d min took %.3f s\n",
-                        minutes, oursKb, longMinutes, longKb, double(longKb) / double(oursKb), longMinutes,
-                        longSec.front());
+                        minutes, o.maxRssKb, longMinutes, l.maxRssKb, double(l.maxRssKb) / double(o.maxRssKb),
+                        longMinutes, l.seconds.front());
             rc = 0;
         }
     }
