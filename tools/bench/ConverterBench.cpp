@@ -134,7 +134,13 @@ struct Contender {
 bool timeInterleaved(std::vector<Contender>& contenders, const fs::path& out, int runs) {
     for (int i = 0; i < runs; ++i) {
         for (Contender& c : contenders) {
+            // The last output's removal goes to disk before the clock starts, so that no
+            // contender's flush pays for it.
             fs::remove(out);
+            if (const int d = ::open(out.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+                ::syncfs(d);
+                ::close(d);
+            }
             const Run r = runChild(c.argv);
             if (!r.ok) {
                 std::fprintf(stderr, "%s: conversion failed\n", c.who);

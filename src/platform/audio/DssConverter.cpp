@@ -1,11 +1,14 @@
 #include "platform/audio/DssConverter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +33,33 @@ constexpr int kMaxRate = 192000;
 // Slack between the length a header declares and the audio found: less than one 512-byte
 // block of any mode, so a file cut at a block boundary is still caught.
 constexpr std::uint64_t kLengthToleranceMs = 250;
+constexpr std::size_t kReadBlocks = 128;  // 64 KiB a read
+
+// The dictation, open for reading.
+struct Source {
+    explicit Source(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~Source() {
+        if (fd >= 0) ::close(fd);
+    }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    bool open() const { return fd >= 0; }
+    // Fills `buffer` unless the file ends first; the bytes read, or -1.
+    ssize_t readFull(std::uint8_t* buffer, std::size_t size) const {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t r = ::read(fd, buffer + done, size - done);
+            if (r == 0) break;
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return -1;
+            }
+            done += static_cast<std::size_t>(r);
+        }
+        return static_cast<ssize_t>(done);
+    }
+    int fd;
+};
 
 struct CodecFreer {
     void operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
@@ -102,15 +132,17 @@ public:
           outRate_(sampleRate), demuxer_(codec_), writer_(target, sampleRate) {}
 
     int run() {
-        std::ifstream in(source_, std::ios::binary);
-        if (!in) return kConversionNotDss;
-        in.seekg(std::streamoff(header_.headerBlocks) * kDssBlockSize);
-        if (!in) return kConversionNotDss;
+        const Source in(source_);
+        if (!in.open() || ::lseek(in.fd, off_t(header_.headerBlocks) * off_t(kDssBlockSize), SEEK_SET) < 0)
+            return kConversionNotDss;
         if (int r = openDecoder()) return r;
         if (!writer_.open()) return kConversionWriteFailed;
         if (int r = stream(in)) return r;
 
-        switch (writer_.commit()) {
+        const WavWriter::Result committed = writer_.commit();
+        // A long file's samples went out on the writer's own thread: its writing counts too.
+        streamingNanos += writer_.writingThreadCpuNanos();
+        switch (committed) {
             case WavWriter::Result::Ok: return kConversionOk;
             case WavWriter::Result::TargetExists: return kConversionTargetExists;
             case WavWriter::Result::WriteFailed: break;
@@ -119,7 +151,7 @@ public:
     }
 
 private:
-    int stream(std::ifstream& in) {
+    int stream(const Source& in) {
         const StreamingClock clock;
         const std::uint64_t samplesBefore = writer_.samplesWritten();
         const int r = streamBlocks(in);
@@ -127,20 +159,22 @@ private:
         return r;
     }
 
-    int streamBlocks(std::ifstream& in) {
-        std::uint8_t block[kDssBlockSize];
+    int streamBlocks(const Source& in) {
+        // Many blocks a read; a last block cut short ends the stream.
+        std::vector<std::uint8_t> chunk(kReadBlocks * kDssBlockSize);
         std::vector<DssDemuxer::Packet> packets;
-        for (;;) {
-            in.read(reinterpret_cast<char*>(block), sizeof block);
-            const auto got = static_cast<std::size_t>(in.gcount());
-            if (got == 0) break;
-            packets.clear();
-            if (!demuxer_.pushBlock(block, got, packets)) return kConversionDecodeFailed;
-            for (const DssDemuxer::Packet& p : packets)
-                if (int r = decode(p)) return r;
-            if (got < sizeof block) break;
+        for (bool more = true; more;) {
+            const ssize_t got = in.readFull(chunk.data(), chunk.size());
+            if (got < 0) return kConversionNotDss;
+            more = static_cast<std::size_t>(got) == chunk.size();
+            for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += kDssBlockSize) {
+                packets.clear();
+                const std::size_t size = std::min(kDssBlockSize, static_cast<std::size_t>(got) - at);
+                if (!demuxer_.pushBlock(chunk.data() + at, size, packets)) return kConversionDecodeFailed;
+                for (const DssDemuxer::Packet& p : packets)
+                    if (int r = decode(p)) return r;
+            }
         }
-        if (in.bad()) return kConversionNotDss;
         if (decoder_)
             if (int r = drainDecoder()) return r;
         if (int r = drainResampler()) return r;
@@ -171,10 +205,12 @@ private:
             const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(pcm_.data())};
             return resample(planes, static_cast<int>(pcm_.size()), AV_SAMPLE_FMT_S16);
         }
-        if (av_new_packet(packet_.get(), static_cast<int>(p.size())) < 0) return kConversionDecodeFailed;
-        std::memcpy(packet_->data, p.data(), p.size());
+        // The decoder keeps its own copy of a packet it does not own.
+        packet_->data = const_cast<std::uint8_t*>(p.data());
+        packet_->size = static_cast<int>(p.size());
         const int r = avcodec_send_packet(decoder_.get(), packet_.get());
-        av_packet_unref(packet_.get());
+        packet_->data = nullptr;
+        packet_->size = 0;
         if (r < 0) return kConversionDecodeFailed;
         return receiveFrames();
     }
@@ -207,17 +243,17 @@ private:
         return 0;
     }
 
-    // Converts and writes; `produced` tells how many samples came out.
+    // Converts straight into the writer's buffer; `produced` tells how many samples came out.
     int convert(const std::uint8_t** in, int inSamples, int& produced) {
         produced = 0;
         const int room = swr_get_out_samples(resampler_.get(), inSamples);
         if (room < 0) return kConversionDecodeFailed;
         if (room == 0) return 0;
-        if (out_.size() < static_cast<std::size_t>(room)) out_.resize(room);
-        std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(out_.data())};
+        std::uint8_t* planes[1] = {writer_.room(static_cast<std::size_t>(room))};
+        if (!planes[0]) return kConversionWriteFailed;
         const int n = swr_convert(resampler_.get(), planes, room, in, inSamples);
         if (n < 0) return kConversionDecodeFailed;
-        if (!writer_.write(out_.data(), static_cast<std::size_t>(n))) return kConversionWriteFailed;
+        if (!writer_.took(static_cast<std::size_t>(n))) return kConversionWriteFailed;
         produced = n;
         return 0;
     }
@@ -257,7 +293,6 @@ private:
     int outRate_;
     AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
     std::uint64_t inSamples_ = 0;
-    std::vector<std::int16_t> out_;
     std::vector<std::int16_t> pcm_;
     DssDemuxer demuxer_;
     Dss16kDecoder wide_;

@@ -8,13 +8,21 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <ctime>
 #include <unistd.h>
 
 namespace vb::audio {
 namespace {
 
 constexpr std::size_t kHeaderSize = 44;
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 128 * 1024;
+// Buffers waiting for the disk before the caller waits too: 2 MiB in all.
+constexpr std::size_t kMaxBuffers = 16;
+// A file is handed to the writing thread once it has passed this much; a short one never is.
+constexpr std::uint64_t kThreadFrom = 1024 * 1024;
+// The writing thread flushes the file each time this much more has been written.
+constexpr std::uint64_t kFlushStep = 4 * 1024 * 1024;
 constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderSize - 8);
 
 void putLe16(unsigned char* p, std::uint32_t v) {
@@ -77,6 +85,12 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+std::uint64_t threadCpuNow() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
 }  // namespace
 
 WavWriter::WavWriter(std::filesystem::path target, int sampleRate)
@@ -99,44 +113,142 @@ bool WavWriter::open() {
     }
     fs::faults::fileChanged();
     created_ = true;
-    buffer_.reserve(kBufferSize);
-    buffer_.resize(kHeaderSize);
+    buffer_.resize(kBufferSize);
     makeHeader(buffer_.data(), sampleRate_, 0);
+    used_ = kHeaderSize;
     return true;
 }
 
 bool WavWriter::write(const std::int16_t* samples, std::size_t count) {
-    if (failed_ || fd_ < 0) return false;
-    if ((samples_ + count) * 2 > kMaxDataBytes) {
+    // Whole runs of samples go into the buffer at once.
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t n = std::min(std::max<std::size_t>((buffer_.size() - used_) / 2, 1), count - done);
+        std::uint8_t* out = room(n);
+        if (!out) return false;
+        std::memcpy(out, samples + done, n * 2);
+        if (!took(n)) return false;
+        done += n;
+    }
+    return !failed_;
+}
+
+std::uint8_t* WavWriter::room(std::size_t count) {
+    roomFor_ = 0;
+    if (failed_ || fd_ < 0) return nullptr;
+    if (used_ + count * 2 > buffer_.size()) {
+        if (!flushBuffer()) return nullptr;
+        if (count * 2 > buffer_.size()) buffer_.resize(count * 2);
+    }
+    roomFor_ = count;
+    return buffer_.data() + used_;
+}
+
+bool WavWriter::took(std::size_t n) {
+    if (failed_ || fd_ < 0 || n > roomFor_) {
         failed_ = true;
         return false;
     }
-    // Whole runs of samples go into the buffer at once, as little-endian bytes.
-    std::size_t done = 0;
-    while (done < count) {
-        if (buffer_.size() + 2 > kBufferSize && !flushBuffer()) return false;
-        const std::size_t n = std::min((kBufferSize - buffer_.size()) / 2, count - done);
-        const std::size_t at = buffer_.size();
-        buffer_.resize(at + n * 2);
-        unsigned char* out = buffer_.data() + at;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(out, samples + done, n * 2);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                const auto v = static_cast<std::uint16_t>(samples[done + i]);
-                out[2 * i] = static_cast<unsigned char>(v);
-                out[2 * i + 1] = static_cast<unsigned char>(v >> 8);
-            }
-        }
-        done += n;
+    roomFor_ = 0;
+    if ((samples_ + n) * 2 > kMaxDataBytes) {
+        failed_ = true;
+        return false;
     }
-    samples_ += count;
+    // The file holds little-endian samples.
+    if constexpr (std::endian::native != std::endian::little) {
+        unsigned char* p = buffer_.data() + used_;
+        for (std::size_t i = 0; i < n; ++i, p += 2) std::swap(p[0], p[1]);
+    }
+    used_ += n * 2;
+    samples_ += n;
     return true;
 }
 
-bool WavWriter::flushBuffer() {
-    if (!writeAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
-    buffer_.clear();
+bool WavWriter::writeOut(const Buffer& bytes, std::size_t size) {
+    if (!writeAll(fd_, bytes.data(), size)) return false;
+    written_ += size;
+    if (written_ - onDiskTo_ >= kFlushStep) {
+        if (::fdatasync(fd_) != 0) return false;
+        onDiskTo_ = written_;
+    }
+    return true;
+}
+
+void WavWriter::writeLoop() {
+    const std::uint64_t start = threadCpuNow();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return !queue_.empty() || stop_; });
+        if (queue_.empty()) {
+            threadCpuNanos_ = threadCpuNow() - start;  // read only after the join
+            return;
+        }
+        auto [bytes, size] = std::move(queue_.front());
+        queue_.erase(queue_.begin());
+        busy_ = true;
+        const bool skip = writeFailed_;  // after a failure the rest is only drained
+        lock.unlock();
+        const bool ok = skip || writeOut(bytes, size);
+        lock.lock();
+        busy_ = false;
+        if (!ok) writeFailed_ = true;
+        spare_.push_back(std::move(bytes));
+        wake_.notify_all();
+    }
+}
+
+bool WavWriter::flushBuffer(bool last) {
+    if (failed_) return false;
+    if (!thread_.joinable()) {
+        // The buffer past the first megabyte starts the thread. Before that, or without a
+        // thread to be had, the buffer is written here and now.
+        bool started = false;
+        if (!last && written_ >= kThreadFrom) {
+            try {
+                thread_ = std::thread(&WavWriter::writeLoop, this);
+                started = true;
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!started) {
+            if (!writeOut(buffer_, used_)) failed_ = true;
+            used_ = 0;
+            return !failed_;
+        }
+        buffers_ = 1;
+    }
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return writeFailed_ || !spare_.empty() || buffers_ < kMaxBuffers; });
+    if (writeFailed_) {
+        failed_ = true;
+        return false;
+    }
+    Buffer next;
+    if (!spare_.empty()) {
+        next = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        next.resize(kBufferSize);
+        ++buffers_;
+    }
+    queue_.emplace_back(std::move(buffer_), used_);
+    buffer_ = std::move(next);
+    used_ = 0;
+    wake_.notify_all();
+    return true;
+}
+
+bool WavWriter::finishWriting() {
+    if (thread_.joinable()) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return queue_.empty() && !busy_; });
+            stop_ = true;
+            if (writeFailed_) failed_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
     return !failed_;
 }
 
@@ -148,7 +260,7 @@ bool WavWriter::patchSizes() {
 }
 
 WavWriter::Result WavWriter::commit() {
-    if (failed_ || fd_ < 0 || !flushBuffer() || !patchSizes() || ::fsync(fd_) != 0) {
+    if (failed_ || fd_ < 0 || !flushBuffer(true) || !finishWriting() || !patchSizes() || ::fsync(fd_) != 0) {
         discard();
         return Result::WriteFailed;
     }
@@ -170,6 +282,7 @@ WavWriter::Result WavWriter::commit() {
 }
 
 void WavWriter::discard() {
+    finishWriting();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
