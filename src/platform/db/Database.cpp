@@ -68,12 +68,26 @@ Database::Database(sqlite3* db, std::filesystem::path path, const sys::SecretBox
 Database::~Database() {
     for (auto* c : controls_) c->db_ = nullptr;
     if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (auto& [sql, st] : prepared_) sqlite3_finalize(st);
     sqlite3_close_v2(db_);
 }
 
 void Database::attach(DataControl* control) { controls_.push_back(control); }
 
 void Database::detach(DataControl* control) { std::erase(controls_, control); }
+
+sqlite3_stmt* Database::prepared(const std::string& sql, const std::string& context) const {
+    if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+        SQLITE_OK) {
+        std::string message = context + ": " + sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        throw Error(message);
+    }
+    prepared_.emplace(sql, st);
+    return st;
+}
 
 void Database::validate() const {
     std::vector<std::string> problems;
@@ -135,7 +149,10 @@ void Database::rollback() {
 }
 
 std::vector<StoredRow> Database::readRows(const TableSpec& table) const {
-    Statement st(db_, selectSql(table), "Cannot read table " + table.name + " of the settings database");
+    auto sql = selects_.find(&table);
+    if (sql == selects_.end()) sql = selects_.emplace(&table, selectSql(table)).first;
+    const std::string context = "Cannot read table " + table.name + " of the settings database";
+    Statement st(db_, prepared(sql->second, context), context);
     std::vector<StoredRow> rows;
     while (st.step()) {
         StoredRow row{st.integer(0), {}};
@@ -154,7 +171,7 @@ void Database::writeRow(const TableSpec& table, std::int64_t rowid, const std::v
         sql += (i ? ", " : "") + quoteIdentifier(table.fields[static_cast<std::size_t>(fields[i].first)].name) + " = ?";
     sql += " WHERE rowid = ?";
     const std::string context = "Cannot write a row of " + table.name;
-    Statement st(db_, sql, context);
+    Statement st(db_, prepared(sql, context), context);
     int index = 1;
     for (const auto& [field, value] : fields) bindValue(st, index++, value);
     st.bindInt(index, rowid);

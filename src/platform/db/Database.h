@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/Schema.h"
 #include "platform/db/Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vb::sys {
 class SecretBox;
@@ -61,12 +64,17 @@ private:
     Database(sqlite3* db, std::filesystem::path path, const sys::SecretBox* secrets);
     void attach(DataControl* control);
     void detach(DataControl* control);
+    // The statement for `sql`, prepared at its first use and kept while the file is open.
+    // Throws db::Error with `context` when it does not prepare.
+    sqlite3_stmt* prepared(const std::string& sql, const std::string& context) const;
 
     sqlite3* db_;
     std::filesystem::path path_;
     const sys::SecretBox* secrets_;
     bool inTransaction_ = false;
     std::vector<DataControl*> controls_;  // told of commit and rollback, so their rows follow
+    mutable std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+    mutable std::unordered_map<const TableSpec*, std::string> selects_;  // each table's SELECT
 };
 
 // Begins a transaction; rolls it back when it goes out of scope without commit().

@@ -12,7 +12,17 @@ Statement::Statement(sqlite3* db, std::string_view sql, const std::string& conte
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::Statement(sqlite3* db, sqlite3_stmt* prepared, const std::string& context)
+    : db_(db), stmt_(prepared), owned_(false), context_(context) {}
+
+Statement::~Statement() {
+    if (owned_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
 
 void Statement::bindNull(int index) { sqlite3_bind_null(stmt_, index); }
 

@@ -12,6 +12,9 @@ class Statement {
 public:
     // Throws db::Error with `context` and SQLite's message when the SQL does not prepare.
     Statement(sqlite3* db, std::string_view sql, const std::string& context);
+    // A statement prepared once and kept by its owner: used here, then reset for its next use
+    // (its rows ended, its parameters cleared).
+    Statement(sqlite3* db, sqlite3_stmt* prepared, const std::string& context);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -30,6 +33,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool owned_ = true;
     std::string context_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/ui/FsFileSource.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "platform/text/BasicText.h"
 
@@ -12,15 +12,18 @@ std::optional<std::vector<std::string>> FsFileSource::listFiles(const std::strin
     unsigned include = fs::Attr::Normal;
     if (filter.hidden) include |= fs::Attr::Hidden;
     if (filter.system) include |= fs::Attr::System;
-    std::vector<std::string> all;
-    bool listed = false;
     // Several patterns may be joined by ";" ("*.dss;*.wav").
-    for (const auto& one : text::Split(pattern.empty() ? "*.*" : pattern, ';')) {
+    const std::vector<std::string> patterns = text::Split(pattern.empty() ? "*.*" : pattern, ';');
+    if (patterns.size() == 1) return files_.listFiles(folder, patterns.front(), include);
+    std::vector<std::string> all;
+    std::unordered_set<std::string> seen;
+    bool listed = false;
+    for (const auto& one : patterns) {
         auto names = files_.listFiles(folder, one, include);
         if (!names) continue;
         listed = true;
         for (auto& n : *names)
-            if (std::find(all.begin(), all.end(), n) == all.end()) all.push_back(std::move(n));
+            if (seen.insert(n).second) all.push_back(std::move(n));
     }
     if (!listed) return std::nullopt;
     return all;
