@@ -43,6 +43,8 @@ void ListControl::clear() { replaceItems({}); }
 void ListControl::replaceItems(std::vector<std::string> items) {
     touch();
     if (sorted_) std::stable_sort(items.begin(), items.end(), lessNoCase);
+    // A list filled again with what it holds already has nothing to show (a polled folder).
+    if (items == items_ && listIndex_ == -1) return;
     items_ = std::move(items);
     listIndex_ = -1;
     changed(Prop::Items);

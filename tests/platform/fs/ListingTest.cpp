@@ -56,6 +56,18 @@ TEST_F(ListingTest, FoldersAreListedApartAndMissingFoldersAreNoListing) {
     EXPECT_EQ(*files.listFiles("C:\\dss\\sub.dss", "*.*"), Names{});
 }
 
+// What a link leads to may change while the folder that holds the link does not.
+TEST_F(ListingTest, ALinkCountsByWhatItLeadsToAtEachListing) {
+    const auto elsewhere = c() / "elsewhere";
+    put(elsewhere / "t.dss");
+    std::filesystem::create_symlink(elsewhere / "t.dss", c() / "dss" / "link.dss");
+    EXPECT_EQ(*files.listFiles("C:\\dss", "link.dss"), Names{"link.dss"});
+    std::filesystem::remove(elsewhere / "t.dss");
+    std::filesystem::create_directories(elsewhere / "t.dss");
+    EXPECT_EQ(*files.listFiles("C:\\dss", "link.dss"), Names{}) << "a link to a folder is no file";
+    EXPECT_EQ(*files.listFolders("C:\\dss"), (Names{"link.dss", "Sub.dss"}));
+}
+
 TEST_F(ListingTest, AttributesRoundTripAndNormalClearsThem) {
     const char* f = "C:\\dss\\KT05012.DSS";
     EXPECT_EQ(files.getAttributes(f), Attr::Normal);

@@ -4,9 +4,13 @@
 #include <map>
 
 #include "UiHarness.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/ui/FileControls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FsFileSource.h"
 #include "platform/ui/ListView.h"
+#include "support/TestSupport.h"
 
 namespace vb::ui::test {
 namespace {
@@ -89,9 +93,26 @@ TEST_F(HeadlessTest, FileListsListThroughTheFileSourceAndKeepTheirFolderOnFailur
     files.folders["f:\\dss"] = {"KT05013.DSS"};
     EXPECT_TRUE(f.filePending.refresh());
     EXPECT_THAT(f.filePending.items(), ElementsAre("KT05013.DSS"));
+    // Listed again unchanged, it still drops its selection, as every listing does.
+    f.filePending.setListIndex(0);
+    EXPECT_TRUE(f.filePending.refresh());
+    EXPECT_EQ(f.filePending.listIndex(), -1);
     files.folders.clear();
     EXPECT_FALSE(f.filePending.refresh());
     EXPECT_EQ(f.filePending.listCount(), 0);
+}
+
+// Patterns joined by ";" list in their order, each file once however many of them match it.
+TEST(FsFileSource, JoinedPatternsListEachFileOnce) {
+    vb::test::TempDir tmp;
+    for (const char* name : {"a.dss", "b.wav", "c.DSS"}) vb::test::writeFile(tmp / "c" / "in" / name, "x");
+    fs::DriveMap drives;
+    drives.mapDrive('c', tmp / "c", fs::DriveType::Fixed);
+    fs::FileSystem files(drives);
+    FsFileSource source(files);
+    EXPECT_THAT(*source.listFiles("C:\\in", "*.dss;*.wav;a.*", {}), ElementsAre("a.dss", "c.DSS", "b.wav"));
+    EXPECT_THAT(*source.listFiles("C:\\in", "*.mp3;*.wav", {}), ElementsAre("b.wav"));
+    EXPECT_FALSE(source.listFiles("C:\\none", "*.dss;*.wav", {}));
 }
 
 }  // namespace

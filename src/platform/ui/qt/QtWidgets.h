@@ -37,12 +37,15 @@ public:
     bool mirroring = false;
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     QWidget* client_;
+    // A repaint held back while the window was minimised, owed once it is shown again.
+    bool repaintOwed_ = false;
     QMenuBar* bar_ = nullptr;
     bool barShown_ = false;
     QSize clientSize_;

@@ -32,6 +32,7 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtRenderer.h"
 #include "platform/ui/qt/QtRun.h"
+#include "platform/ui/qt/QtWidgets.h"
 #include "support/TestSupport.h"
 
 namespace vb::ui::qt {
@@ -137,6 +138,41 @@ TEST_F(RenderedForm, WindowComesOnFirstShowAndMirrorsModelChanges) {
     EXPECT_FALSE(window->isVisible());
     form.unload();
     EXPECT_EQ(renderer.window(form), nullptr);
+}
+
+// A minimised window is seen by nobody, though the offscreen platform (and an X server with no
+// window manager) keeps it mapped: a blinking light in it paints nothing until it is shown
+// again, and then shows its colour of the moment, and blinks on.
+TEST_F(RenderedForm, AMinimisedWindowPaintsNothingUntilShownAgain) {
+    form.show();
+    QWidget* shape = renderer.widget(form.shpMark);
+    ASSERT_NE(shape, nullptr);
+    int paints = 0;
+    hookEvents(shape, [&](QEvent* e) {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    });
+    auto blink = [&](Color c) {
+        form.shpMark.setFillColor(c);
+        QCoreApplication::processEvents();
+    };
+    blink(rgb(0, 255, 0));
+    EXPECT_GT(paints, 0) << "a shown window paints its changes";
+
+    form.setWindowState(WindowState::Minimized);
+    QCoreApplication::processEvents();
+    paints = 0;
+    for (Color c : {rgb(192, 192, 192), rgb(0, 255, 0), rgb(192, 192, 192), rgb(0, 0, 255)}) blink(c);
+    EXPECT_EQ(paints, 0);
+
+    form.setWindowState(WindowState::Normal);
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints, 0) << "the held-back repaint comes once the window is shown";
+    QImage shown = renderer.window(form)->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(90, 160 + renderer.widget(form.lstFiles)->parentWidget()->y())), QColor(0, 0, 255));
+    paints = 0;
+    blink(rgb(0, 255, 0));
+    EXPECT_GT(paints, 0) << "and it goes on painting its changes";
 }
 
 TEST_F(RenderedForm, AMenuBarGoesAboveTheDesignAreaWithoutCoveringItsBottom) {
