@@ -75,10 +75,14 @@ void DataControl::refresh() {
     if (!db_) throw Error("The data control has no database.");
     if (!source_) throw Error("The data control has no record source.");
     leaveRow();
-    auto rows = db_->readRows(*source_);
-    if (table_ != source_) filledRowid_.reset();
-    table_ = source_;
-    rows_ = std::move(rows);
+    const Database::ChangeMark mark = db_->changeMark();
+    if (!(open_ && table_ == source_ && mark == readMark_)) {
+        auto rows = db_->readRows(*source_);
+        if (table_ != source_) filledRowid_.reset();
+        table_ = source_;
+        rows_ = std::move(rows);
+        readMark_ = mark;
+    }
     journal_.clear();
     open_ = true;
     pos_ = 0;

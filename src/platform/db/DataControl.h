@@ -40,7 +40,8 @@ public:
     void setRecordSource(std::string_view table);
     std::string recordSource() const;
 
-    // Writes pending edits, (re)reads the rows; the first row becomes current.
+    // Writes pending edits, (re)reads the rows; the first row becomes current. Rows read
+    // before are kept when nothing has been written to the file since.
     void refresh();
     // Writes pending edits and drops the rows; the next refresh reopens them.
     void close();
@@ -101,6 +102,7 @@ private:
     const TableSpec* table_ = nullptr;   // of the rows held
     std::vector<StoredRow> rows_;
     bool open_ = false;
+    Database::ChangeMark readMark_;  // taken before rows_ were read
     std::size_t pos_ = 0;  // rows_.size() when past the last row
     bool noMatch_ = false;
     std::optional<std::int64_t> filledRowid_;  // the row the bindings show

@@ -143,9 +143,17 @@ void Database::commit() {
 void Database::rollback() {
     if (!inTransaction_) return;
     inTransaction_ = false;
+    ++rollbacks_;
     for (auto* c : controls_) c->restoreJournal();
     // A failed COMMIT may already have ended SQLite's transaction.
     if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK", "Cannot roll back the settings database");
+}
+
+Database::ChangeMark Database::changeMark() const {
+    const std::string context = "Cannot read the version of the settings database";
+    Statement version(db_, prepared("PRAGMA data_version", context), context);
+    const std::int64_t theirs = version.step() ? version.integer(0) : 0;
+    return {sqlite3_total_changes64(db_), theirs, rollbacks_};
 }
 
 std::vector<StoredRow> Database::readRows(const TableSpec& table) const {

@@ -54,6 +54,16 @@ public:
 
     // The rows of `table` in their presented order.
     std::vector<StoredRow> readRows(const TableSpec& table) const;
+
+    // Taken before rows are read: the same mark later means nothing has been written to the
+    // file since, through this connection or any other, and no transaction was rolled back.
+    struct ChangeMark {
+        std::int64_t ours = 0;    // rows this connection has inserted, changed or deleted
+        std::int64_t theirs = 0;  // what the file says of other connections' commits
+        std::int64_t rollbacks = 0;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark changeMark() const;
     // Writes the given fields (index into table.fields, value as valueForField gives it, secrets
     // already protected) of one row. Throws db::Error, and writes nothing, when a value does
     // not fit or the row is gone.
@@ -72,6 +82,7 @@ private:
     std::filesystem::path path_;
     const sys::SecretBox* secrets_;
     bool inTransaction_ = false;
+    std::int64_t rollbacks_ = 0;
     std::vector<DataControl*> controls_;  // told of commit and rollback, so their rows follow
     mutable std::unordered_map<std::string, sqlite3_stmt*> prepared_;
     mutable std::unordered_map<const TableSpec*, std::string> selects_;  // each table's SELECT

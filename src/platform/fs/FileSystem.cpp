@@ -33,8 +33,14 @@ std::optional<ResolvedPath> FileSystem::resolve(std::string_view path) {
         fail("\"" + std::string(path) + "\" is not a valid path");
         return std::nullopt;
     }
-    if (resolutionScopes_ == 0 || parsed->isRoot()) {
+    if (parsed->isRoot()) {
         auto r = resolvePath(drives_, *parsed);
+        if (!r) fail(parsed->text() + ": the drive or share is not ready");
+        return r;
+    }
+    if (resolutionScopes_ == 0) {
+        auto folder = keptFolder(parsed->parent());
+        auto r = folder ? resolveChild(*folder, parsed->name()) : resolvePath(drives_, *parsed);
         if (!r) fail(parsed->text() + ": the drive or share is not ready");
         return r;
     }
@@ -54,6 +60,48 @@ std::optional<ResolvedPath> FileSystem::resolve(std::string_view path) {
     }
     auto r = resolveChild(kept->second, parsed->name());
     if (!r) fail(parsed->text() + ": the drive or share is not ready");
+    return r;
+}
+
+std::optional<ResolvedPath> FileSystem::keptFolder(const LogicalPath& folder) {
+    const std::string key = folder.text();
+    auto sameRoot = [&](const ResolvedPath& r) {
+        if (folder.kind == LogicalPath::Kind::Share) return drives_.shareRoot(folder.server, folder.share) == r.root;
+        auto d = drives_.drive(folder.letter);
+        return d && d->present && d->root == r.root;
+    };
+    auto sameFolder = [](const std::filesystem::path& host, dev_t dev, ino_t ino) {
+        struct stat st;
+        return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
+    };
+    if (auto it = keptFolders_.find(key); it != keptFolders_.end()) {
+        const KeptFolder& k = it->second;
+        if (sameRoot(k.folder) && folderindex::unchanged(k.way) && sameFolder(k.folder.host, k.dev, k.ino))
+            return k.folder;
+        keptFolders_.erase(it);
+    }
+    bool plain = false;
+    auto r = resolvePath(drives_, folder, &plain);
+    if (!r || !plain) return std::nullopt;  // missing, or reached through a link: resolved whole
+    // Each name on the way marked in its folder, then the folder resolved again: a change
+    // before a mark shows in the second resolution, one after it in the mark.
+    KeptFolder k;
+    std::filesystem::path on = r->root;
+    for (const std::string& component : r->logical.components) {
+        auto m = folderindex::mark(on, component);
+        if (!m) return r;
+        k.way.push_back(std::move(*m));
+        on /= component;
+    }
+    auto again = resolvePath(drives_, folder, &plain);
+    struct stat st;
+    if (!again || !plain || again->host != r->host || ::stat(r->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    k.folder = *r;
+    k.dev = st.st_dev;
+    k.ino = st.st_ino;
+    if (keptFolders_.size() >= 256) keptFolders_.clear();
+    keptFolders_.emplace(key, std::move(k));
     return r;
 }
 

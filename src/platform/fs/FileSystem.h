@@ -20,6 +20,7 @@
 
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FolderIndex.h"
 #include "platform/fs/LogicalPath.h"
 #include "platform/fs/Resolve.h"
 
@@ -170,6 +171,17 @@ private:
     std::vector<std::pair<std::string, std::uint64_t>> copyFaults_;  // logical key, bytes
     int resolutionScopes_ = 0;
     std::unordered_map<std::string, ResolvedPath> resolvedFolders_;  // logical text as written
+
+    // Folders resolved before, kept while the kernel reports no entry created, removed or
+    // renamed in any folder on their way from the root, and the folder is still the same.
+    struct KeptFolder {
+        ResolvedPath folder;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        std::vector<folderindex::Mark> way;
+    };
+    std::optional<ResolvedPath> keptFolder(const LogicalPath& folder);
+    std::unordered_map<std::string, KeptFolder> keptFolders_;  // logical text as written
 };
 
 }  // namespace vb::fs

@@ -28,6 +28,8 @@ namespace {
 constexpr long long kSettleNanos = 2'500'000'000LL;
 // Folders indexed at once; past this the oldest indexes are dropped.
 constexpr std::size_t kMaxFolders = 64;
+// Names whose last change an index remembers.
+constexpr std::size_t kMaxChanged = 4096;
 // What the kernel is asked to report of an indexed folder.
 constexpr std::uint32_t kReported =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
@@ -76,9 +78,14 @@ struct Item {
     std::optional<unsigned> marks;
 };
 
+std::uint64_t generations = 0;
+
 struct Index {
     Stamp stamp;
     int watch = -1;  // kept up to date by the kernel's reports when >= 0
+    std::uint64_t made = ++generations;
+    // lower-cased name -> the generation of its last change reported; dropped past kMaxChanged
+    std::unordered_map<std::string, std::uint64_t> changed;
     unsigned long long used = 0;
     // lower-cased name -> every spelling present, in byte order
     std::map<std::string, std::vector<Item>> names;
@@ -167,9 +174,16 @@ void apply(const inotify_event& e) {
     if (e.len == 0 || e.name[0] == '\0') return;  // the folder itself
     Index& index = it->second;
     const std::string name = e.name;
-    if (e.mask & (IN_CREATE | IN_MOVED_TO)) index.add(name, (e.mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
-    else if (e.mask & (IN_DELETE | IN_MOVED_FROM)) index.remove(name);
-    else if (e.mask & IN_ATTRIB)
+    const bool added = e.mask & (IN_CREATE | IN_MOVED_TO), removed = e.mask & (IN_DELETE | IN_MOVED_FROM);
+    if (added || removed) {
+        if (added) index.add(name, (e.mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
+        else index.remove(name);
+        if (index.changed.size() >= kMaxChanged) {  // every mark taken so far no longer holds
+            index.changed.clear();
+            index.made = ++generations;
+        }
+        index.changed[text::LCase(name)] = ++generations;
+    } else if (e.mask & IN_ATTRIB)
         if (Item* i = index.item(name)) i->marks.reset();
 }
 
@@ -317,6 +331,30 @@ std::optional<std::vector<Entry>> entries(const std::filesystem::path& folder,
         }
     }
     return out;
+}
+
+std::optional<Mark> mark(const std::filesystem::path& folder, const std::string& name) {
+    std::lock_guard lock(mutex);
+    drainReports();
+    auto stamp = stampOf(folder);
+    if (!stamp) return std::nullopt;
+    Index* index = valid(*stamp);
+    if (index && index->watch < 0) return std::nullopt;
+    if (!index) index = watched(folder, *stamp);
+    if (!index) return std::nullopt;
+    return Mark{stamp->dev, stamp->ino, text::LCase(name), generations};
+}
+
+bool unchanged(const std::vector<Mark>& marks) {
+    std::lock_guard lock(mutex);
+    drainReports();
+    for (const Mark& m : marks) {
+        auto it = indexes.find(Key{m.dev, m.ino});
+        if (it == indexes.end() || it->second.watch < 0 || it->second.made > m.generation) return false;
+        auto c = it->second.changed.find(m.name);
+        if (c != it->second.changed.end() && c->second > m.generation) return false;
+    }
+    return true;
 }
 
 Before beforeChange(const std::filesystem::path& folder) {

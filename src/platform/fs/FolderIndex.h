@@ -15,6 +15,9 @@
 // folder's time is that recent is used once and not kept: a change later in the same tick
 // would leave the time as it was. The program's own changes keep a valid index up to date
 // (noteChange), as they may well fall in the tick of the change before them.
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,6 +41,20 @@ struct Entry {
 // reports no changes to it: the caller then reads the folder itself.
 std::optional<std::vector<Entry>> entries(const std::filesystem::path& folder,
                                           const std::function<bool(const std::string&)>& wanted, bool withMarks);
+
+// One entry's name in a folder, at one moment.
+struct Mark {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string name;  // lower-cased
+    std::uint64_t generation = 0;
+};
+// nullopt where the folder cannot be read or the kernel reports no changes to it.
+std::optional<Mark> mark(const std::filesystem::path& folder, const std::string& name);
+// True while no entry of a marked folder whose name equals the marked name without regard to
+// case has been created, removed or renamed since the mark, as the kernel reports, whoever
+// made the change.
+bool unchanged(const std::vector<Mark>& marks);
 
 // Taken before the program creates, removes or renames an entry of `folder`, and handed to
 // noteChange after it.

@@ -50,7 +50,10 @@ void ListControl::replaceItems(std::vector<std::string> items) {
     changed(Prop::Items);
 }
 
-int ListControl::listCount() const { return static_cast<int>(get(items_).size()); }
+int ListControl::listCount() const {
+    touch();
+    return static_cast<int>(items_.size());
+}
 
 std::string ListControl::list(int index) const {
     touch();

@@ -137,6 +137,30 @@ TEST(OwnRowSets, AControlSeesAnothersWriteOnlyAfterItsRefresh) {
     EXPECT_EQ(a.text("RecorderPath"), "g");
 }
 
+// A refresh may keep the rows it read when nothing was written to the file since; whatever
+// was written, by another connection too, or rolled back, it reads them again.
+TEST(OwnRowSets, ARefreshSeesEveryWriteToTheFileWhoeverMadeIt) {
+    SettingsFile f;
+    DataControl a(f.db()), b(f.db());
+    openOn(a, "GeneralSettings");
+    a.refresh();
+    EXPECT_EQ(a.text("RecorderPath"), "");
+    f.sql("UPDATE GeneralSettings SET RecorderPath = 'x'");
+    a.refresh();
+    EXPECT_EQ(a.text("RecorderPath"), "x");
+
+    openOn(b, "GeneralSettings");
+    f.db().begin();
+    b.edit();
+    b.setField("RecorderPath", std::string("h"));
+    b.update();
+    a.refresh();
+    EXPECT_EQ(a.text("RecorderPath"), "h");
+    f.db().rollback();
+    a.refresh();
+    EXPECT_EQ(a.text("RecorderPath"), "x");
+}
+
 TEST(ExplicitWrites, NeedEditAndReadBackTheEditBuffer) {
     SettingsFile f;
     DataControl settings(f.db());

@@ -25,6 +25,27 @@ TEST_F(FsTest, NewEntriesAreCreatedAsWrittenBelowExistingOnes) {
     EXPECT_TRUE(std::filesystem::exists(c() / "Norvane" / "PendingProcessing" / "New.Dss"));
 }
 
+// A folder resolved once is not walked again while nothing on its way changes; whatever
+// another program does to the folders on the way shows at the next resolution.
+TEST_F(FsTest, ResolvedFoldersFollowChangesOnTheirWay) {
+    put(c() / "Work" / "Sub" / "a.txt", "first");
+    EXPECT_EQ(*files.hostPath("c:\\work\\sub\\A.TXT"), c() / "Work" / "Sub" / "a.txt");
+
+    std::filesystem::rename(c() / "Work", c() / "Old");
+    put(c() / "WORK" / "sub" / "a.txt", "second");
+    EXPECT_EQ(*files.hostPath("c:\\work\\sub\\A.TXT"), c() / "WORK" / "sub" / "a.txt");
+    EXPECT_EQ(files.readWholeFile("C:\\Work\\Sub\\a.txt"), "second");
+
+    put(c() / "Work" / "Sub" / "a.txt", "exact");  // an exact spelling now wins
+    EXPECT_EQ(files.readWholeFile("C:\\Work\\Sub\\a.txt"), "exact");
+
+    // The folder on the way becomes a link out of the drive: the path names nothing.
+    std::filesystem::rename(c() / "Work" / "Sub", c() / "Work" / "Gone");
+    std::filesystem::create_directories(tmp / "outside");
+    std::filesystem::create_directory_symlink(tmp / "outside", c() / "Work" / "Sub");
+    EXPECT_FALSE(files.hostPath("C:\\Work\\Sub\\a.txt"));
+}
+
 TEST_F(FsTest, AmongNamesDifferingOnlyInCaseExactWinsElseFirstInByteOrder) {
     put(c() / "a.txt", "lower");
     put(c() / "A.txt", "upper");
