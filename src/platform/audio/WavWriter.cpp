@@ -22,7 +22,7 @@ constexpr std::size_t kMaxBuffers = 16;
 // A file is handed to the writing thread once it has passed this much; a short one never is.
 constexpr std::uint64_t kThreadFrom = 1024 * 1024;
 // The writing thread flushes the file each time this much more has been written.
-constexpr std::uint64_t kFlushStep = 4 * 1024 * 1024;
+constexpr std::uint64_t kFlushStep = 2 * 1024 * 1024;
 constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderSize - 8);
 
 void putLe16(unsigned char* p, std::uint32_t v) {
