@@ -6,7 +6,9 @@
 // The floor is the decoding and resampling alone: the same demuxer, decoders and resampler,
 // the PCM kept in memory, no file, no WAV writer, none of the converter's checks. The
 // converter's cost beyond it is what writing a durable WAV adds; the target is at most 1.05
-// times the floor. The three run interleaved, run by run, so load from elsewhere hits all alike.
+// times the floor, in elapsed time. The three run interleaved, each round started by the next
+// one, so load from elsewhere hits all alike; the CPU ratio (all threads) and the load average
+// beside it tell how far other work on the machine may have moved the figures.
 //
 // The 16 kHz mode's dictations repeat the audio blocks of the real recording among the
 // fixtures; the ffmpeg command line cannot read that mode, so only ours is timed there.
@@ -48,6 +50,7 @@ namespace fs = std::filesystem;
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system, all threads
     long maxRssKb = 0;
     bool ok = false;
 };
@@ -73,6 +76,8 @@ Run runChild(const std::vector<std::string>& argv) {
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.maxRssKb = usage.ru_maxrss;
+    const auto secondsOf = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    run.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -108,6 +113,14 @@ bool generate(const fs::path& out, int minutes, const std::string& mode) {
     return r.ok;
 }
 
+// The one-minute load average: other work on the machine makes the figures noisy.
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string first;
+    in >> first;
+    return first.empty() ? "?" : first;
+}
+
 std::string self() { return fs::read_symlink("/proc/self/exe").string(); }
 
 std::vector<std::string> ours(const fs::path& in, const fs::path& out, int rate) {
@@ -127,13 +140,16 @@ struct Contender {
     const char* who;
     std::vector<std::string> argv;
     std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
     long maxRssKb = 0;
 };
 
-// Runs every contender once per round, `runs` rounds; fails when any conversion fails.
+// Runs every contender once per round, `runs` rounds, each round starting with the next one;
+// fails when any conversion fails.
 bool timeInterleaved(std::vector<Contender>& contenders, const fs::path& out, int runs) {
     for (int i = 0; i < runs; ++i) {
-        for (Contender& c : contenders) {
+        for (std::size_t k = 0; k < contenders.size(); ++k) {
+            Contender& c = contenders[(i + k) % contenders.size()];
             // The last output's removal goes to disk before the clock starts, so that no
             // contender's flush pays for it.
             fs::remove(out);
@@ -147,6 +163,7 @@ bool timeInterleaved(std::vector<Contender>& contenders, const fs::path& out, in
                 return false;
             }
             c.seconds.push_back(r.seconds);
+            c.cpuSeconds.push_back(r.cpuSeconds);
             c.maxRssKb = std::max(c.maxRssKb, r.maxRssKb);
         }
     }
@@ -288,9 +305,10 @@ int main(int argc, char** argv) {
     std::printf("generating %d- and %d-minute %s dictations...\n", minutes, longMinutes, mode.c_str());
     if (generate(shortIn, minutes, mode) && generate(longIn, longMinutes, mode)) {
         const bool withFfmpeg = mode != "16k";
-        std::vector<Contender> short_{{"ours", ours(shortIn, out, rate), {}}, {"floor", floorOf(shortIn, rate), {}}};
-        if (withFfmpeg) short_.push_back({"ffmpeg", ffmpeg(shortIn, out, rate), {}});
-        std::vector<Contender> long_{{"ours (long)", ours(longIn, out, rate), {}}};
+        std::vector<Contender> short_{{"ours", ours(shortIn, out, rate), {}, {}}, {"floor", floorOf(shortIn, rate), {}, {}}};
+        if (withFfmpeg) short_.push_back({"ffmpeg", ffmpeg(shortIn, out, rate), {}, {}});
+        std::vector<Contender> long_{{"ours (long)", ours(longIn, out, rate), {}, {}}};
+        const std::string loadBefore = loadAverage();
         if (timeInterleaved(short_, out, runs) && timeInterleaved(long_, out, 1)) {
             const Contender &o = short_[0], &fl = short_[1];
             const double om = median(o.seconds), flm = median(fl.seconds);
@@ -309,6 +327,9 @@ int main(int argc, char** argv) {
             }
             std::printf("  ours / floor time ratio: %.3f (median of per-run ratios %.3f; target 1.05 or less)\n",
                         om / flm, median(perRun));
+            std::printf("  ours / floor CPU ratio:  %.3f (user and system time of all threads)\n",
+                        median(o.cpuSeconds) / median(fl.cpuSeconds));
+            std::printf("  load average over the runs: %s to %s\n", loadBefore.c_str(), loadAverage().c_str());
             const Contender& l = long_[0];
             std::printf("peak RSS of ours: %d min %ld KiB, %d min %ld KiB (ratio %.2f), %d min took %.3f s\n",
                         minutes, o.maxRssKb, longMinutes, l.maxRssKb, double(l.maxRssKb) / double(o.maxRssKb),

@@ -20,7 +20,7 @@ constexpr std::size_t kBufferSize = 128 * 1024;
 // Buffers waiting for the disk before the caller waits too: 2 MiB in all.
 constexpr std::size_t kMaxBuffers = 16;
 // A file is handed to the writing thread once it has passed this much; a short one never is.
-constexpr std::uint64_t kThreadFrom = 1024 * 1024;
+constexpr std::uint64_t kThreadFrom = 256 * 1024;
 // The writing thread flushes the file each time this much more has been written.
 constexpr std::uint64_t kFlushStep = 2 * 1024 * 1024;
 constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderSize - 8);
@@ -200,7 +200,7 @@ void WavWriter::writeLoop() {
 bool WavWriter::flushBuffer(bool last) {
     if (failed_) return false;
     if (!thread_.joinable()) {
-        // The buffer past the first megabyte starts the thread. Before that, or without a
+        // The buffer past the first 256 KiB starts the thread. Before that, or without a
         // thread to be had, the buffer is written here and now.
         bool started = false;
         if (!last && written_ >= kThreadFrom) {

@@ -4,12 +4,12 @@
 // which commit() finishes, flushes to disk and renames into place. A writer destroyed without
 // a successful commit removes its temporary file.
 //
-// Past its first megabyte, a file is written out by a thread of the writer's own while the
-// caller fills the next buffer, and that thread puts the data on disk every few megabytes, so the flush in commit()
-// has only the last stretch left to wait for. The file appears under its name only after that
-// flush, as before; the earlier ones just spread the disk's work over the conversion. Calls
-// return once their own work is done: commit() waits for the thread, and a failure the thread
-// met fails the next call.
+// Past its first 256 KiB, a file is written out by a thread of the writer's own while the
+// caller fills the next buffer, and that thread puts the data on disk every 2 MiB, so the
+// flush in commit() has only the last stretch left to wait for. The file appears under its
+// name only after that flush, as before; the earlier ones just spread the disk's work over the
+// conversion. Calls return once their own work is done: commit() waits for the thread, and a
+// failure the thread met fails the next call.
 #include <cstddef>
 #include <condition_variable>
 #include <cstdint>
@@ -50,7 +50,7 @@ public:
 private:
     using Buffer = std::vector<unsigned char>;
 
-    // Hands the full buffer over to be written and takes an empty one. The first megabyte, and
+    // Hands the full buffer over to be written and takes an empty one. The first 256 KiB, and
     // the last buffer of a file that never got past it, are written at once, without a thread.
     bool flushBuffer(bool last = false);
     // Waits until everything handed over is written, and stops the thread.
