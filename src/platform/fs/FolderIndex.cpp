@@ -315,16 +315,15 @@ std::optional<std::vector<Entry>> entries(const std::filesystem::path& folder,
     for (auto& [lower, items] : index->names) {
         for (Item& item : items) {
             if (!wanted(item.name)) continue;
-            const std::filesystem::path host = folder / item.name;
             if (item.kind == DT_UNKNOWN) {
                 struct stat st;
-                if (::lstat(host.c_str(), &st) != 0) continue;  // gone; its report is on its way
+                if (::lstat((folder / item.name).c_str(), &st) != 0) continue;  // gone; its report is on its way
                 item.kind = kindOf(st);
             }
             Entry entry{item.name, item.kind, std::nullopt};
             // A link's marks are its target's, which this folder's reports do not cover.
             if (withMarks && (item.kind == DT_REG || item.kind == DT_DIR)) {
-                if (!item.marks) item.marks = readMarks(host);
+                if (!item.marks) item.marks = readMarks(folder / item.name);
                 entry.marks = item.marks;
             }
             out.push_back(std::move(entry));
