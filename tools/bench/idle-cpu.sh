@@ -11,6 +11,9 @@
 #
 # The verdict uses the kernel's run time of the process's threads (/proc/PID/task/*/schedstat,
 # nanoseconds); utime+stime from /proc/PID/stat is printed beside it, in whole clock ticks.
+# Beside it, as the machine's floor, runs a bare process that does nothing but wake on the
+# program's idle timers (500, 750 and 5000 ms): on a loaded or virtual machine every wake-up
+# has a cost of its own that no program can save.
 # Exits 1 when over the target, 2 when the program could not be measured.
 set -euo pipefail
 
@@ -43,9 +46,11 @@ readonly target_per_hour=1.0
 home=$(mktemp -d /tmp/vb-idle-cpu.XXXXXX)
 pid=
 xpid=
+fpid=
 cleanup() {
   set +e
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  [ -n "$fpid" ] && kill "$fpid" 2>/dev/null && wait "$fpid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
   rm -rf "$home"
   return 0
@@ -103,29 +108,49 @@ if [ "$queued" -gt 0 ]; then
 fi
 
 start
+# The floor: wakes when the program's timers would, and does nothing else.
+python3 -c '
+import time
+periods = (0.5, 0.75, 5.0)
+due = [time.monotonic() + p for p in periods]
+while True:
+    wait = min(due) - time.monotonic()
+    if wait > 0:
+        time.sleep(wait)
+    now = time.monotonic()
+    due = [now + p if d <= now + 0.001 else d for d, p in zip(due, periods)]
+' &
+fpid=$!
 sleep "$warmup"
 kill -0 "$pid" 2>/dev/null || { echo "the program ended during the warm-up" >&2; cat "$home/program.log" >&2; exit 2; }
 
 ticks() { sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
-runtime() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {print n + 0}'; }
+runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {print n + 0}'; }
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status"; }
 
 t0=$(ticks)
-r0=$(runtime)
+r0=$(runtime "$pid")
+f0=$(runtime "$fpid")
+c0=$(wakeups)
 w0=$(date +%s.%N)
 sleep "$seconds"
 kill -0 "$pid" 2>/dev/null || { echo "the program ended while measured" >&2; cat "$home/program.log" >&2; exit 2; }
 t1=$(ticks)
-r1=$(runtime)
+r1=$(runtime "$pid")
+f1=$(runtime "$fpid")
+c1=$(wakeups)
 w1=$(date +%s.%N)
 hz=$(getconf CLK_TCK)
 
-read -r span stat_per_hour run_per_hour < <(awk -v t="$((t1 - t0))" -v hz="$hz" -v r="$((r1 - r0))" \
-  -v a="$w0" -v b="$w1" 'BEGIN {s = b - a; printf "%.1f %.2f %.2f\n", s, t / hz * 3600 / s, r / 1e9 * 3600 / s}')
+read -r span stat_per_hour run_per_hour floor_per_hour wakes_per_second < <(awk -v t="$((t1 - t0))" -v hz="$hz" \
+  -v r="$((r1 - r0))" -v f="$((f1 - f0))" -v c="$((c1 - c0))" -v a="$w0" -v b="$w1" \
+  'BEGIN {s = b - a; printf "%.1f %.2f %.2f %.2f %.1f\n", s, t / hz * 3600 / s, r / 1e9 * 3600 / s, f / 1e9 * 3600 / s, c / s}')
 verdict=$run_per_hour
-[ "$(runtime)" = 0 ] && verdict=$stat_per_hour
+[ "$r1" = 0 ] && verdict=$stat_per_hour
 
 echo "idle program $where, $queued queued, ${span} s measured after ${warmup} s:"
 echo "  ${verdict} s of CPU per hour (thread run time); utime+stime ${stat_per_hour} s per hour ($((t1 - t0)) ticks)"
+echo "  ${wakes_per_second} wake-ups a second; a bare process waking on the same timers: ${floor_per_hour} s per hour here now"
 echo "  target: at most ${target_per_hour} s per hour"
 if awk -v v="$verdict" -v t="$target_per_hour" 'BEGIN {exit !(v > t)}'; then
   echo "  OVER the target"

@@ -160,6 +160,26 @@ std::optional<std::vector<std::string>> FileSystem::listFolders(std::string_view
     return list(folder, true, "*", include);
 }
 
+std::string FileSystem::listingKey(const std::filesystem::path& host, std::string_view pattern, unsigned include) {
+    std::string key = host.string();
+    key += '\0';
+    key += pattern;
+    key += '\0';
+    key += std::to_string(include);
+    return key;
+}
+
+std::optional<std::uint64_t> FileSystem::listingVersion(std::string_view folder, std::string_view pattern,
+                                                        unsigned include) {
+    auto r = resolve(folder);
+    if (!r) return std::nullopt;
+    const auto generation = folderindex::generation(r->host);
+    if (!generation) return std::nullopt;
+    auto it = listed_.find(listingKey(r->host, pattern, include));
+    if (it == listed_.end() || it->second != *generation) return std::nullopt;
+    return generation;
+}
+
 namespace {
 
 // A link counts by what it leads to inside the drive: a folder, an ordinary file or nothing.
@@ -189,12 +209,21 @@ std::optional<std::vector<std::string>> FileSystem::list(std::string_view folder
 
     // From the folder's index, where the kernel keeps it up to date: already in listing order.
     const auto takes = [&](const std::string& name) { return isSafeName(name) && matchesWildcard(pattern, name); };
+    // Asked before the listing: a change while it is made then counts as one after it.
+    const auto generation = folderindex::generation(r->host);
     if (auto indexed = folderindex::entries(r->host, takes, hideMarked)) {
         std::vector<std::string> names;
+        bool linked = false;
         for (auto& e : *indexed) {
+            linked = linked || e.kind == DT_LNK;
             const unsigned char kind = e.kind == DT_LNK ? linkedKind(*r, e.name) : e.kind;
             if (kind != wantedKind || hidden(e.name, e.marks)) continue;
             names.push_back(std::move(e.name));
+        }
+        // What a link leads to may change unreported: such a listing is no listing to keep.
+        if (generation && !linked && !folders) {
+            if (listed_.size() >= 64) listed_.clear();
+            listed_[listingKey(r->host, pattern, include)] = *generation;
         }
         return names;
     }

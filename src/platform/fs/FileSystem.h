@@ -94,6 +94,10 @@ public:
     std::optional<std::vector<std::string>> listFiles(std::string_view folder, std::string_view pattern = "*.*",
                                                       unsigned include = Attr::Normal);
     std::optional<std::vector<std::string>> listFolders(std::string_view folder, unsigned include = Attr::Normal);
+    // A number that stays the same while listFiles(folder, pattern, include) would list what it
+    // listed last; nullopt when that cannot be told without listing the folder again.
+    std::optional<std::uint64_t> listingVersion(std::string_view folder, std::string_view pattern = "*.*",
+                                                unsigned include = Attr::Normal);
 
     // Copies under a temporary name in the target folder, flushes, checks the length and
     // renames into place; a failed copy leaves nothing behind and the target untouched. The
@@ -151,6 +155,7 @@ public:
 private:
     std::optional<ResolvedPath> resolve(std::string_view path);
     void forgetResolvedFolders() { resolvedFolders_.clear(); }
+    static std::string listingKey(const std::filesystem::path& host, std::string_view pattern, unsigned include);
     bool existsAs(std::string_view path, bool file, bool folder, const char* missing);
     bool fail(std::string text);
     void notify(FileEvent::Kind kind, const LogicalPath& path);
@@ -182,6 +187,8 @@ private:
     };
     std::optional<ResolvedPath> keptFolder(const LogicalPath& folder);
     std::unordered_map<std::string, KeptFolder> keptFolders_;  // logical text as written
+    // File listings made from a kernel-reported folder index: the index's generation then.
+    std::unordered_map<std::string, std::uint64_t> listed_;
 };
 
 }  // namespace vb::fs

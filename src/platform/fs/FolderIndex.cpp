@@ -84,6 +84,7 @@ struct Index {
     Stamp stamp;
     int watch = -1;  // kept up to date by the kernel's reports when >= 0
     std::uint64_t made = ++generations;
+    std::uint64_t generation = made;  // taken anew at every change a report brings
     // lower-cased name -> the generation of its last change reported; dropped past kMaxChanged
     std::unordered_map<std::string, std::uint64_t> changed;
     unsigned long long used = 0;
@@ -185,6 +186,7 @@ void apply(const inotify_event& e) {
         index.changed[text::LCase(name)] = ++generations;
     } else if (e.mask & IN_ATTRIB)
         if (Item* i = index.item(name)) i->marks.reset();
+    index.generation = ++generations;
 }
 
 // Takes every report waiting, so the watched indexes say what the folders hold now.
@@ -330,6 +332,16 @@ std::optional<std::vector<Entry>> entries(const std::filesystem::path& folder,
         }
     }
     return out;
+}
+
+std::optional<std::uint64_t> generation(const std::filesystem::path& folder) {
+    std::lock_guard lock(mutex);
+    drainReports();
+    auto stamp = stampOf(folder);
+    if (!stamp) return std::nullopt;
+    Index* index = valid(*stamp);
+    if (!index || index->watch < 0) return std::nullopt;
+    return index->generation;
 }
 
 std::optional<Mark> mark(const std::filesystem::path& folder, const std::string& name) {

@@ -42,6 +42,11 @@ struct Entry {
 std::optional<std::vector<Entry>> entries(const std::filesystem::path& folder,
                                           const std::function<bool(const std::string&)>& wanted, bool withMarks);
 
+// A number that stays the same exactly as long as the folder's kernel-reported index does (no
+// two states of any indexes share one): what was listed under it still holds. nullopt where
+// the folder has no such index (yet), or cannot be read.
+std::optional<std::uint64_t> generation(const std::filesystem::path& folder);
+
 // One entry's name in a folder, at one moment.
 struct Mark {
     dev_t dev = 0;

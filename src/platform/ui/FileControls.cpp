@@ -18,9 +18,22 @@ FileListFilter FileListBox::filter() const { return get(filter_); }
 bool FileListBox::relist(const std::string& folder) {
     FileSource* files = app().fileSource();
     if (!files || folder.empty()) return false;
+    // A folder polled while nothing in it changes is not listed again; the listing's other
+    // effect, no item selected, still holds.
+    const auto version = files->listingVersion(folder, pattern_, filter_);
+    if (version && listed_ && listed_->source == files && listed_->folder == folder && listed_->pattern == pattern_ &&
+        listed_->filter == filter_ && listed_->version == *version && listed_->revision == itemsRevision()) {
+        if (listIndex() != -1) replaceItems(items());
+        return true;
+    }
     auto names = files->listFiles(folder, pattern_, filter_);
-    if (!names) return false;
+    if (!names) {
+        listed_.reset();
+        return false;
+    }
     replaceItems(std::move(*names));
+    if (version) listed_ = Listed{files, folder, pattern_, filter_, *version, itemsRevision()};
+    else listed_.reset();
     return true;
 }
 

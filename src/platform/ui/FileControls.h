@@ -2,6 +2,8 @@
 // The file listing controls: files of a folder matching a pattern, the drives, the sub-folders
 // of a folder. They list through the Application's FileSource, when their form loads, when
 // their folder or pattern is set, and on refresh().
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ui/FileSource.h"
@@ -34,6 +36,16 @@ private:
     std::string path_;
     std::string pattern_ = "*.*";
     FileListFilter filter_;
+    // What the items were last listed from, while the source can tell it is unchanged.
+    struct Listed {
+        FileSource* source = nullptr;
+        std::string folder;
+        std::string pattern;
+        FileListFilter filter;
+        std::uint64_t version = 0;
+        unsigned long revision = 0;  // of the items, as the listing left them
+    };
+    std::optional<Listed> listed_;
 };
 
 class DriveListBox : public ListControl {

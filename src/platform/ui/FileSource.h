@@ -1,5 +1,6 @@
 #pragma once
 // Where the file list controls get their listings from; the file-system layer provides it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct DriveEntry {
 struct FileListFilter {
     bool hidden = false;  // list hidden files too
     bool system = false;  // list system files too
+    bool operator==(const FileListFilter&) const = default;
 };
 
 class FileSource {
@@ -24,6 +26,12 @@ public:
     virtual std::optional<std::vector<std::string>> listFiles(const std::string& folder,
                                                               const std::string& pattern,
                                                               FileListFilter filter) = 0;
+    // A number that stays the same while listFiles(folder, pattern, filter) would list what it
+    // listed last, so a polled folder need not be listed again; nullopt when it cannot be told.
+    virtual std::optional<std::uint64_t> listingVersion(const std::string& /*folder*/, const std::string& /*pattern*/,
+                                                        FileListFilter /*filter*/) {
+        return std::nullopt;
+    }
     // Full paths of the sub-folders of `folder`; nullopt when it cannot be listed.
     virtual std::optional<std::vector<std::string>> listFolders(const std::string& folder) = 0;
     // The drives present now, by letter.

@@ -6,12 +6,26 @@
 
 namespace vb::ui {
 
-std::optional<std::vector<std::string>> FsFileSource::listFiles(const std::string& folder,
-                                                                const std::string& pattern,
-                                                                FileListFilter filter) {
+namespace {
+unsigned includedMarks(FileListFilter filter) {
     unsigned include = fs::Attr::Normal;
     if (filter.hidden) include |= fs::Attr::Hidden;
     if (filter.system) include |= fs::Attr::System;
+    return include;
+}
+}  // namespace
+
+std::optional<std::uint64_t> FsFileSource::listingVersion(const std::string& folder, const std::string& pattern,
+                                                          FileListFilter filter) {
+    // One pattern only: the joined ones are listed apart and merged.
+    if (pattern.find(';') != std::string::npos) return std::nullopt;
+    return files_.listingVersion(folder, pattern.empty() ? "*.*" : pattern, includedMarks(filter));
+}
+
+std::optional<std::vector<std::string>> FsFileSource::listFiles(const std::string& folder,
+                                                                const std::string& pattern,
+                                                                FileListFilter filter) {
+    const unsigned include = includedMarks(filter);
     // Several patterns may be joined by ";" ("*.dss;*.wav").
     const std::vector<std::string> patterns = text::Split(pattern.empty() ? "*.*" : pattern, ';');
     if (patterns.size() == 1) return files_.listFiles(folder, patterns.front(), include);

@@ -24,6 +24,7 @@ void ListControl::addItem(const std::string& item, int index) {
                         : size;
     }
     items_.insert(items_.begin() + index, item);
+    ++itemsRevision_;
     if (listIndex_ >= index) ++listIndex_;
     changed(Prop::Items);
 }
@@ -33,6 +34,7 @@ void ListControl::removeItem(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()))
         throw std::out_of_range("no item " + std::to_string(index) + " in " + name());
     items_.erase(items_.begin() + index);
+    ++itemsRevision_;
     if (listIndex_ == index) listIndex_ = -1;
     else if (listIndex_ > index) --listIndex_;
     changed(Prop::Items);
@@ -45,6 +47,7 @@ void ListControl::replaceItems(std::vector<std::string> items) {
     if (sorted_) std::stable_sort(items.begin(), items.end(), lessNoCase);
     // A list filled again with what it holds already has nothing to show (a polled folder).
     if (items == items_ && listIndex_ == -1) return;
+    if (items != items_) ++itemsRevision_;
     items_ = std::move(items);
     listIndex_ = -1;
     changed(Prop::Items);
@@ -86,6 +89,7 @@ void ListControl::setSorted(bool s) {
     std::string selected = list(listIndex_);
     bool had = listIndex_ >= 0;
     std::stable_sort(items_.begin(), items_.end(), lessNoCase);
+    ++itemsRevision_;
     if (had) listIndex_ = static_cast<int>(std::find(items_.begin(), items_.end(), selected) - items_.begin());
     changed(Prop::Items);
 }

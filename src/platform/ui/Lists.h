@@ -38,9 +38,12 @@ protected:
     virtual void selectionChanged() {}
     // No item selected any more, without a Click: the user typed over the selection.
     void dropSelection();
+    // Moves on at every change to the items.
+    unsigned long itemsRevision() const { return itemsRevision_; }
 
 private:
     std::vector<std::string> items_;
+    unsigned long itemsRevision_ = 0;
     int listIndex_ = -1;
     bool sorted_ = false;
 };

@@ -115,5 +115,38 @@ TEST(FsFileSource, JoinedPatternsListEachFileOnce) {
     EXPECT_FALSE(source.listFiles("C:\\none", "*.dss;*.wav", {}));
 }
 
+// A folder polled while nothing in it changes is not listed again; every change shows at the
+// next poll all the same, and so does a list the program filled by hand.
+TEST_F(HeadlessTest, APolledFileListShowsEveryChangeToItsFolder) {
+    vb::test::TempDir tmp;
+    const auto folder = tmp / "c" / "queue";
+    for (const char* name : {"a.dss", "b.dss"}) vb::test::writeFile(folder / name, "x");
+    fs::DriveMap drives;
+    drives.mapDrive('c', tmp / "c", fs::DriveType::Fixed);
+    fs::FileSystem files(drives);
+    FsFileSource source(files);
+    app.setFileSource(&source);
+    auto& list = app.addForm<ListForm>().filePending;
+    auto poll = [&] {
+        EXPECT_TRUE(list.setPath("C:\\queue"));
+        return list.items();
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_THAT(poll(), ElementsAre("a.dss", "b.dss"));
+    list.setListIndex(1);
+    EXPECT_THAT(poll(), ElementsAre("a.dss", "b.dss"));
+    EXPECT_EQ(list.listIndex(), -1) << "a listing selects nothing";
+
+    vb::test::writeFile(folder / "c.dss", "x");  // another program's
+    EXPECT_THAT(poll(), ElementsAre("a.dss", "b.dss", "c.dss"));
+    std::filesystem::rename(folder / "a.dss", folder / "d.dss");
+    EXPECT_THAT(poll(), ElementsAre("b.dss", "c.dss", "d.dss"));
+    ASSERT_TRUE(files.setAttributes("C:\\queue\\b.dss", fs::Attr::Hidden));
+    for (int i = 0; i < 3; ++i) EXPECT_THAT(poll(), ElementsAre("c.dss", "d.dss"));
+    list.addItem("typed.dss");
+    EXPECT_THAT(poll(), ElementsAre("c.dss", "d.dss"));
+    list.setPattern("c.*");
+    EXPECT_THAT(poll(), ElementsAre("c.dss"));
+}
+
 }  // namespace
 }  // namespace vb::ui::test
