@@ -88,6 +88,8 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 fs::path fixturesDir() {
     if (const char* env = std::getenv("VOXBRIDGE_FIXTURES"); env && *env) return env;
     return VOXBRIDGE_FIXTURES_DEFAULT;
@@ -329,6 +331,9 @@ int main(int argc, char** argv) {
                         om / flm, median(perRun));
             std::printf("  ours / floor CPU ratio:  %.3f (user and system time of all threads)\n",
                         median(o.cpuSeconds) / median(fl.cpuSeconds));
+            // On a busy machine the fastest run of each is the one least disturbed.
+            std::printf("  ours / floor fastest runs: %.3f (%.3f s against %.3f s)\n",
+                        fastest(o.seconds) / fastest(fl.seconds), fastest(o.seconds), fastest(fl.seconds));
             std::printf("  load average over the runs: %s to %s\n", loadBefore.c_str(), loadAverage().c_str());
             const Contender& l = long_[0];
             std::printf("peak RSS of ours: %d min %ld KiB, %d min %ld KiB (ratio %.2f), %d min took %.3f s\n",

@@ -139,10 +139,7 @@ public:
         if (!writer_.open()) return kConversionWriteFailed;
         if (int r = stream(in)) return r;
 
-        const WavWriter::Result committed = writer_.commit();
-        // A long file's samples went out on the writer's own thread: its writing counts too.
-        streamingNanos += writer_.writingThreadCpuNanos();
-        switch (committed) {
+        switch (writer_.commit()) {
             case WavWriter::Result::Ok: return kConversionOk;
             case WavWriter::Result::TargetExists: return kConversionTargetExists;
             case WavWriter::Result::WriteFailed: break;

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <ctime>
 #include <unistd.h>
 
 namespace vb::audio {
@@ -17,11 +16,7 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 44;
 constexpr std::size_t kBufferSize = 128 * 1024;
-// Buffers waiting for the disk before the caller waits too: 2 MiB in all.
-constexpr std::size_t kMaxBuffers = 16;
-// A file is handed to the writing thread once it has passed this much; a short one never is.
-constexpr std::uint64_t kThreadFrom = 256 * 1024;
-// The writing thread flushes the file each time this much more has been written.
+// The flushing thread is asked to put the file on disk each time this much more was written.
 constexpr std::uint64_t kFlushStep = 2 * 1024 * 1024;
 constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderSize - 8);
 
@@ -83,12 +78,6 @@ void syncFolder(const std::filesystem::path& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-std::uint64_t threadCpuNow() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
 
 }  // namespace
@@ -164,90 +153,53 @@ bool WavWriter::took(std::size_t n) {
     return true;
 }
 
-bool WavWriter::writeOut(const Buffer& bytes, std::size_t size) {
-    if (!writeAll(fd_, bytes.data(), size)) return false;
-    written_ += size;
-    if (written_ - onDiskTo_ >= kFlushStep) {
-        if (::fdatasync(fd_) != 0) return false;
-        onDiskTo_ = written_;
-    }
-    return true;
-}
-
-void WavWriter::writeLoop() {
-    const std::uint64_t start = threadCpuNow();
+void WavWriter::flushLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return !queue_.empty() || stop_; });
-        if (queue_.empty()) {
-            threadCpuNanos_ = threadCpuNow() - start;  // read only after the join
-            return;
-        }
-        auto [bytes, size] = std::move(queue_.front());
-        queue_.erase(queue_.begin());
-        busy_ = true;
-        const bool skip = writeFailed_;  // after a failure the rest is only drained
+        wake_.wait(lock, [this] { return flushAsked_ || stop_; });
+        if (stop_) break;  // commit() flushes what is left
+        flushAsked_ = false;
         lock.unlock();
-        const bool ok = skip || writeOut(bytes, size);
+        const bool ok = ::fdatasync(fd_) == 0;
         lock.lock();
-        busy_ = false;
-        if (!ok) writeFailed_ = true;
-        spare_.push_back(std::move(bytes));
-        wake_.notify_all();
+        if (!ok) flushFailed_ = true;
     }
 }
 
-bool WavWriter::flushBuffer(bool last) {
+bool WavWriter::flushBuffer() {
     if (failed_) return false;
+    if (!writeAll(fd_, buffer_.data(), used_)) failed_ = true;
+    written_ += used_;
+    used_ = 0;
+    if (failed_) return false;
+    if (written_ - flushAskedAt_ < kFlushStep) return true;
+    flushAskedAt_ = written_;
     if (!thread_.joinable()) {
-        // The buffer past the first 256 KiB starts the thread. Before that, or without a
-        // thread to be had, the buffer is written here and now.
-        bool started = false;
-        if (!last && written_ >= kThreadFrom) {
-            try {
-                thread_ = std::thread(&WavWriter::writeLoop, this);
-                started = true;
-            } catch (const std::system_error&) {
-            }
+        try {
+            thread_ = std::thread(&WavWriter::flushLoop, this);
+        } catch (const std::system_error&) {
+            return true;  // no early flushes then: commit() still flushes everything
         }
-        if (!started) {
-            if (!writeOut(buffer_, used_)) failed_ = true;
-            used_ = 0;
-            return !failed_;
-        }
-        buffers_ = 1;
     }
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return writeFailed_ || !spare_.empty() || buffers_ < kMaxBuffers; });
-    if (writeFailed_) {
+    std::lock_guard lock(mutex_);
+    if (flushFailed_) {
         failed_ = true;
         return false;
     }
-    Buffer next;
-    if (!spare_.empty()) {
-        next = std::move(spare_.back());
-        spare_.pop_back();
-    } else {
-        next.resize(kBufferSize);
-        ++buffers_;
-    }
-    queue_.emplace_back(std::move(buffer_), used_);
-    buffer_ = std::move(next);
-    used_ = 0;
-    wake_.notify_all();
+    flushAsked_ = true;
+    wake_.notify_one();
     return true;
 }
 
-bool WavWriter::finishWriting() {
+bool WavWriter::finishFlushing() {
     if (thread_.joinable()) {
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return queue_.empty() && !busy_; });
+            std::lock_guard lock(mutex_);
             stop_ = true;
-            if (writeFailed_) failed_ = true;
         }
-        wake_.notify_all();
+        wake_.notify_one();
         thread_.join();
+        if (flushFailed_) failed_ = true;
     }
     return !failed_;
 }
@@ -260,7 +212,7 @@ bool WavWriter::patchSizes() {
 }
 
 WavWriter::Result WavWriter::commit() {
-    if (failed_ || fd_ < 0 || !flushBuffer(true) || !finishWriting() || !patchSizes() || ::fsync(fd_) != 0) {
+    if (failed_ || fd_ < 0 || !flushBuffer() || !finishFlushing() || !patchSizes() || ::fsync(fd_) != 0) {
         discard();
         return Result::WriteFailed;
     }
@@ -282,7 +234,7 @@ WavWriter::Result WavWriter::commit() {
 }
 
 void WavWriter::discard() {
-    finishWriting();
+    finishFlushing();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

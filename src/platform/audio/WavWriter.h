@@ -4,19 +4,17 @@
 // which commit() finishes, flushes to disk and renames into place. A writer destroyed without
 // a successful commit removes its temporary file.
 //
-// Past its first 256 KiB, a file is written out by a thread of the writer's own while the
-// caller fills the next buffer, and that thread puts the data on disk every 2 MiB, so the
-// flush in commit() has only the last stretch left to wait for. The file appears under its
-// name only after that flush, as before; the earlier ones just spread the disk's work over the
-// conversion. Calls return once their own work is done: commit() waits for the thread, and a
-// failure the thread met fails the next call.
+// Every 2 MiB written, a thread of the writer's own is asked to put the file on disk while
+// the caller goes on, so the flush in commit() has only the last stretch left to wait for.
+// The file appears under its name only after that flush, as before; the earlier ones just
+// spread the disk's work over the conversion. commit() stops the thread before its own flush,
+// and a flush the thread saw fail fails the next call.
 #include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace vb::audio {
@@ -44,19 +42,13 @@ public:
     Result commit();
 
     std::uint64_t samplesWritten() const { return samples_; }
-    // CPU time the writing thread has spent, once commit() or a failure has stopped it.
-    std::uint64_t writingThreadCpuNanos() const { return threadCpuNanos_; }
 
 private:
-    using Buffer = std::vector<unsigned char>;
-
-    // Hands the full buffer over to be written and takes an empty one. The first 256 KiB, and
-    // the last buffer of a file that never got past it, are written at once, without a thread.
-    bool flushBuffer(bool last = false);
-    // Waits until everything handed over is written, and stops the thread.
-    bool finishWriting();
-    bool writeOut(const Buffer& bytes, std::size_t size);
-    void writeLoop();
+    // Writes the buffer out, and every 2 MiB asks for an early flush.
+    bool flushBuffer();
+    // Stops the flushing thread; false when a flush it made failed.
+    bool finishFlushing();
+    void flushLoop();
     bool patchSizes();
     void discard();
 
@@ -68,24 +60,19 @@ private:
     bool failed_ = false;
     bool committed_ = false;
     std::uint64_t samples_ = 0;
-    Buffer buffer_;  // the caller's; its whole size is usable, the first used_ bytes taken
+    std::vector<unsigned char> buffer_;  // its whole size is usable; the first used_ bytes are taken
     std::size_t used_ = 0;
     std::size_t roomFor_ = 0;  // samples the last room() made space for
+    std::uint64_t written_ = 0;       // bytes in the file
+    std::uint64_t flushAskedAt_ = 0;  // written_ when the last early flush was asked for
 
-    // Shared with the writing thread, under mutex_.
+    // Shared with the flushing thread, under mutex_.
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<std::pair<Buffer, std::size_t>> queue_;  // buffers to write, oldest first, and their sizes
-    std::vector<Buffer> spare_;                          // written buffers, for the caller to reuse
-    std::size_t buffers_ = 0;                            // buffers made in all
-    bool busy_ = false;                                  // the thread is writing one
+    bool flushAsked_ = false;
     bool stop_ = false;
-    bool writeFailed_ = false;
-    // The writing side's alone.
-    std::uint64_t written_ = 0;    // bytes in the file
-    std::uint64_t onDiskTo_ = 0;   // bytes before this were flushed
-    std::uint64_t threadCpuNanos_ = 0;
+    bool flushFailed_ = false;
 };
 
 }  // namespace vb::audio

@@ -39,7 +39,7 @@ bool stream(WavWriter& w, std::size_t total) {
     return true;
 }
 
-// From a few samples to past several flushes of the writing thread: every sample in order,
+// From a few samples to past several early flushes: every sample in order,
 // little-endian, after a header that tells the length.
 TEST(WavWriterStream, EverySampleLandsInOrderWhateverTheLength) {
     for (const std::size_t total : {std::size_t(0), std::size_t(3), std::size_t(70'000), std::size_t(5'300'001)}) {
@@ -85,7 +85,7 @@ TEST(WavWriterStream, WriteRefusedMidwayFailsAndLeavesNothing) {
     {
         WavWriter w(target, 16000);
         ASSERT_TRUE(w.open());
-        stream(w, 4'000'000);  // may fail already, once the thread has met the refusal
+        EXPECT_FALSE(stream(w, 4'000'000));
         result = w.commit();
     }
     ::setrlimit(RLIMIT_FSIZE, &old);
@@ -94,7 +94,7 @@ TEST(WavWriterStream, WriteRefusedMidwayFailsAndLeavesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-// A writer given up before its commit removes what it wrote, also while its thread is busy.
+// A writer given up before its commit removes what it wrote, also while an early flush may run.
 TEST(WavWriterStream, WriterDroppedBeforeCommitLeavesNothing) {
     test::TempDir dir;
     {
