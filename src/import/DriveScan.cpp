@@ -87,7 +87,9 @@ void DetectRecorderDrive(frame::Program& program) {
     for (char letter = 'd'; letter <= 'z' && !found; ++letter) {
         s.RecorderDrive = std::string(1, letter);
         s.RecorderBrand.clear();
-        found = probeLetter(files, letter);
+        // A letter with no drive behind it holds no recorder: its marker files are not asked for.
+        const auto drive = files.drives().drive(letter);
+        found = drive && drive->present ? probeLetter(files, letter) : nullptr;
         s.FolderFound = found != nullptr;
     }
     if (!found) return;

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/text/BasicText.h"
 #include "platform/ui/Application.h"
@@ -14,19 +15,30 @@ Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name
 Form::~Form() {
     activeControl_ = nullptr;
     // Controls go while the form's members are still whole; later ones may sit in earlier ones.
-    while (!controls_.empty()) controls_.pop_back();
+    while (!controls_.empty()) {
+        byName_.erase(controls_.back()->name());
+        controls_.pop_back();
+    }
 }
+
+std::size_t Form::NameHash::operator()(std::string_view name) const {
+    std::size_t h = 14695981039346656037ull;
+    for (char ch : name) h = (h ^ static_cast<std::size_t>(std::tolower(static_cast<unsigned char>(ch)))) * 1099511628211ull;
+    return h;
+}
+
+bool Form::NameEquals::operator()(std::string_view a, std::string_view b) const { return text::IEquals(a, b); }
 
 void Form::adopt(std::unique_ptr<Control> c) {
     if (control(c->name()))
         throw std::invalid_argument("two controls named " + c->name() + " on " + name_);
+    byName_.emplace(c->name(), c.get());
     controls_.push_back(std::move(c));
 }
 
 Control* Form::control(std::string_view controlName) const {
-    for (const auto& c : controls_)
-        if (text::IEquals(c->name(), controlName)) return c.get();
-    return nullptr;
+    auto it = byName_.find(controlName);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 std::vector<Control*> Form::tabOrder() const {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Control.h"
@@ -137,6 +138,16 @@ private:
     Application& app_;
     std::string name_;
     std::vector<std::unique_ptr<Control>> controls_;
+    // The controls by name without regard to case: the polling ticks reach theirs by name.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NameEquals {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::unordered_map<std::string, Control*, NameHash, NameEquals> byName_;
     bool armed_ = false;
     bool loaded_ = false;
     bool visible_ = false;
