@@ -30,6 +30,11 @@
 // bytes: listings, stats, opens, fsyncs, renames, database work, busy tests, and the kernel's
 // work for them. The overhead is what is left of it over the plain durable file work. Each is
 // given as the median of the rounds, beside the lowest and the highest.
+//
+// Every folder goes under the temporary folder (TMPDIR). On a disk, flushes and the file
+// system's own bookkeeping for new and removed files take most of the own cost, and vary with
+// what else the machine writes; with TMPDIR on a tmpfs (/dev/shm) a flush costs nothing and
+// the figures show the program's own work alone.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
