@@ -125,7 +125,7 @@ sleep "$warmup"
 kill -0 "$pid" 2>/dev/null || { echo "the program ended during the warm-up" >&2; cat "$home/program.log" >&2; exit 2; }
 
 ticks() { sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
-runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {print n + 0}'; }
+runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f\n", n}'; }
 wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status"; }
 
 t0=$(ticks)
