@@ -284,6 +284,18 @@ Index* watched(const std::filesystem::path& folder, const Stamp& stamp) {
 
 unsigned char kindOf(const struct stat& st) { return static_cast<unsigned char>(IFTODT(st.st_mode)); }
 
+// The kernel-reported index of `folder`, read now when there is none yet; nullptr where the
+// folder is gone or its changes are not reported. Called with the mutex held.
+Index* reportedIndex(const std::filesystem::path& folder, Stamp& stamp) {
+    drainReports();
+    auto current = stampOf(folder);
+    if (!current) return nullptr;
+    stamp = *current;
+    Index* index = valid(stamp);
+    if (index && index->watch < 0) return nullptr;
+    return index ? index : watched(folder, stamp);
+}
+
 }  // namespace
 
 std::optional<std::string> findInsensitive(const std::filesystem::path& folder, const std::string& name) {
@@ -306,12 +318,8 @@ std::optional<std::string> findInsensitive(const std::filesystem::path& folder, 
 std::optional<std::vector<Entry>> entries(const std::filesystem::path& folder,
                                           const std::function<bool(const std::string&)>& wanted, bool withMarks) {
     std::lock_guard lock(mutex);
-    drainReports();
-    auto stamp = stampOf(folder);
-    if (!stamp) return std::nullopt;
-    Index* index = valid(*stamp);
-    if (index && index->watch < 0) return std::nullopt;
-    if (!index) index = watched(folder, *stamp);
+    Stamp stamp;
+    Index* index = reportedIndex(folder, stamp);
     if (!index) return std::nullopt;
     std::vector<Entry> out;
     for (auto& [lower, items] : index->names) {
@@ -346,14 +354,9 @@ std::optional<std::uint64_t> generation(const std::filesystem::path& folder) {
 
 std::optional<Mark> mark(const std::filesystem::path& folder, const std::string& name) {
     std::lock_guard lock(mutex);
-    drainReports();
-    auto stamp = stampOf(folder);
-    if (!stamp) return std::nullopt;
-    Index* index = valid(*stamp);
-    if (index && index->watch < 0) return std::nullopt;
-    if (!index) index = watched(folder, *stamp);
-    if (!index) return std::nullopt;
-    return Mark{stamp->dev, stamp->ino, text::LCase(name), generations};
+    Stamp stamp;
+    if (!reportedIndex(folder, stamp)) return std::nullopt;
+    return Mark{stamp.dev, stamp.ino, text::LCase(name), generations};
 }
 
 bool unchanged(const std::vector<Mark>& marks) {
