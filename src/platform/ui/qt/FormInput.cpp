@@ -130,9 +130,14 @@ void FormView::wireInput(Control& c, QWidget& w) {
                     if (e->type() == QEvent::MouseMove) {
                         c.userMouseMove(mouseButtons(m->buttons()), shift, x, y);
                     } else if (e->type() == QEvent::MouseButtonPress) {
+                        self->inMouseHandler_ = true;
                         c.userMouseDown(mouseButtons(m->button()), shift, x, y);
+                        if (self) self->inMouseHandler_ = false;
                     } else {
+                        self->inMouseHandler_ = true;
                         c.userMouseUp(mouseButtons(m->button()), shift, x, y);
+                        if (!self) return false;
+                        self->inMouseHandler_ = false;
                         bool click = clickedByMouse(c.kind()) && m->button() == Qt::LeftButton &&
                                      w.rect().contains(p) && !*afterDouble;
                         *afterDouble = false;

@@ -278,6 +278,14 @@ void FormView::mirrorWindow(FormChange what) {
             break;
         case FormChange::Hidden: window_->hide(); break;
         case FormChange::Focus:
+            // Taken from a button between its press and its release, the focus would cost
+            // the button its click.
+            if (inMouseHandler_) {
+                QPointer<FormView> self(this);
+                QMetaObject::invokeMethod(
+                    window_, [self] { if (self) self->mirrorWindow(FormChange::Focus); }, Qt::QueuedConnection);
+                break;
+            }
             if (Control* active = form_.activeControl())
                 if (QWidget* w = widgetFor(*active); w && window_->isVisible()) w->setFocus(Qt::OtherFocusReason);
             break;

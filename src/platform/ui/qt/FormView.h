@@ -60,6 +60,9 @@ private:
     FormWindow* window_;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<const Menu*, QAction*> actions_;
+    // Set while the model handles a mouse press or release, before the widget under the mouse
+    // has seen it: a focus the handler moves is given to Qt once that widget is done.
+    bool inMouseHandler_ = false;
 };
 
 }  // namespace vb::ui::qt

@@ -210,6 +210,23 @@ TEST_F(RenderedForm, ClicksReachTheModelWhichDecidesTheResult) {
     EXPECT_EQ(check->checkState(), Qt::Unchecked);
 }
 
+// A MouseUp handler that moves the focus elsewhere (as a window's focus sink does) still
+// lets the click of the box under the mouse through.
+TEST_F(RenderedForm, FocusMovedOnMouseUpKeepsTheClick) {
+    int clicks = 0;
+    form.chkInside.onMouseUp = [&](int, int, int, int) { form.txtName.setFocus(); };
+    form.chkInside.onClick = [&] { ++clicks; };
+    form.show();
+    auto* check = widget<QCheckBox>(form.chkInside);
+    check->window()->activateWindow();
+    QApplication::setActiveWindow(check->window());
+    for (int i = 1; i <= 2; ++i) {
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, check->height() / 2));
+        QApplication::processEvents();
+        EXPECT_EQ(clicks, i);
+    }
+}
+
 TEST_F(RenderedForm, ListChoicesGoBothWaysWithoutEcho) {
     int clicks = 0;
     form.lstFiles.onClick = [&] { ++clicks; };
