@@ -59,9 +59,7 @@ void fillEditor(frame::Program& program, const std::string& bytes) {
     }
     auto device = [&](const char* key, long cut) { return text::Left(get("DEVICE", key, " ").value, cut); };
     tab.serialBoxes[0]->setText(device("VA", 16));
-    device("APOFF", 255);
     tab.serialBoxes[1]->setText(device("CONFERENCE", 16));
-    for (const char* unused : {"SC", "FIRSTSTART", "MICVOLUME", "COUNTRY", "VOLUME", "AUMODE"}) device(unused, 255);
     for (int l = 0; l < 3; ++l)
         if (auto item = modeItem(device(ModeKeys[l], 255))) selectMode(program, Lists[l], *item);
     tab.serialBoxes[2]->setText(device("NRMODE", 16));

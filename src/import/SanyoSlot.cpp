@@ -165,7 +165,7 @@ void PollSanyoRecorder(frame::Program& program) {
     moveIntoBuffer(program);
 
     if (!s.ImportInProgress)
-        StartImportCount(program, buffer.setPath(s.SanyoBufferFolder) && buffer.refresh() ? buffer.listCount() : 0);
+        StartImportCount(program, buffer.setPath(s.SanyoBufferFolder) ? buffer.listCount() : 0);
     ImportSanyoBufferDictations(program);
     EndImportRun(program, buffer, s.SanyoBufferFolder);
 }

@@ -80,8 +80,7 @@ void CountTransportTick(frame::Program& program) {
         s.TransportTick = 0;
         frame::Operations::run(program.ops.TransportPendingDictations);
     }
-    ui::FileListBox& pendingProcessing = mainwin::fileList(program, "FileListPendingProcessing");
-    if (pendingProcessing.setPath(s.PendingProcessingFolder)) pendingProcessing.refresh();
+    RelistPendingProcessing(program);
 }
 
 namespace {

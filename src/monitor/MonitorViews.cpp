@@ -78,14 +78,14 @@ std::string ListingCaption(View view, int count, const std::string& length) {
 void ListDictationFolder(ActivityMonitorWindow& w, View view) {
     frame::Program& program = w.program();
     bool backup = view == View::Backup;
-    auto prefix = [&] { return backup ? w.backupFolder() + "\\" : std::string(PendingTransportPath) + "\\"; };
+    const std::string backupFolder = backup ? w.backupFolder() : std::string();
     w.ListedLengthText = "00:00:00";
 
     std::vector<std::string> names;
     w.ListedFolder.clear();
     // With no backup folder set there is nothing to list (never the root of a drive).
-    if (!backup || !w.backupFolder().empty()) {
-        w.ListedFolder = prefix();
+    if (!backup || !backupFolder.empty()) {
+        w.ListedFolder = (backup ? backupFolder : std::string(PendingTransportPath)) + "\\";
         if (auto listed = program.files.listFiles(w.ListedFolder, "*.*")) names = std::move(*listed);
     }
     // Reading the lengths lets go of a preview's file.
@@ -117,13 +117,11 @@ void ListDictationFolder(ActivityMonitorWindow& w, View view) {
         ++w.ListingBreatherCount;
         w.txtListingDocumentsCount.setText(std::to_string(w.ListedCount + 1));
         ParseDictationFileName(name, w.Parsed);
-        std::string path = prefix() + name;
-        w.ListedFileLength = wavLengthMs(program, path);
+        const std::string path = w.ListedFolder + name;
+        // A DSS dictation's length is estimated from its size; only a WAV header is read.
+        const auto estimate = dssEstimateMs(program, name, path);
+        w.ListedFileLength = estimate ? *estimate : wavLengthMs(program, path);
         w.ListedLengthText = FormatDuration(w.ListedFileLength);
-        if (auto estimate = dssEstimateMs(program, name, path)) {
-            w.ListedFileLength = *estimate;
-            w.ListedLengthText = FormatDuration(w.ListedFileLength);
-        }
         addRow(w);
         ++w.ListedCount;
         w.ListedTotalLength += w.ListedFileLength;
