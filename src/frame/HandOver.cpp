@@ -12,12 +12,9 @@ MainWindow& mainWindow(Program& program) { return dynamic_cast<MainWindow&>(prog
 
 bool busy(Program& program) { return status::IsBusy(ProgramStatus(program)); }
 
-// A blinker stopped in its dark phase leaves the status shown.
-void stopPolling(MainWindow& w) {
-    w.tmrImportFiles.setEnabled(false);
-    w.tmrDisconnect.setEnabled(false);
-    w.lblShapeMessage.setVisible(true);
-    w.shapeMessage.setVisible(true);
+void stopPolling(Program& program) {
+    mainWindow(program).tmrImportFiles.setEnabled(false);
+    StopDisconnectBlinker(program);
 }
 
 // The taking window is shown when this program has it; until then only the main window's own
@@ -42,7 +39,7 @@ void ToolboxTakeOver(Program& program) {
     MainWindow& w = mainWindow(program);
     w.txtSpare.setFocus();
     if (busy(program)) return;
-    stopPolling(w);
+    stopPolling(program);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&w.mnuAbout, &w.cmdToolbox, &w.mnuFile, &w.mnuActivity})
         c->setEnabled(true);
     w.frameMessage.setVisible(true);
@@ -53,7 +50,7 @@ void ToolboxTakeOver(Program& program) {
 void AboutTakeOver(Program& program) {
     MainWindow& w = mainWindow(program);
     if (busy(program)) return;
-    stopPolling(w);
+    stopPolling(program);
     w.hide();
     showWindow(program, "frmAbout");
 }
@@ -61,7 +58,7 @@ void AboutTakeOver(Program& program) {
 void ActivityMonitorTakeOver(Program& program) {
     MainWindow& w = mainWindow(program);
     if (ProgramStatus(program) != status::Idle) return;
-    stopPolling(w);
+    stopPolling(program);
     w.hide();
     showWindow(program, "frmView");
 }

@@ -1,6 +1,7 @@
 #include "frame/ProgramStatus.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Timer.h"
 
 namespace vb::frame {
 
@@ -13,6 +14,12 @@ void SetProgramStatus(Program& program, const std::string& text) {
 
 std::string ProgramStatus(const Program& program) {
     return program.control<ui::Label>("frmMain", "lblShapeMessage").caption();
+}
+
+void StopDisconnectBlinker(Program& program) {
+    program.control<ui::Timer>("frmMain", "tmrDisconnect").setEnabled(false);
+    program.control<ui::Label>("frmMain", "lblShapeMessage").setVisible(true);
+    program.control<ui::Shape>("frmMain", "shapeMessage").setVisible(true);
 }
 
 }  // namespace vb::frame

@@ -9,5 +9,8 @@ namespace vb::frame {
 
 void SetProgramStatus(Program& program, const std::string& status);
 std::string ProgramStatus(const Program& program);
+// Stops the disconnect blinker; the status caption and its shape are left visible, whatever
+// its phase.
+void StopDisconnectBlinker(Program& program);
 
 }  // namespace vb::frame

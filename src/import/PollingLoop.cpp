@@ -77,9 +77,5 @@ void DisconnectBlinkerTick(frame::Program& program) {
 
 void StartDisconnectBlinker(frame::Program& program) { mainwin::tmrDisconnect(program).setEnabled(true); }
 
-void StopDisconnectBlinker(frame::Program& program) {
-    mainwin::tmrDisconnect(program).setEnabled(false);
-    showStatus(program, true);
-}
 
 }  // namespace vb::import

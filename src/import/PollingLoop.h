@@ -27,7 +27,5 @@ void ServeRecorderSlot(frame::Program& program, int slot);
 void DisconnectBlinkerTick(frame::Program& program);
 // Starts the blinker.
 void StartDisconnectBlinker(frame::Program& program);
-// Stops the blinker; the status caption and its shape are left visible, whatever its phase.
-void StopDisconnectBlinker(frame::Program& program);
 
 }  // namespace vb::import

@@ -1,5 +1,7 @@
 #include "toolbox/CloseToolbox.h"
 
+#include "frame/ProgramStatus.h"
+
 #include "platform/text/BasicText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Timer.h"
@@ -57,12 +59,7 @@ void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
     ignoringFailure([&] { frame::Operations::run(program.ops.InitializeSettingsAndFolders); });
     program.state.TransportTick = 0;
     program.state.DriveTypeCheckPending = true;
-    ignoringFailure([&] {
-        program.control<ui::Timer>(MainWindow, "tmrDisconnect").setEnabled(false);
-        // The blinker may have stopped in its dark phase.
-        program.control<ui::Label>(MainWindow, "lblShapeMessage").setVisible(true);
-        program.control<ui::Shape>(MainWindow, "shapeMessage").setVisible(true);
-    });
+    ignoringFailure([&] { frame::StopDisconnectBlinker(program); });
     ignoringFailure([&] { program.control<ui::Label>(MainWindow, "lblSending").setVisible(true); });
     ignoringFailure([&] { program.control<ui::Shape>(MainWindow, "shapeSending").setVisible(true); });
     ignoringFailure([&] { program.control<ui::Timer>(MainWindow, "tmrImportFiles").setEnabled(true); });
