@@ -200,7 +200,7 @@ public:
 
         const int fd = ::open(source, O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::lseek(fd, off_t(header->headerBlocks) * off_t(kDssBlockSize), SEEK_SET) < 0) return 1;
-        DssDemuxer demuxer(codec);
+        DssDemuxer demuxer(codec, header->audioMode == DssAudioMode::SPVariable);
         Dss16kDecoder wide;
         std::vector<std::uint8_t> chunk(128 * kDssBlockSize);
         std::vector<DssDemuxer::Packet> packets;
@@ -214,7 +214,8 @@ public:
                     if (!ok) break;
                     if (!decoder_) {
                         widePcm.clear();
-                        wide.decodeFrame(p.data(), widePcm);
+                        ok = wide.decodeFrame(p.data(), widePcm);
+                        if (!ok) break;
                         const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(widePcm.data())};
                         ok = resample(planes, int(widePcm.size()));
                         continue;

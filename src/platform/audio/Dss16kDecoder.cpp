@@ -9,7 +9,7 @@ namespace {
 
 using namespace dss16k;
 
-constexpr int kFrameSamples = kSubframes * kSubframeLength;
+static_assert(Dss16kDecoder::kFrameSamples == kSubframes * kSubframeLength);
 
 // Binomial coefficients C(n, k) for n < 72, k <= 7: the pulse positions are a
 // combinatorial number.
@@ -57,6 +57,16 @@ double roundSample(double x) {
     return std::floor(x + 0.5);
 }
 
+// Every value the decoder keeps stays in the 16-bit range, as in a 16-bit codec: frames of the
+// largest gains, repeated, would otherwise drive it past any number. Speech stays well inside
+// (the real recording among the fixtures peaks at about half of it), so this changes no sample
+// of it.
+double saturate(double x) {
+    if (x > 32767) return 32767;
+    if (x < -32768) return -32768;
+    return x;
+}
+
 std::int16_t toSample(double x) {
     const double r = roundSample(x);
     return static_cast<std::int16_t>(r > 32767 ? 32767 : r);
@@ -73,13 +83,14 @@ struct Subframe {
 
 Dss16kDecoder::Dss16kDecoder() : window_(kTaps - 1, 0.0), position_(kTaps - 1) {}
 
-void Dss16kDecoder::decodeFrame(const std::uint8_t* frame, std::vector<std::int16_t>& out) {
-    std::array<double, kFrameSamples> pcm12;
-    synthesise(frame, pcm12);
+bool Dss16kDecoder::decodeFrame(const std::uint8_t* frame, std::vector<std::int16_t>& out) {
+    Synthesis pcm12;
+    if (!synthesise(frame, pcm12)) return false;
     resample(pcm12, out);
+    return true;
 }
 
-void Dss16kDecoder::synthesise(const std::uint8_t* frame, std::array<double, 288>& pcm12) {
+bool Dss16kDecoder::synthesise(const std::uint8_t* frame, Synthesis& pcm12) {
     BitReader bits(frame);
     double k[kOrder];
     for (int i = 0; i < kOrder; ++i) k[i] = kReflection[i][bits.read(kReflectionBits[i])];
@@ -123,34 +134,65 @@ void Dss16kDecoder::synthesise(const std::uint8_t* frame, std::array<double, 288
             rest -= kBinomials.c[order][pos];
             e[pos] += kPulseAmplitude32768[s.amplitude[p]] / 32768.0 * lead;
         }
+        for (double& v : e) v = saturate(v);
 
         for (int i = 0; i + kSubframeLength < kHistory; ++i) excitation_[i] = excitation_[i + kSubframeLength];
         for (int j = 0; j < kSubframeLength; ++j) excitation_[kHistory - kSubframeLength + j] = e[j];
 
         // Lattice synthesis driven by the reflection coefficients, then de-emphasis.
         for (int j = 0; j < kSubframeLength; ++j) {
-            double f = e[j] - k[kOrder - 1] * lattice_[kOrder - 1];
+            double f = saturate(e[j] - k[kOrder - 1] * lattice_[kOrder - 1]);
             for (int m = kOrder - 2; m >= 0; --m) {
-                f -= k[m] * lattice_[m];
-                lattice_[m + 1] = k[m] * f + lattice_[m];
+                f = saturate(f - k[m] * lattice_[m]);
+                lattice_[m + 1] = saturate(k[m] * f + lattice_[m]);
             }
             lattice_[0] = f;
-            const double y = f + deemphasis_ * kDeemphasis;
+            const double y = saturate(f + deemphasis_ * kDeemphasis);
             deemphasis_ = y;
             pcm12[sf * kSubframeLength + j] = roundSample(y);
         }
     }
+    // Saturation keeps every number finite; should one not be, nothing after it can be trusted.
+    double all = deemphasis_;
+    for (double v : lattice_) all += v;
+    for (double v : excitation_) all += v;
+    return std::isfinite(all);
 }
 
 // Four outputs for every three inputs: phases 0, 3, 2, 1 of the filter, the input moving on by
-// one after each phase but 0.
-void Dss16kDecoder::resample(const std::array<double, 288>& pcm12, std::vector<std::int16_t>& out) {
+// one after each phase but 0. Each output's sum runs over the taps in one fixed order; the
+// outputs of whole groups of four are summed side by side, each in that same order, so that
+// the additions of one do not wait on those of the next.
+void Dss16kDecoder::resample(const Synthesis& pcm12, std::vector<std::int16_t>& out) {
     window_.insert(window_.end(), pcm12.begin(), pcm12.end());
+    const double* taps = kResampler.taps;
+    constexpr int kLast = kTaps - 1;
+    // Two groups, eight outputs, a pass.
+    while (phase_ == 0 && position_ + 5 < window_.size()) {
+        const double* x = window_.data() + position_;
+        double a[8]{};
+        for (int t = 0; t < kLast; ++t) {
+            const double* h = taps + 4 * t;
+            a[0] += x[-t] * h[0];
+            a[1] += x[-t] * h[3];
+            a[2] += x[1 - t] * h[2];
+            a[3] += x[2 - t] * h[1];
+            a[4] += x[3 - t] * h[0];
+            a[5] += x[3 - t] * h[3];
+            a[6] += x[4 - t] * h[2];
+            a[7] += x[5 - t] * h[1];
+        }
+        a[0] += x[-kLast] * taps[kResamplerTaps - 1];
+        a[4] += x[3 - kLast] * taps[kResamplerTaps - 1];
+        for (double v : a) out.push_back(toSample(v));
+        position_ += 6;
+    }
+    // Whatever is left, one output at a time.
     while (position_ < window_.size()) {
         const double* x = window_.data() + position_;
         double acc = 0;
-        for (int t = 0; t < kTaps - 1; ++t) acc += x[-t] * kResampler.taps[phase_ + 4 * t];
-        if (phase_ == 0) acc += x[-(kTaps - 1)] * kResampler.taps[kResamplerTaps - 1];
+        for (int t = 0; t < kLast; ++t) acc += x[-t] * taps[phase_ + 4 * t];
+        if (phase_ == 0) acc += x[-kLast] * taps[kResamplerTaps - 1];
         out.push_back(toSample(acc));
         phase_ += 3;
         if (phase_ > 3) {

@@ -15,16 +15,23 @@ public:
     static constexpr int kOutputRate = 16000;
     static constexpr std::size_t kFrameBytes = 41;  // 328 bits, first bit in the top of byte 0
 
+    static constexpr int kSynthesisRate = 12000;
+    static constexpr std::size_t kFrameSamples = 288;  // at kSynthesisRate
+    using Synthesis = std::array<double, kFrameSamples>;
+
     Dss16kDecoder();
-    // Appends the 16 kHz samples the frame completes to `out`.
-    void decodeFrame(const std::uint8_t* frame, std::vector<std::int16_t>& out);
+    // Appends the 16 kHz samples the frame completes to `out`. False when the frame drove the
+    // decoder's state beyond any number (the decoder is then of no further use).
+    [[nodiscard]] bool decodeFrame(const std::uint8_t* frame, std::vector<std::int16_t>& out);
+
+    // decodeFrame in its two halves, for measuring them apart: the frame's 12 kHz samples
+    // (false as above), then their 16 kHz samples.
+    [[nodiscard]] bool synthesise(const std::uint8_t* frame, Synthesis& pcm12);
+    void resample(const Synthesis& pcm12, std::vector<std::int16_t>& out);
 
 private:
     static constexpr int kHistory = 187;  // longest pitch lag + 1
     static constexpr int kTaps = 101;     // resampler samples looked at per output
-
-    void synthesise(const std::uint8_t* frame, std::array<double, 288>& pcm12);
-    void resample(const std::array<double, 288>& pcm12, std::vector<std::int16_t>& out);
 
     std::array<double, kHistory> excitation_{};  // newest sample last
     std::array<double, 14> lattice_{};

@@ -30,9 +30,13 @@ namespace {
 
 constexpr int kMinRate = 4000;
 constexpr int kMaxRate = 192000;
-// Slack between the length a header declares and the audio found: less than one 512-byte
-// block of any mode, so a file cut at a block boundary is still caught.
+// Slack between the length a header declares in milliseconds and the audio found: less than
+// one 512-byte block of any mode, so a file cut at a block boundary is still caught.
 constexpr std::uint64_t kLengthToleranceMs = 250;
+// A length in whole seconds drops the fraction, so complete audio is never shorter than it;
+// one frame of slack (30 ms in LP, 24 ms in the other modes) for a last frame the recorder
+// counted and the file does not hold whole.
+constexpr std::uint64_t kWholeSecondToleranceMs = 30;
 constexpr std::size_t kReadBlocks = 128;  // 64 KiB a read
 
 // The dictation, open for reading.
@@ -96,6 +100,7 @@ int trueRate(DssCodec codec) {
 DssCodec codecOf(DssAudioMode mode) {
     switch (mode) {
         case DssAudioMode::LP: return DssCodec::Lp;
+        case DssAudioMode::SPVariable: return DssCodec::Sp;
         case DssAudioMode::Sp16k: return DssCodec::Sp16k;
         default: return DssCodec::Sp;
     }
@@ -129,7 +134,8 @@ public:
     Conversion(const std::filesystem::path& source, const std::filesystem::path& target,
                int sampleRate, const DssHeader& header)
         : source_(source), header_(header), codec_(codecOf(header.audioMode)), inRate_(trueRate(codec_)),
-          outRate_(sampleRate), demuxer_(codec_), writer_(target, sampleRate) {}
+          outRate_(sampleRate), demuxer_(codec_, header.audioMode == DssAudioMode::SPVariable),
+          writer_(target, sampleRate) {}
 
     int run() {
         const Source in(source_);
@@ -198,7 +204,8 @@ private:
     int decode(const DssDemuxer::Packet& p) {
         if (!decoder_) {
             pcm_.clear();
-            wide_.decodeFrame(p.data(), pcm_);
+            // A frame that drives the decoder beyond any number would leave the rest silent.
+            if (!wide_.decodeFrame(p.data(), pcm_)) return kConversionDecodeFailed;
             const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(pcm_.data())};
             return resample(planes, static_cast<int>(pcm_.size()), AV_SAMPLE_FMT_S16);
         }
@@ -278,7 +285,8 @@ private:
     int checkComplete() const {
         if (inSamples_ == 0) return kConversionCutShort;
         const std::uint64_t foundMs = inSamples_ * 1000 / static_cast<std::uint64_t>(inRate_);
-        if (header_.lengthMs && foundMs + kLengthToleranceMs < *header_.lengthMs)
+        const std::uint64_t tolerance = header_.lengthInWholeSeconds ? kWholeSecondToleranceMs : kLengthToleranceMs;
+        if (header_.lengthMs && foundMs + tolerance < *header_.lengthMs)
             return kConversionCutShort;
         return 0;
     }

@@ -8,23 +8,52 @@ namespace {
 constexpr std::size_t kBlockHeader = 6;
 constexpr std::size_t kPayload = 512 - kBlockHeader;
 constexpr std::size_t kSpPacket = 42;
-constexpr std::size_t kSpSwappedRead = 40;
+constexpr std::size_t kSpFrame = 41;
+constexpr std::size_t kSpShortFrame = 9;
 constexpr std::size_t kSp16kFrameBits = 328;
 constexpr std::size_t kLpFrameBytes[4] = {24, 20, 4, 1};
 
 std::size_t atLeastZero(long v) { return v < 0 ? 0 : static_cast<std::size_t>(v); }
 
+std::size_t frameCount(const std::uint8_t* h) {
+    const std::uint8_t count = h[2] == 0 || h[2] == 0xFF ? h[5] : h[2];
+    return count == 0xFF ? 0 : count;
+}
+
+// SP reads: a frame of n bytes starting on a word takes n + 1 bytes (the last one is the first
+// byte of the next frame, which starts in mid word); one starting in mid word takes n - 1 more.
+constexpr std::size_t wordRead(std::size_t frame) { return frame + 1; }
+constexpr std::size_t midWordRead(std::size_t frame) { return frame - 1; }
+
+// Variable-rate SP: a frame whose first byte has its top bit clear is a short one.
+std::size_t spFrameLength(bool variable, std::uint8_t firstByte) {
+    return variable && !(firstByte & 0x80) ? kSpShortFrame : kSpFrame;
+}
+
 }  // namespace
 
-DssDemuxer::DssDemuxer(DssCodec codec) : codec_(codec) {}
+DssDemuxer::DssDemuxer(DssCodec codec, bool variableRate)
+    : codec_(codec), variable_(variableRate && codec == DssCodec::Sp) {}
+
+std::size_t DssDemuxer::startBits(const std::uint8_t* h) const {
+    const std::size_t bits = std::size_t(h[1]) << 4 | h[0] >> 4;
+    if (bits != 0) return bits;
+    return std::size_t(h[0] & 0x0F) << 8 | h[3];
+}
+
+bool DssDemuxer::startsInMidWord(const std::uint8_t* h) const {
+    return codec_ == DssCodec::Sp && (startBits(h) >> 3) % 2 == 1;
+}
 
 std::size_t DssDemuxer::anchor(const std::uint8_t* h) const {
+    const long bits = static_cast<long>(startBits(h));
     switch (codec_) {
         // In SP a frame starting in mid word is reached through the whole word in front of it.
-        case DssCodec::Sp: return atLeastZero(2L * h[1] + ((h[0] & 0x80) ? 2 : 0) - long(kBlockHeader));
-        case DssCodec::Lp: return atLeastZero(2L * h[1] - long(kBlockHeader));
+        case DssCodec::Sp: return atLeastZero((bits >> 3) + (startsInMidWord(h) ? 1 : 0) - long(kBlockHeader));
+        // LP frames start on a word, whatever the top half of byte 0 says.
+        case DssCodec::Lp: return atLeastZero((h[1] ? 2L * h[1] : bits >> 3) - long(kBlockHeader));
         // Word offset in byte 1, bit offset within the word in the top half of byte 0.
-        case DssCodec::Sp16k: return atLeastZero(16L * h[1] + (h[0] >> 4) - long(8 * kBlockHeader));
+        case DssCodec::Sp16k: return atLeastZero(bits - long(8 * kBlockHeader));
     }
     return 0;
 }
@@ -39,42 +68,56 @@ std::uint8_t DssDemuxer::unit(const std::uint8_t* payload, std::size_t i) const 
     return (word >> (15 - i % 16)) & 1u;
 }
 
+std::size_t DssDemuxer::headUnits() const {
+    if (codec_ == DssCodec::Lp) return 1;
+    // A frame on a word has its first byte second in the word.
+    if (variable_ && !swap_) return 2;
+    return 0;
+}
+
 std::size_t DssDemuxer::readLength() const {
+    if (collected_.size() < headUnits()) return 0;
     switch (codec_) {
-        case DssCodec::Sp: return swap_ ? kSpSwappedRead : kSpPacket;
-        case DssCodec::Lp: return collected_.empty() ? 0 : kLpFrameBytes[collected_[0] & 3];
+        case DssCodec::Sp:
+            return swap_ ? midWordRead(spFrameLength(variable_, swapByte_))
+                         : wordRead(spFrameLength(variable_, variable_ ? collected_[1] : 0x80));
+        case DssCodec::Lp: return kLpFrameBytes[collected_[0] & 3];
         case DssCodec::Sp16k: return kSp16kFrameBits;
     }
     return 0;
 }
 
-std::size_t DssDemuxer::frameCapacity() const {
-    switch (codec_) {
-        case DssCodec::Sp: return kPayload / kSpSwappedRead + 1;
-        case DssCodec::Lp: return kPayload;
-        case DssCodec::Sp16k: return kPayload * 8 / kSp16kFrameBits + 1;
+std::size_t DssDemuxer::owed(const std::uint8_t* payload, std::size_t units) const {
+    if (collected_.empty()) {
+        // A frame in mid word whose first byte came with the frame before still needs its read.
+        return codec_ == DssCodec::Sp && swap_ ? readLength() : 0;
     }
-    return 0;
+    if (const std::size_t length = readLength()) return length - collected_.size();
+    // Variable-rate SP, one byte of a frame on a word read: the next byte tells its length.
+    if (units == 0) return 0;
+    return wordRead(spFrameLength(true, payload[0])) - collected_.size();
 }
 
 void DssDemuxer::finishRead(std::vector<Packet>& packets) {
     Packet& p = packets.emplace_back();
     const std::vector<std::uint8_t>& r = collected_;
     switch (codec_) {
-        case DssCodec::Sp:
+        case DssCodec::Sp: {
             p.assign(kSpPacket, 0);
+            const std::size_t n = swap_ ? r.size() + 1 : r.size() - 1;  // the frame's bytes
             if (!swap_) {
                 std::copy(r.begin(), r.end(), p.begin());
-                swapByte_ = r[40];
+                swapByte_ = r[n - 1];
             } else {
                 // Back into the decoder's order: the shared word's first byte, then the rest.
-                for (std::size_t i = 0; i + 2 < kSpPacket; i += 2) p[i] = r[i + 1];
-                for (std::size_t i = 3; i < kSpPacket; i += 2) p[i] = r[i - 3];
+                for (std::size_t i = 0; i + 1 < n; i += 2) p[i] = r[i + 1];
+                for (std::size_t i = 3; i <= n; i += 2) p[i] = r[i - 3];
                 p[1] = swapByte_;
             }
-            p[40] = 0;
+            p[n - 1] = 0;
             swap_ = !swap_;
             break;
+        }
         case DssCodec::Lp: p = r; break;
         case DssCodec::Sp16k:
             p.assign(kSp16kFrameBits / 8, 0);
@@ -85,49 +128,50 @@ void DssDemuxer::finishRead(std::vector<Packet>& packets) {
     collected_.clear();
 }
 
-void DssDemuxer::restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes) {
+void DssDemuxer::restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes,
+                         std::size_t packetsSoFar) {
     collected_.clear();
     fresh_ = false;
+    if (started_) resumedAt_ = packetsSoFar;
+    started_ = true;
     if (codec_ != DssCodec::Sp) return;
-    swap_ = (header[0] & 0x80) != 0;
+    swap_ = startsInMidWord(header);
     const std::size_t at = anchor(header);
     swapByte_ = swap_ && at >= 2 && at - 2 < bytes ? payload[at - 2] : 0;
 }
 
 bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vector<Packet>& packets) {
+    resumedAt_.reset();
     if (size <= kBlockHeader) return true;
     const std::uint8_t* header = block;
     const std::uint8_t* payload = block + kBlockHeader;
     const std::size_t bytes = std::min(size - kBlockHeader, kPayload);
     const std::size_t units = unitsIn(bytes);
-    const std::size_t frames = header[2];
+    const std::size_t frames = frameCount(header);
     const std::size_t start = anchor(header);
     // A block without frames carries no mode worth checking; one with frames must be ours
-    // (LP is mode 2 or 4).
-    const bool ours = codec_ == DssCodec::Lp ? header[4] == 2 || header[4] == 4 : header[4] == 0;
+    // (LP is mode 2 or 4, variable-rate SP mode 1).
+    const std::uint8_t mode = header[4];
+    const bool ours = codec_ == DssCodec::Lp ? mode == 2 || mode == 4 : mode == (variable_ ? 1 : 0);
     if (frames > 0 && !ours) return false;
-    if (frames > frameCapacity() || start > unitsIn(kPayload)) return false;
+    if (start > unitsIn(kPayload)) return false;
 
     if (fresh_) {
         if (frames == 0) return true;  // a pause goes on
-        restart(header, payload, bytes);
+        restart(header, payload, bytes, packets.size());
     } else {
-        // What the open frame still needs: its read's remaining units, or a whole swapped SP
-        // read whose first byte came with the frame before.
-        std::size_t owed = 0;
-        if (!collected_.empty()) owed = readLength() - collected_.size();
-        else if (codec_ == DssCodec::Sp && swap_) owed = kSpSwappedRead;
-        if (owed != start) {
+        const std::size_t need = owed(payload, units);
+        if (need != start) {
             if (frames == 0) {
                 collected_.clear();
                 fresh_ = true;
                 return true;
             }
-            restart(header, payload, bytes);
+            restart(header, payload, bytes, packets.size());
         } else {
             for (std::size_t i = 0; i < std::min(start, units); ++i) collected_.push_back(unit(payload, i));
             if (start > units) return true;  // the file ends inside this frame
-            if (owed > 0) finishRead(packets);
+            if (need > 0) finishRead(packets);
         }
     }
 
@@ -142,13 +186,13 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
             }
             ++started;
         }
-        if (readLength() == 0) collected_.push_back(unit(payload, pos++));
-        const std::size_t need = readLength() - collected_.size();
+        const std::size_t length = readLength();
+        const std::size_t need = (length ? length : headUnits()) - collected_.size();
         const std::size_t take = std::min(need, units - pos);
         for (std::size_t i = 0; i < take; ++i) collected_.push_back(unit(payload, pos + i));
         pos += take;
         if (take < need) break;
-        finishRead(packets);
+        if (length) finishRead(packets);  // else the units that tell the length are in: read on
     }
     return true;
 }

@@ -49,23 +49,27 @@ std::optional<std::uint32_t> hmsSeconds(const Bytes& head) {
 
 // The millisecond field is trusted only when it is set and agrees with the HHMMSS text (when
 // that is present): a field misread would otherwise fail every conversion as cut short.
-std::optional<std::uint32_t> declaredLength(const Bytes& head, int blocks) {
+void readLength(const Bytes& head, int blocks, DssHeader& h) {
     const std::optional<std::uint32_t> secs = hmsSeconds(head);
-    if (blocks == 6) {
-        if (secs && *secs > 0) return *secs * 1000;
-        return std::nullopt;
+    if (blocks != 6) {
+        const std::uint32_t ms =
+            readLe32(head, blocks == 3 ? kDssHeaderLayout.lengthMs3 : kDssHeaderLayout.lengthMs2);
+        const bool msSet = ms != 0 && ms != 0xFFFFFFFFu;
+        if (msSet && (!secs || (ms / 1000 + 1 >= *secs && ms / 1000 <= *secs + 1))) {
+            h.lengthMs = ms;
+            return;
+        }
     }
-    const std::uint32_t ms =
-        readLe32(head, blocks == 3 ? kDssHeaderLayout.lengthMs3 : kDssHeaderLayout.lengthMs2);
-    const bool msSet = ms != 0 && ms != 0xFFFFFFFFu;
-    if (msSet && (!secs || (ms / 1000 + 1 >= *secs && ms / 1000 <= *secs + 1))) return ms;
-    if (secs && *secs > 0) return *secs * 1000;
-    return std::nullopt;
+    if (secs && *secs > 0) {
+        h.lengthMs = *secs * 1000;
+        h.lengthInWholeSeconds = true;
+    }
 }
 
 DssAudioMode audioMode(const Bytes& head) {
     switch (head[kDssHeaderLayout.audioMode.offset]) {
         case 0: return DssAudioMode::SP;
+        case 1: return DssAudioMode::SPVariable;
         case 2:
         case 4: return DssAudioMode::LP;
         default: return DssAudioMode::Other;
@@ -94,7 +98,7 @@ std::optional<DssHeader> readDssHeader(const std::filesystem::path& file) {
     h.excAsg = fieldText(head, kDssHeaderLayout.excAsg);
     h.audioMode = blocks == 6 ? DssAudioMode::Sp16k : audioMode(head);
     h.headerBlocks = blocks;
-    h.lengthMs = declaredLength(head, blocks);
+    readLength(head, blocks, h);
     return h;
 }
 

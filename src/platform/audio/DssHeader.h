@@ -30,7 +30,7 @@ struct DssHeaderLayout {
     DssHeaderField lengthHms;     // ASCII digits HHMMSS
     DssHeaderField lengthMs2;     // 32-bit little-endian milliseconds, two-block headers
     DssHeaderField lengthMs3;     // the same in three-block headers
-    DssHeaderField audioMode;     // 0 = SP, 2 or 4 = LP; not read in 6-block headers
+    DssHeaderField audioMode;     // 0 = SP, 1 = variable-rate SP, 2 or 4 = LP; not read in 6-block headers
     DssHeaderField priority;      // one byte: 0 normal, other values priority, 0xFF unset
     DssHeaderField worktype;      // text, NUL or 0xFF padded
     DssHeaderField excAsg;        // text, NUL or 0xFF padded
@@ -49,8 +49,9 @@ inline constexpr DssHeaderLayout kDssHeaderLayout{
 
 inline constexpr std::size_t kDssBlockSize = 512;
 
-// Sp16k: the 16 kHz speech codec of files whose header has 6 blocks.
-enum class DssAudioMode { SP, LP, Sp16k, Other };
+// SPVariable: SP with short frames among the full ones. Sp16k: the 16 kHz speech codec of files
+// whose header has 6 blocks.
+enum class DssAudioMode { SP, SPVariable, LP, Sp16k, Other };
 
 struct DssHeader {
     // "0" for a normal dictation, "1" for a priority one, empty when the recorder set none.
@@ -62,6 +63,9 @@ struct DssHeader {
     int headerBlocks = 2;  // the audio blocks start at headerBlocks * 512
     // The audio length the header declares, when it declares one that can be trusted.
     std::optional<std::uint32_t> lengthMs;
+    // The length comes from HHMMSS: whole seconds, the fraction dropped (a recording of 3.624 s
+    // says 000003), so the audio lasts from lengthMs to just under a second more.
+    bool lengthInWholeSeconds = false;
 };
 
 // Opens the file, reads its header and closes it. A file that cannot be opened, is not a

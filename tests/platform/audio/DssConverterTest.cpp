@@ -142,7 +142,9 @@ TEST(DssConversionFailure, LeavesNeitherTargetNorTemporaryFile) {
     test::writeTruncated(sp, sources / "header-only.dss", 1024);
     test::writeFile(sources / "empty.dss", "");
     test::writeFile(sources / "letter.dss", "Dear Dr Smith,\n" + std::string(3000, '.'));
-    test::makeDss(sources / "mode1.dss", {"--put-hex", "0x2a4:01", "--seconds", "0.5"});
+    test::makeDss(sources / "mode3.dss", {"--put-hex", "0x2a4:03", "--seconds", "0.5"});
+    // A header of variable-rate SP over blocks of plain SP: neither framing can be trusted.
+    test::makeDss(sources / "mode1-blocks0.dss", {"--put-hex", "0x2a4:01", "--seconds", "0.5"});
 
     const struct {
         const char* name;
@@ -155,7 +157,8 @@ TEST(DssConversionFailure, LeavesNeitherTargetNorTemporaryFile) {
         {"empty.dss", kConversionNotDss},
         {"letter.dss", kConversionNotDss},
         {"absent.dss", kConversionNotDss},
-        {"mode1.dss", kConversionUnsupportedMode},
+        {"mode3.dss", kConversionUnsupportedMode},
+        {"mode1-blocks0.dss", kConversionDecodeFailed},
     };
     FfmpegDssConverter converter;
     for (const auto& c : cases) {

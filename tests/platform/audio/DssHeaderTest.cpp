@@ -62,11 +62,12 @@ TEST(DssHeaderLength, TrustsTheMillisecondFieldOnlyWhenItAgreesWithTheClockText)
         const char* name;
         std::vector<std::string> options;
         std::optional<std::uint32_t> expected;
+        bool wholeSeconds;
     } cases[] = {
-        {"ms-field-unset", {"--put-hex", "0x200:00000000"}, 5000},
-        {"ms-field-disagrees", {"--put-hex", "0x200:a0860100"}, 5000},  // 100 s
-        {"three-blocks", {"--header-blocks", "3"}, declared},
-        {"no-length-at-all", {"--put-hex", "0x200:ffffffff", "--put", "0x3e:------"}, std::nullopt},
+        {"ms-field-unset", {"--put-hex", "0x200:00000000"}, 5000, true},
+        {"ms-field-disagrees", {"--put-hex", "0x200:a0860100"}, 5000, true},  // 100 s
+        {"three-blocks", {"--header-blocks", "3"}, declared, false},
+        {"no-length-at-all", {"--put-hex", "0x200:ffffffff", "--put", "0x3e:------"}, std::nullopt, false},
     };
     test::TempDir dir;
     std::vector<test::DssSample> samples;
@@ -80,6 +81,7 @@ TEST(DssHeaderLength, TrustsTheMillisecondFieldOnlyWhenItAgreesWithTheClockText)
         const auto h = readDssHeader(dir / (std::string(c.name) + ".dss"));
         ASSERT_TRUE(h) << c.name;
         EXPECT_EQ(h->lengthMs, c.expected) << c.name;
+        EXPECT_EQ(h->lengthInWholeSeconds, c.wholeSeconds) << c.name;
     }
 }
 
@@ -105,8 +107,10 @@ TEST(DssHeaderMissing, AnythingButAWholeDssHeaderIsNoHeader) {
 
 TEST(DssHeaderMode, TellsSpLpAndOtherModes) {
     test::TempDir dir;
-    test::makeDss(dir / "odd.dss", {"--put-hex", "0x2a4:01", "--seconds", "0.5"});
+    test::makeDss({{dir / "variable.dss", {"--put-hex", "0x2a4:01", "--seconds", "0.5"}},
+                   {dir / "odd.dss", {"--put-hex", "0x2a4:03", "--seconds", "0.5"}}});
     EXPECT_EQ(readDssHeader(test::fixturesDir() / "sp-5s.dss")->audioMode, DssAudioMode::SP);
+    EXPECT_EQ(readDssHeader(dir / "variable.dss")->audioMode, DssAudioMode::SPVariable);
     EXPECT_EQ(readDssHeader(test::fixturesDir() / "lp-5s.dss")->audioMode, DssAudioMode::LP);
     EXPECT_EQ(readDssHeader(dir / "odd.dss")->audioMode, DssAudioMode::Other);
 }
@@ -125,6 +129,8 @@ TEST(DssHeaderRealRecording, SixBlockHeaderOfThe16kMode) {
     EXPECT_EQ(h->headerBlocks, 6);
     EXPECT_EQ(h->audioMode, DssAudioMode::Sp16k);
     EXPECT_EQ(h->lengthMs, 3000u) << "HHMMSS 000003; the recording lasts 3.624 s";
+    EXPECT_TRUE(h->lengthInWholeSeconds);
+    EXPECT_FALSE(readDssHeader(test::fixturesDir() / "sp-5s.dss")->lengthInWholeSeconds) << "milliseconds";
     EXPECT_EQ(h->priority, "");
     EXPECT_EQ(h->worktype, "");
     EXPECT_EQ(h->excAsg, "");

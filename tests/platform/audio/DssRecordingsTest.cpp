@@ -186,6 +186,200 @@ TEST(DssPause, CutOutBlockResumesAtTheNextBlocksFirstFrame) {
     }
 }
 
+// Where the block's first frame starts, in bits from the block start.
+unsigned startBits(const std::string& block, bool sp16k) {
+    return sp16k ? 16u * at(block, 1) + (at(block, 0) >> 4) : 8u * (2u * at(block, 1) + (at(block, 0) >> 7));
+}
+
+// The ways recorders write a block header, each rewriting a plain block to say the same.
+enum class BlockForm { CountInByte5ByteTwoFF, CountInByte5ByteTwoZero, PauseForm, OneFrameTooMany, Nineteen };
+
+void rewrite(std::string& block, BlockForm form, bool sp16k) {
+    const unsigned char count = at(block, 2);
+    switch (form) {
+        case BlockForm::CountInByte5ByteTwoFF: block[2] = '\xff', block[5] = char(count); break;
+        case BlockForm::CountInByte5ByteTwoZero: block[2] = 0, block[5] = char(count); break;
+        case BlockForm::PauseForm: {
+            // The start in the low half of byte 0 and in byte 3, byte 1 and the top half zero.
+            const unsigned bits = startBits(block, sp16k);
+            block[0] = char(bits >> 8);
+            block[1] = 0;
+            block[2] = 0;
+            block[3] = char(bits & 0xff);
+            block[5] = char(count);
+            break;
+        }
+        case BlockForm::OneFrameTooMany: block[2] = char(count + 1); break;
+        case BlockForm::Nineteen: block[2] = 19; break;
+    }
+}
+
+// Every form of the block header decodes, sample for sample, as the plain block it stands for.
+TEST(DssBlockForms, EachFormOfABlockDecodesAsThePlainBlock) {
+    const struct {
+        const char* sample;
+        std::size_t block;
+    } samples[] = {{"sp-5s.dss", 4}, {"sp-5s.dss", 5}, {"lp-5s.dss", 3}, {"grundig-sample.dss", 6}};
+    const struct {
+        BlockForm form;
+        const char* name;
+    } forms[] = {{BlockForm::CountInByte5ByteTwoFF, "count in byte 5, byte 2 0xFF"},
+                 {BlockForm::CountInByte5ByteTwoZero, "count in byte 5, byte 2 zero"},
+                 {BlockForm::PauseForm, "pause form"},
+                 {BlockForm::OneFrameTooMany, "one frame more than the block holds"},
+                 {BlockForm::Nineteen, "19 frames"}};
+    test::TempDir dir;
+    for (const auto& s : samples) {
+        const fs::path original = test::fixturesDir() / s.sample;
+        const bool sp16k = s.sample[0] == 'g';
+        fs::remove(dir / "plain.wav");
+        const auto plain = convert(original, dir / "plain.wav");
+        ASSERT_GT(peak(plain, 0, plain.size()), 1000);
+        for (const auto& f : forms) {
+            SCOPED_TRACE(std::string(s.sample) + " block " + std::to_string(s.block) + ": " + f.name);
+            DssBlocks file(original);
+            if (f.form == BlockForm::Nineteen && at(file.blocks[s.block], 2) >= 19) continue;  // LP holds 21
+            rewrite(file.blocks[s.block], f.form, sp16k);
+            file.write(dir / "form.dss");
+            fs::remove(dir / "form.wav");
+            EXPECT_TRUE(convert(dir / "form.dss", dir / "form.wav") == plain);
+        }
+    }
+}
+
+// Variable-rate SP as a recorder lays it out: 41-byte frames and 9-byte ones in one stream of
+// byte-swapped words, each block saying where its first frame starts and how many start there.
+struct VariableSp {
+    std::vector<std::string> frames;  // in the stream's own order, first byte first
+
+    // The frame as the dss_sp decoder takes it: 42 bytes in word order, zero after its end.
+    static DssDemuxer::Packet packet(const std::string& frame) {
+        std::string padded = frame + std::string(42 - frame.size(), '\0');
+        DssDemuxer::Packet p(42);
+        for (std::size_t i = 0; i < 42; i += 2) p[i] = std::uint8_t(padded[i + 1]), p[i + 1] = std::uint8_t(padded[i]);
+        return p;
+    }
+    // The stream order of a packet read from a plain SP file.
+    static std::string frameOf(const DssDemuxer::Packet& p) {
+        std::string f(42, '\0');
+        for (std::size_t i = 0; i < 42; i += 2) f[i] = char(p[i + 1]), f[i + 1] = char(p[i]);
+        return f.substr(0, 41);
+    }
+
+    std::vector<std::string> blocks(char mode) const {
+        std::string stream;
+        std::vector<std::size_t> starts;
+        for (const auto& f : frames) starts.push_back(stream.size()), stream += f;
+        if (stream.size() % 2) stream += '\0';
+        for (std::size_t i = 0; i < stream.size(); i += 2) std::swap(stream[i], stream[i + 1]);
+        std::vector<std::string> out;
+        std::size_t next = 0;
+        for (std::size_t at = 0; at < stream.size(); at += kBlock - 6) {
+            std::size_t count = 0;
+            const std::size_t first = next < starts.size() ? starts[next] : stream.size();
+            while (next < starts.size() && starts[next] < at + kBlock - 6) ++next, ++count;
+            const std::size_t offset = first - at + 6;  // bytes from the block start
+            std::string b = {char(0x0f | (offset % 2 ? 0x80 : 0)), char(offset / 2), char(count), '\xff', mode, '\xff'};
+            b += stream.substr(at, kBlock - 6);
+            b.resize(kBlock, '\0');
+            out.push_back(b);
+        }
+        return out;
+    }
+};
+
+TEST(DssVariableRate, ShortAndFullFramesSplitAsTheyLieAndDecodeWithTheSpDecoder) {
+    // The frames of the plain SP fixture, each marked full, with short frames among them.
+    const fs::path sp = test::fixturesDir() / "sp-5s.dss";
+    DssBlocks plainFile(sp);
+    DssDemuxer plainReader(DssCodec::Sp);
+    std::vector<DssDemuxer::Packet> plainPackets;
+    for (const auto& b : plainFile.blocks)
+        ASSERT_TRUE(plainReader.pushBlock(reinterpret_cast<const std::uint8_t*>(b.data()), b.size(), plainPackets));
+    VariableSp full, mixed;
+    for (std::size_t i = 0; i < plainPackets.size(); ++i) {
+        std::string f = VariableSp::frameOf(plainPackets[i]);
+        f[0] = char(f[0] | 0x80);
+        full.frames.push_back(f);
+        mixed.frames.push_back(f);
+        if (i % 7 == 3) mixed.frames.push_back(std::string("\x12\x34\x56\x78\x9a\xbc\xde\xf0\x11", 9));
+        if (i % 11 == 5) mixed.frames.push_back(std::string("\x7f\x01\x02\x03\x04\x05\x06\x07\x08", 9));
+    }
+    DssDemuxer reader(DssCodec::Sp, true);
+    std::vector<DssDemuxer::Packet> packets;
+    for (const auto& b : mixed.blocks(1))
+        ASSERT_TRUE(reader.pushBlock(reinterpret_cast<const std::uint8_t*>(b.data()), b.size(), packets));
+    ASSERT_EQ(packets.size(), mixed.frames.size());
+    for (std::size_t i = 0; i < packets.size(); ++i)
+        ASSERT_EQ(packets[i], VariableSp::packet(mixed.frames[i])) << "frame " << i << " of " << mixed.frames[i].size();
+
+    // Full frames only: the same samples as plain SP of the same frames.
+    test::TempDir dir;
+    auto write = [&](const VariableSp& v, char mode, const fs::path& to) {
+        DssBlocks file = plainFile;
+        file.head[0x2a4] = mode;
+        file.blocks = v.blocks(mode);
+        file.write(to);
+    };
+    write(full, 1, dir / "variable.dss");
+    write(full, 0, dir / "fixed.dss");
+    write(mixed, 1, dir / "mixed.dss");
+    const auto fixed = convert(dir / "fixed.dss", dir / "fixed.wav");
+    ASSERT_GT(peak(fixed, 0, fixed.size()), 1000);
+    EXPECT_TRUE(convert(dir / "variable.dss", dir / "variable.wav") == fixed);
+    const auto withShort = convert(dir / "mixed.dss", dir / "mixed.wav");
+    EXPECT_NEAR(double(withShort.size()), double(mixed.frames.size() * 384), 2.0) << "24 ms a frame, short ones too";
+}
+
+// A run of frames of the largest gains before the speech: the decoder's state stays within
+// 16 bits, and the speech after it comes out as speech (or the file fails), never as silence.
+TEST(Dss16k, BurstOfLargestGainsBeforeSpeechLeavesTheSpeech) {
+    test::TempDir dir;
+    const fs::path original = test::fixturesDir() / "grundig-sample.dss";
+    DssBlocks file(original);
+    constexpr std::size_t kBurstBlocks = 40, kFramesPerBlock = 12;
+    // Every field at its largest: every bit set, 12 frames from bit 48, filler after them.
+    std::string burst = std::string("\x0f\x03\x0c\xff\x00\xff", 6) + std::string(kFramesPerBlock * 328 / 8, '\xff');
+    burst.resize(kBlock, '\0');
+    file.blocks.insert(file.blocks.begin(), kBurstBlocks, burst);
+    file.write(dir / "burst.dss");
+
+    FfmpegDssConverter converter;
+    const int result = converter.writeFile(dir / "burst.dss", dir / "burst.wav", 16000);
+    if (result != kConversionOk) {
+        EXPECT_EQ(result, kConversionDecodeFailed);
+        EXPECT_FALSE(fs::exists(dir / "burst.wav"));
+        return;
+    }
+    const auto ours = samplesOf(dir / "burst.wav");
+    const auto reference = samplesOf(test::fixturesDir() / "grundig-sample-16k.wav");
+    const std::size_t speech = kBurstBlocks * kFramesPerBlock * 384;
+    ASSERT_EQ(ours.size(), speech + reference.size());
+    // Past the first half second the decoder has forgotten the burst.
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 8000; i < reference.size(); ++i) {
+        const double x = ours[speech + i], y = reference[i];
+        xy += x * y, xx += x * x, yy += y * y;
+    }
+    ASSERT_GT(xx, 0) << "silence";
+    EXPECT_GT(xy / std::sqrt(xx * yy), 0.99);
+}
+
+// A header giving whole seconds drops the fraction: audio short of those seconds is cut.
+TEST(DssLength, WholeSecondHeaderCatchesACutOfMoreThanItsFraction) {
+    const fs::path wide = test::fixturesDir() / "grundig-sample.dss";  // 3.624 s, header 000003
+    const struct {
+        std::size_t blocks;  // 288 ms each
+        int expected;
+    } cases[] = {{10, kConversionCutShort}, {11, kConversionOk}, {13, kConversionOk}};
+    FfmpegDssConverter converter;
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::writeTruncated(wide, dir / "cut.dss", (6 + c.blocks) * kBlock);
+        EXPECT_EQ(converter.writeFile(dir / "cut.dss", dir / "cut.wav", 16000), c.expected) << c.blocks << " blocks";
+    }
+}
+
 // 24 ms SP frames and 30 ms LP frames, whatever rate the decoder declares.
 TEST(DssLength, EveryFrameLastsItsOwnTime) {
     const struct {
