@@ -1,5 +1,6 @@
 // Voxbridge. With a display it runs as a desktop program; without one it says so and runs the
 // start-up headless, printing what it showed.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assembly/Assemble.h"
 #include "assembly/Transcribe.h"
@@ -102,6 +105,20 @@ void connect(ui::Application& app, Services& s, ui::FsFileSource& fileSource) {
     });
 }
 
+// Earlier demo folders beside drive c beyond the newest `keep` (this run's among them) go.
+void removeOldDemoFolders(const std::filesystem::path& parent, std::size_t keep) {
+    std::error_code ec;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> folders;
+    for (const auto& e : std::filesystem::directory_iterator(parent, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != 11 || name.rfind("demo-", 0) != 0 || e.is_symlink(ec) || !e.is_directory(ec)) continue;
+        folders.emplace_back(e.last_write_time(ec), e.path());
+    }
+    if (folders.size() <= keep) return;
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = keep; i < folders.size(); ++i) std::filesystem::remove_all(folders[i].second, ec);
+}
+
 // Without a display: the demo road, headless in virtual time, in a folder of its own.
 int runDemoRoad() {
     std::printf("No display: running the demo road headless (a simulated recorder, one dictation).\n");
@@ -124,6 +141,7 @@ int runDemoRoad() {
         return 1;
     }
     options.workFolder = folder;
+    removeOldDemoFolders(parent, 3);
     std::printf("Demo folder: \"%s\"\n", folder.c_str());
     std::ostringstream report;
     auto outcome = scenario::runScenarioText(text.str(), options, report);

@@ -26,4 +26,16 @@ ToolboxBusy::~ToolboxBusy() {
     window_.chrome.tabConfiguration.setEnabled(true);
 }
 
+GrundigBusyDisplay::GrundigBusyDisplay(frame::Program& program, const char* caption)
+    : busy_(program), tab_(setupWindow(program).grundigData) {
+    tab_.lblPleaseWaitGrundig.setCaption(caption);
+    tab_.lblPleaseWaitGrundig.setVisible(true);
+    tab_.frameGrundigConf.setVisible(false);
+}
+
+GrundigBusyDisplay::~GrundigBusyDisplay() {
+    tab_.frameGrundigConf.setVisible(true);
+    tab_.lblPleaseWaitGrundig.setVisible(false);
+}
+
 }  // namespace vb::devices

@@ -37,4 +37,18 @@ private:
     toolbox::ConfigurationWindow& window_;
 };
 
+// While it lives, the Grundig editor is hidden behind the wait notice, which shows `caption`,
+// and the Toolbox is busy; afterwards the editor shows again and the notice goes.
+class GrundigBusyDisplay {
+public:
+    GrundigBusyDisplay(frame::Program& program, const char* caption);
+    ~GrundigBusyDisplay();
+    GrundigBusyDisplay(const GrundigBusyDisplay&) = delete;
+    GrundigBusyDisplay& operator=(const GrundigBusyDisplay&) = delete;
+
+private:
+    ToolboxBusy busy_;
+    toolbox::GrundigDataTabControls& tab_;
+};
+
 }  // namespace vb::devices

@@ -98,17 +98,13 @@ void PlaceFirmwareUpgrade(frame::Program& program) {
         return;
     }
 
-    auto& tab = setupWindow(program).grundigData;
     bool placed = false;
     {
-        ToolboxBusy busy(program);
-        tab.lblPleaseWaitGrundig.setCaption("Writing to recorder, please wait...");
-        tab.frameGrundigConf.setVisible(false);
+        GrundigBusyDisplay busy(program, "Writing to recorder, please wait...");
         program.state.WaitStart = static_cast<double>(program.app.now());
         program.app.pause(1000);
         placed = placeFiles(program, driveLetterText(program) + ":\\System");
         if (!placed) focusSink(program);
-        tab.frameGrundigConf.setVisible(true);
     }
     if (!placed) {
         tell(program, "The upgrade files could not be written to the Grundig recorder", ui::Icon::Exclamation);

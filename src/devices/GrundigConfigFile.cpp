@@ -92,20 +92,6 @@ bool putEditor(frame::Program& program) {
     return true;
 }
 
-// The editor hidden behind the wait notice, the tab strip and the Close menu disabled.
-class BusyDisplay {
-public:
-    BusyDisplay(frame::Program& program, const char* caption) : busy_(program), tab_(grundigTab(program)) {
-        tab_.lblPleaseWaitGrundig.setCaption(caption);
-        tab_.frameGrundigConf.setVisible(false);
-    }
-    ~BusyDisplay() { tab_.frameGrundigConf.setVisible(true); }
-
-private:
-    ToolboxBusy busy_;
-    toolbox::GrundigDataTabControls& tab_;
-};
-
 void pauseOneSecond(frame::Program& program) {
     program.state.WaitStart = static_cast<double>(program.app.now());
     program.app.pause(1000);
@@ -129,7 +115,7 @@ void ReadGrundigConfiguration(frame::Program& program) {
     }
     std::optional<std::string> bytes;
     {
-        BusyDisplay busy(program, "Reading from recorder, please wait...");
+        GrundigBusyDisplay busy(program, "Reading from recorder, please wait...");
         ClearGrundigEditor(program);
         pauseOneSecond(program);
         // Read once, after the pause: a recorder pulled meanwhile gives the not-found message,
@@ -149,7 +135,7 @@ void WriteGrundigConfiguration(frame::Program& program) {
     }
     bool written = false;
     {
-        BusyDisplay busy(program, "Writing to recorder, please wait...");
+        GrundigBusyDisplay busy(program, "Writing to recorder, please wait...");
         pauseOneSecond(program);
         written = putEditor(program);
         if (written) {

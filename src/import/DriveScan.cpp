@@ -81,7 +81,7 @@ void writeLetterBox(frame::Program& program, const std::string& letter) {
 void DetectRecorderDrive(frame::Program& program) {
     frame::ProgramState& s = program.state;
     fs::FileSystem& files = program.files;
-    if (files.drives().discovering()) files.drives().refreshMounts();
+    files.drives().refresh();
 
     const RecorderMarker* found = nullptr;
     for (char letter = 'd'; letter <= 'z' && !found; ++letter) {

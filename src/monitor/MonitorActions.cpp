@@ -6,6 +6,7 @@
 #include "monitor/ActivityReport.h"
 #include "monitor/MonitorViews.h"
 #include "platform/audio/Wav.h"
+#include "platform/system/ProgramStart.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::monitor {
@@ -247,6 +248,8 @@ std::string WordProcessorProgram(frame::Program& program, const std::string& set
     auto cut = named.find_last_of("\\/");
     std::string base = cut == std::string::npos ? named : named.substr(cut + 1);
     if (text::LCase(base) == "write.exe") return "xdg-open";
+    // A logical path never starts with "/": such a setting names a program of the host.
+    if (!named.empty() && named[0] == '/') return sys::isHostProgram(named) ? named : std::string();
     if (named.empty() || !program.files.fileExists(named)) return {};
     auto host = program.files.hostPath(named);
     return host ? host->string() : std::string();
@@ -270,8 +273,11 @@ void ReportMenu(ActivityMonitorWindow& w) {
     }
     std::string wordProcessor = WordProcessorProgram(program, setting);
     auto report = program.files.hostPath(ReportFile);
-    if (wordProcessor.empty() || !report || !w.app().programStarter().start(wordProcessor, {report->string()}))
-        tell(w, texts::WordProcessorFailed, ui::Icon::Critical, texts::ReportTitle);
+    if (wordProcessor.empty() || !report || !w.app().programStarter().start(wordProcessor, {report->string()})) {
+        const std::string text = std::string(texts::WordProcessorFailed) + "\n\nThe report was written to " +
+                                 (report ? report->string() : std::string(ReportFile)) + ".";
+        tell(w, text.c_str(), ui::Icon::Critical, texts::ReportTitle);
+    }
 }
 
 }  // namespace vb::monitor

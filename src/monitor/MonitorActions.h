@@ -18,7 +18,8 @@ void ReportMenu(ActivityMonitorWindow& w);
 bool WriteActivityReport(ActivityMonitorWindow& w);
 
 // The word processor setting as a program to start: "write.exe" in any case (with or without
-// a folder) is the desktop's text opener, anything else a logical path to an existing file.
+// a folder) is the desktop's text opener, an absolute host path a program of the host this
+// user may run, anything else a logical path to an existing file.
 // Empty when the setting names no program that can be started.
 std::string WordProcessorProgram(frame::Program& program, const std::string& setting);
 

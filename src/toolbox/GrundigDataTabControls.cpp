@@ -9,6 +9,8 @@ GrundigDataTabControls::GrundigDataTabControls(ui::Form& form, ui::Control& hold
     lblPleaseWaitGrundig.setCaption("Writing to recorder, please wait...");
     lblPleaseWaitGrundig.setAlignment(ui::Alignment::Center);
     lblPleaseWaitGrundig.setFontSize(15.75);
+    // Seen only while a read, a write or the firmware copy hides the editor.
+    lblPleaseWaitGrundig.setVisible(false);
     frameGrundigConf.setCaption("Grundig Data");
     frameGrundigConf.setVisible(false);
 

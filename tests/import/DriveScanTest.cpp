@@ -141,6 +141,53 @@ TEST_F(DriveScanTest, AVolumeMountedUnderMediaGetsALetterAndIsFound) {
     EXPECT_EQ(state().RecorderBrand, "");
 }
 
+// The drive map file of a running program: an edit takes effect at the next scan, so taking
+// "absent" off a line plugs the drive and putting it back unplugs it; a bad edit changes nothing.
+TEST_F(DriveScanTest, EditingTheDriveMapFilePlugsAndUnplugsAtOnce) {
+    auto folder = h.root() / "recorder";
+    lay(folder, {"DSS_FLDA/"});
+    const auto file = h.root() / "drives.map";
+    auto write = [&](const std::string& f) {
+        writeFile(file, "c fixed " + (h.root() / "drives" / "c").string() + "\n" + f + "\n");
+    };
+    write("f removable absent " + folder.string());
+    h.drives().follow(file);
+    ASSERT_TRUE(h.wait(1500));
+    EXPECT_EQ(state().RecorderBrand, "");
+
+    write("f removable " + folder.string());
+    ASSERT_TRUE(h.wait(1500));
+    EXPECT_EQ(state().RecorderBrand, "Olympus");
+    EXPECT_EQ(state().RecorderDrive, "f");
+
+    struct Bad {
+        const char* edit;
+        const char* said;
+    };
+    const Bad bad[] = {
+        {"f removable absent relative/folder", "line 2: the folder must be an absolute path"},
+        {"f floppy absent /srv", "line 2: expected LETTER TYPE [absent] FOLDER"},
+    };
+    for (const Bad& b : bad) {
+        ::testing::internal::CaptureStderr();
+        write(b.edit);
+        ASSERT_TRUE(h.wait(1500));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, ::testing::HasSubstr("the drives stay as they were")) << b.edit;
+        EXPECT_THAT(said, ::testing::HasSubstr(b.said)) << b.edit;
+        EXPECT_EQ(state().RecorderBrand, "Olympus") << b.edit;
+    }
+    ::testing::internal::CaptureStderr();
+    writeFile(file, "c fixed " + (h.root() / "elsewhere").string() + "\nf removable absent " + folder.string() + "\n");
+    ASSERT_TRUE(h.wait(1500));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("drive c cannot move"));
+    EXPECT_EQ(state().RecorderBrand, "Olympus");
+
+    write("f removable absent " + folder.string());
+    ASSERT_TRUE(h.wait(1500));
+    EXPECT_EQ(state().RecorderBrand, "");
+}
+
 TEST_F(DriveScanTest, FileBusyTest) {
     recorder('g');
     const std::string held = "g:\\held.dss", readOnly = "g:\\ro.dss", marked = "g:\\marked.dss";

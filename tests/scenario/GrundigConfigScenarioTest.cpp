@@ -114,6 +114,25 @@ expect enabled frmConfiguration.mnuClose 1
               "");
 }
 
+// The wait notice lies behind the editor's place on the tab area, which the smaller frames of
+// the other recorder tabs do not cover: it shows only while an operation hides the editor.
+TEST(GrundigRead, TheWaitNoticeShowsOnlyWhileTheEditorIsHidden) {
+    std::string steps = grundig(R"([AUTHORLIST]\r\nNAME1=AB12,AB12\r\n)");
+    for (const char* tab : {"Grundig Data", "Olympus", "Sanyo", "Philips", "RCA", "Grundig Data"})
+        steps += std::string("choose frmConfiguration.tabConfiguration \"") + tab +
+                 "\"\nexpect visible frmConfiguration.lblPleaseWaitGrundig 0\n";
+    EXPECT_EQ(run(steps + R"(click frmConfiguration.Read
+wait 500ms
+expect visible frmConfiguration.lblPleaseWaitGrundig 1
+wait 2s
+expect visible frmConfiguration.lblPleaseWaitGrundig 0
+expect text frmConfiguration.txtDigtaName "AB12"
+choose frmConfiguration.tabConfiguration "Philips"
+expect visible frmConfiguration.lblPleaseWaitGrundig 0
+)"),
+              "");
+}
+
 TEST(GrundigWrite, ChangesOnlyItsKeysWaitsTheClearDelayAndReportsDone) {
     // The recorder's own lines (a comment, an unknown section, spacing) stay byte for byte.
     const std::string before =

@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
-# CPU cost of the real desktop program sitting idle with no recorder plugged in.
+# CPU cost of the real desktop program sitting idle with no recorder plugged in, against the
+# floor of a bare Qt program.
 #
-#   tools/bench/idle-cpu.sh BUILD_DIR [--queued N] [--seconds S] [--warmup S] [--xvfb :N]
+#   tools/bench/idle-cpu.sh BUILD_DIR [--queued N] [--seconds S] [--rounds R] [--warmup S]
+#                           [--xvfb :N [--wm]]
 #
-# Starts BUILD_DIR/src/app/voxbridge in a fresh home (offscreen, or on a fresh Xvfb server with
-# no window manager given --xvfb), lets it settle, then reads the process's CPU time from /proc
-# over the measured span and prints it as CPU seconds per hour against the target of 1 s per
-# hour. --queued N first puts N dictations in the transport queue, addressed to a folder that
-# is not there, so they wait there all along as they do while their destination is offline.
+# Starts BUILD_DIR/src/app/voxbridge in a fresh home (offscreen, or on a fresh Xvfb server given
+# --xvfb, with no window manager unless --wm starts openbox on it) and beside it, on the same
+# display, BUILD_DIR/tools/bench/bench_qt_idle_floor: a bare Qt program with one minimised
+# window whose timers wake it at the program's idle intervals (500, 750 and 5000 ms) and do
+# nothing. After the warm-up both are measured side by side over R spans of S seconds each, so
+# that a load from elsewhere on the machine falls on both alike; each span gives CPU seconds per
+# hour for each and their ratio, and the verdict is the median ratio against the target of 1.5.
+# --queued N first puts N dictations in the transport queue, addressed to a folder that is not
+# there, so they wait there all along as they do while their destination is offline.
 #
-# The verdict uses the kernel's run time of the process's threads (/proc/PID/task/*/schedstat,
-# nanoseconds); utime+stime from /proc/PID/stat is printed beside it, in whole clock ticks.
-# Beside it, as the machine's floor, runs a bare process that does nothing but wake on the
-# program's idle timers (500, 750 and 5000 ms): on a loaded or virtual machine every wake-up
-# has a cost of its own that no program can save.
-# Exits 1 when over the target, 2 when the program could not be measured.
+# CPU time is the kernel's run time of each process's threads (/proc/PID/task/*/schedstat,
+# nanoseconds). Exits 1 when over the target, 2 when the program could not be measured.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 BUILD_DIR [--queued N] [--seconds S] [--warmup S] [--xvfb :N]" >&2
+  echo "usage: $0 BUILD_DIR [--queued N] [--seconds S] [--rounds R] [--warmup S] [--xvfb :N [--wm]]" >&2
   exit 2
 }
 
@@ -27,30 +29,39 @@ build=$1
 shift
 queued=0
 seconds=60
+rounds=3
 warmup=20
 xvfb=
+wm=
 while [ $# -gt 0 ]; do
   case $1 in
     --queued) queued=${2:?}; shift 2 ;;
     --seconds) seconds=${2:?}; shift 2 ;;
+    --rounds) rounds=${2:?}; shift 2 ;;
     --warmup) warmup=${2:?}; shift 2 ;;
     --xvfb) xvfb=${2:?}; shift 2 ;;
+    --wm) wm=1; shift ;;
     *) usage ;;
   esac
 done
 program=$build/src/app/voxbridge
+floor=$build/tools/bench/bench_qt_idle_floor
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
+[ -x "$floor" ] || { echo "no Qt floor at $floor (build target bench_qt_idle_floor)" >&2; exit 2; }
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed (tools/install-deps)" >&2; exit 2; }
+[ -z "$wm" ] || [ -n "$xvfb" ] || { echo "--wm needs --xvfb" >&2; exit 2; }
 
-readonly target_per_hour=1.0
+readonly target_ratio=1.5
 home=$(mktemp -d /tmp/vb-idle-cpu.XXXXXX)
 pid=
 xpid=
 fpid=
+wpid=
 cleanup() {
   set +e
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   [ -n "$fpid" ] && kill "$fpid" 2>/dev/null && wait "$fpid" 2>/dev/null
+  [ -n "$wpid" ] && kill "$wpid" 2>/dev/null && wait "$wpid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
   rm -rf "$home"
   return 0
@@ -69,7 +80,14 @@ if [ -n "$xvfb" ]; then
   kill -0 "$xpid" 2>/dev/null || { echo "Xvfb $xvfb did not start (in use?)" >&2; cat "$home/xvfb.log" >&2; exit 2; }
   export DISPLAY=$xvfb
   unset QT_QPA_PLATFORM
-  where="under Xvfb $xvfb"
+  where="under Xvfb $xvfb, no window manager"
+  if [ -n "$wm" ]; then
+    command -v openbox >/dev/null || { echo "openbox is needed for --wm" >&2; exit 2; }
+    openbox >"$home/wm.log" 2>&1 &
+    wpid=$!
+    sleep 1
+    where="under Xvfb $xvfb with a window manager (openbox)"
+  fi
 else
   # The program looks for a display before it starts its windows; offscreen needs none.
   export DISPLAY=offscreen QT_QPA_PLATFORM=offscreen
@@ -108,51 +126,31 @@ if [ "$queued" -gt 0 ]; then
 fi
 
 start
-# The floor: wakes when the program's timers would, and does nothing else.
-python3 -c '
-import time
-periods = (0.5, 0.75, 5.0)
-due = [time.monotonic() + p for p in periods]
-while True:
-    wait = min(due) - time.monotonic()
-    if wait > 0:
-        time.sleep(wait)
-    now = time.monotonic()
-    due = [now + p if d <= now + 0.001 else d for d, p in zip(due, periods)]
-' &
+"$floor" >"$home/floor.log" 2>&1 &
 fpid=$!
 sleep "$warmup"
 kill -0 "$pid" 2>/dev/null || { echo "the program ended during the warm-up" >&2; cat "$home/program.log" >&2; exit 2; }
+kill -0 "$fpid" 2>/dev/null || { echo "the Qt floor ended during the warm-up" >&2; cat "$home/floor.log" >&2; exit 2; }
 
-ticks() { sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
 runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f\n", n}'; }
-wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status"; }
+wakeups() { awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}' /proc/"$1"/task/*/status; }
 
-t0=$(ticks)
-r0=$(runtime "$pid")
-f0=$(runtime "$fpid")
-c0=$(wakeups)
-w0=$(date +%s.%N)
-sleep "$seconds"
-kill -0 "$pid" 2>/dev/null || { echo "the program ended while measured" >&2; cat "$home/program.log" >&2; exit 2; }
-t1=$(ticks)
-r1=$(runtime "$pid")
-f1=$(runtime "$fpid")
-c1=$(wakeups)
-w1=$(date +%s.%N)
-hz=$(getconf CLK_TCK)
-
-read -r span stat_per_hour run_per_hour floor_per_hour wakes_per_second < <(awk -v t="$((t1 - t0))" -v hz="$hz" \
-  -v r="$((r1 - r0))" -v f="$((f1 - f0))" -v c="$((c1 - c0))" -v a="$w0" -v b="$w1" \
-  'BEGIN {s = b - a; printf "%.1f %.2f %.2f %.2f %.1f\n", s, t / hz * 3600 / s, r / 1e9 * 3600 / s, f / 1e9 * 3600 / s, c / s}')
-verdict=$run_per_hour
-[ "$r1" = 0 ] && verdict=$stat_per_hour
-
-echo "idle program $where, $queued queued, ${span} s measured after ${warmup} s:"
-echo "  ${verdict} s of CPU per hour (thread run time); utime+stime ${stat_per_hour} s per hour ($((t1 - t0)) ticks)"
-echo "  ${wakes_per_second} wake-ups a second; a bare process waking on the same timers: ${floor_per_hour} s per hour here now"
-echo "  target: at most ${target_per_hour} s per hour"
-if awk -v v="$verdict" -v t="$target_per_hour" 'BEGIN {exit !(v > t)}'; then
+echo "idle program $where, $queued queued, $rounds spans of ${seconds} s after ${warmup} s, side by side with the Qt floor:"
+ratios=()
+for round in $(seq 1 "$rounds"); do
+  p0=$(runtime "$pid"); f0=$(runtime "$fpid"); c0=$(wakeups "$pid"); d0=$(wakeups "$fpid"); w0=$(date +%s.%N)
+  sleep "$seconds"
+  kill -0 "$pid" 2>/dev/null || { echo "the program ended while measured" >&2; cat "$home/program.log" >&2; exit 2; }
+  p1=$(runtime "$pid"); f1=$(runtime "$fpid"); c1=$(wakeups "$pid"); d1=$(wakeups "$fpid"); w1=$(date +%s.%N)
+  read -r prog_h floor_h ratio pw fw < <(awk -v p="$((p1 - p0))" -v f="$((f1 - f0))" -v c="$((c1 - c0))" \
+    -v d="$((d1 - d0))" -v a="$w0" -v b="$w1" \
+    'BEGIN {s = b - a; printf "%.2f %.2f %.2f %.1f %.1f\n", p / 1e9 * 3600 / s, f / 1e9 * 3600 / s, (f > 0 ? p / f : 0), c / s, d / s}')
+  echo "  span $round: program ${prog_h} s of CPU per hour ($pw wake-ups a second), Qt floor ${floor_h} s ($fw a second): ${ratio} times the floor"
+  ratios+=("$ratio")
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}')
+echo "  median: ${median} times the Qt floor; target: at most ${target_ratio}"
+if awk -v v="$median" -v t="$target_ratio" 'BEGIN {exit !(v > t)}'; then
   echo "  OVER the target"
   exit 1
 fi

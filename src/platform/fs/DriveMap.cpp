@@ -5,10 +5,12 @@
 #include "platform/text/BasicText.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -83,11 +85,73 @@ DriveMap DriveMap::defaults() {
 
 std::optional<DriveMap> DriveMap::fromConfig(std::string& error) {
     auto file = configFile();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return defaults();
+    // Stamped before it is read: an edit made meanwhile is taken in at the first refresh.
+    const FileStamp stamp = stampOf(file);
     DriveMap m;
-    if (!m.load(file, error)) return std::nullopt;
+    if (!stamp.exists) {
+        m = defaults();
+    } else if (!m.load(file, error)) {
+        return std::nullopt;
+    }
+    m.followed_ = file;
+    m.followedStamp_ = stamp;
     return m;
+}
+
+DriveMap::FileStamp DriveMap::stampOf(const std::filesystem::path& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {true, static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec,
+            static_cast<unsigned long long>(st.st_ino)};
+}
+
+void DriveMap::follow(std::filesystem::path file) {
+    followedStamp_ = stampOf(file);
+    followed_ = std::move(file);
+}
+
+void DriveMap::refresh() {
+    if (!followed_.empty()) {
+        FileStamp now = stampOf(followed_);
+        if (!(now == followedStamp_)) {
+            followedStamp_ = now;
+            if (now.exists) takeInFollowedFile();
+        }
+    }
+    refreshMounts();
+}
+
+void DriveMap::takeInFollowedFile() {
+    std::string error;
+    DriveMap fresh;
+    auto refuse = [&](const std::string& why) {
+        std::fprintf(stderr, "Voxbridge: the drive map %s was not taken in, the drives stay as they were: %s\n",
+                     followed_.c_str(), why.c_str());
+    };
+    if (!fresh.load(followed_, error)) {
+        // The error names the file first; the lines that break the rules follow it.
+        auto lines = error.find('\n');
+        refuse(lines == std::string::npos ? error : error.substr(lines));
+        return;
+    }
+    auto c = fresh.drive('c');
+    auto ownC = drive('c');
+    if (!c) {
+        refuse("it gives no drive c");
+        return;
+    }
+    if (ownC && c->root.lexically_normal() != ownC->root.lexically_normal()) {
+        refuse("drive c cannot move while the program runs (restart it to use " + c->root.string() + ")");
+        return;
+    }
+    explicit_ = fresh.explicit_;
+    shares_ = std::move(fresh.shares_);
+    if (fresh.discovering() != discovering())
+        discoverMounts(fresh.discovery_);
+    else
+        assignLetters();
 }
 
 bool DriveMap::load(const std::filesystem::path& file, std::string& error) {

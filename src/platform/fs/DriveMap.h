@@ -47,8 +47,15 @@ public:
     // Drive c, fixed, at defaultDriveC(); removable volumes discovered.
     static DriveMap defaults();
     // The drives file when there is one, else defaults(); nullopt and `error` when the file
-    // cannot be read or holds a line that is not understood.
+    // cannot be read or holds a line that is not understood. The map follows the file (below).
     static std::optional<DriveMap> fromConfig(std::string& error);
+
+    // Follows `file` from now on: refresh() takes in each later change of it. A file that
+    // cannot be loaded, that gives no drive c or moves drive c leaves the map as it was, and
+    // standard error says why; a file that goes away leaves it as it was too.
+    void follow(std::filesystem::path file);
+    // Takes in a changed followed file, then mounts and unmounts; cheap when nothing changed.
+    void refresh();
 
     // Lines (# starts a comment):
     //   c fixed /home/u/.local/share/voxbridge/c
@@ -97,6 +104,18 @@ private:
     std::unique_ptr<MountWatch> watch_;
     std::map<std::filesystem::path, std::string> mounted_;  // mount point -> file-system type
     std::map<std::filesystem::path, char> letterOf_;        // kept across replugs
+
+    // The followed file and what it was when last looked at.
+    struct FileStamp {
+        bool exists = false;
+        long long size = 0, mtimeNs = 0, ctimeNs = 0;
+        unsigned long long inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const std::filesystem::path& file);
+    void takeInFollowedFile();
+    std::filesystem::path followed_;
+    FileStamp followedStamp_;
 };
 
 const char* driveTypeName(DriveType t);  // "fixed", "removable", "network", "cdrom"

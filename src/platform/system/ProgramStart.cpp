@@ -1,6 +1,7 @@
 #include "platform/system/ProgramStart.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,12 @@
 #include <cstring>
 
 namespace vb::sys {
+
+bool isHostProgram(const std::string& path) {
+    struct stat st;
+    return !path.empty() && path[0] == '/' && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
 
 // Fork twice so the started program is adopted by init; a close-on-exec pipe tells whether
 // the exec itself worked.

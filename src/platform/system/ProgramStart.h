@@ -18,6 +18,9 @@ protected:
     std::string error_;
 };
 
+// Whether `path` is an absolute host path to a file this user may run.
+bool isHostProgram(const std::string& path);
+
 // A real process, detached: it outlives nothing of ours and leaves no zombie behind.
 class ProcessStarter final : public ProgramStarter {
 public:

@@ -49,19 +49,6 @@ void FormWindow::relayout() {
     client_->setGeometry(0, bar, width(), std::max(0, height() - bar));
 }
 
-// A minimised window is seen by nobody, but Qt paints it all the same wherever the window
-// system leaves it mapped (no window manager, the offscreen platform): the blinking running
-// light alone would cost a repaint every 750 ms. Its repaints wait, and the widgets' damage
-// with them, until the window is shown again; an expose in between still paints what is
-// current, as Qt paints every widget from its present state.
-bool FormWindow::event(QEvent* e) {
-    if (e->type() == QEvent::UpdateRequest && isMinimized()) {
-        repaintOwed_ = true;
-        return true;
-    }
-    return QWidget::event(e);
-}
-
 void FormWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     if (onCloseBox) onCloseBox();
@@ -69,10 +56,6 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && repaintOwed_ && !isMinimized()) {
-        repaintOwed_ = false;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    }
     if (e->type() == QEvent::WindowStateChange && !mirroring && onStateChanged) onStateChanged(windowState());
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !mirroring && onActivated) onActivated();
 }

@@ -14,6 +14,9 @@
 
 namespace vb::ui::qt {
 
+// A minimised window paints on: without a window manager it stays on screen. While the window
+// system reports it iconified or unmapped, Qt holds its repaints back by itself and paints
+// what is current once it is exposed again.
 class FormWindow : public QWidget {
 public:
     FormWindow();
@@ -37,15 +40,12 @@ public:
     bool mirroring = false;
 
 protected:
-    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     QWidget* client_;
-    // A repaint held back while the window was minimised, owed once it is shown again.
-    bool repaintOwed_ = false;
     QMenuBar* bar_ = nullptr;
     bool barShown_ = false;
     QSize clientSize_;

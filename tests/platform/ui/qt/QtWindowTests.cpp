@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QHeaderView>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -140,39 +141,41 @@ TEST_F(RenderedForm, WindowComesOnFirstShowAndMirrorsModelChanges) {
     EXPECT_EQ(renderer.window(form), nullptr);
 }
 
-// A minimised window is seen by nobody, though the offscreen platform (and an X server with no
-// window manager) keeps it mapped: a blinking light in it paints nothing until it is shown
-// again, and then shows its colour of the moment, and blinks on.
-TEST_F(RenderedForm, AMinimisedWindowPaintsNothingUntilShownAgain) {
+// Without a window manager (the offscreen platform is one such) a minimised window stays on
+// screen: its status label and blinking light repaint as they change, so what it shows is what
+// its title says.
+TEST_F(RenderedForm, AMinimisedWindowLeftOnScreenRepaintsItsStatus) {
     form.show();
     QWidget* shape = renderer.widget(form.shpMark);
+    QWidget* label = renderer.widget(form.lblStatus);
     ASSERT_NE(shape, nullptr);
-    int paints = 0;
+    ASSERT_NE(label, nullptr);
+    int shapePaints = 0, labelPaints = 0;
     hookEvents(shape, [&](QEvent* e) {
-        if (e->type() == QEvent::Paint) ++paints;
+        if (e->type() == QEvent::Paint) ++shapePaints;
         return false;
     });
-    auto blink = [&](Color c) {
-        form.shpMark.setFillColor(c);
-        QCoreApplication::processEvents();
-    };
-    blink(rgb(0, 255, 0));
-    EXPECT_GT(paints, 0) << "a shown window paints its changes";
-
+    hookEvents(label, [&](QEvent* e) {
+        if (e->type() == QEvent::Paint) ++labelPaints;
+        return false;
+    });
     form.setWindowState(WindowState::Minimized);
     QCoreApplication::processEvents();
-    paints = 0;
-    for (Color c : {rgb(192, 192, 192), rgb(0, 255, 0), rgb(192, 192, 192), rgb(0, 0, 255)}) blink(c);
-    EXPECT_EQ(paints, 0);
+    ASSERT_TRUE(renderer.window(form)->windowHandle()->isExposed()) << "no window manager took the window away";
 
-    form.setWindowState(WindowState::Normal);
-    QCoreApplication::processEvents();
-    EXPECT_GT(paints, 0) << "the held-back repaint comes once the window is shown";
-    QImage shown = renderer.window(form)->grab().toImage();
-    EXPECT_EQ(QColor(shown.pixel(90, 160 + renderer.widget(form.lstFiles)->parentWidget()->y())), QColor(0, 0, 255));
-    paints = 0;
-    blink(rgb(0, 255, 0));
-    EXPECT_GT(paints, 0) << "and it goes on painting its changes";
+    for (const char* status : {"Disconnect", "Import aborted", "Idle"}) {
+        shapePaints = labelPaints = 0;
+        form.shpMark.setFillColor(rgb(0, 255, 0));
+        form.lblStatus.setCaption(status);
+        form.setCaption(std::string("Voxbridge-") + status);
+        QCoreApplication::processEvents();
+        EXPECT_GT(shapePaints, 0) << status;
+        EXPECT_GT(labelPaints, 0) << status;
+        form.shpMark.setFillColor(rgb(192, 192, 192));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(widget<QLabel>(form.lblStatus)->text(), "Idle");
+    EXPECT_EQ(renderer.window(form)->windowTitle(), "Voxbridge-Idle");
 }
 
 TEST_F(RenderedForm, AMenuBarGoesAboveTheDesignAreaWithoutCoveringItsBottom) {
