@@ -147,7 +147,7 @@ void WriteRecorderId(frame::Program& program, RecorderMake make) {
     ui::TextBox& box = idBox(program, make);
     box.setText(text::UCase(box.text()));
     const std::string id = box.text();
-    if (!id.empty() && id.size() < 4) {
+    if (!id.empty() && text::Len(id) < 4) {
         tell(program, "Recorder ID must be four characters in length or blank.", ui::Icon::Exclamation);
         focusSink(program);
         return;

@@ -17,15 +17,15 @@ class ReportLines {
 public:
     void write(const std::string& s) { line_ += s; }
     // Blanks up to column n - 1; a line already past column n - 1 ends, and the next begins
-    // with n - 1 blanks.
+    // with n - 1 blanks. Columns count characters: each is one byte of the written report.
     void tab(long column) {
-        std::size_t n = static_cast<std::size_t>(column < 1 ? 1 : column);
-        std::size_t next = line_.size() + 1;
+        const long n = column < 1 ? 1 : column;
+        const long next = text::Len(line_) + 1;
         if (next < n) {
-            line_.append(n - next, ' ');
+            line_.append(static_cast<std::size_t>(n - next), ' ');
         } else if (next > n) {
             end();
-            line_.assign(n - 1, ' ');
+            line_.assign(static_cast<std::size_t>(n - 1), ' ');
         }
     }
     void end() {
@@ -53,11 +53,11 @@ std::string cell(const ReportRow& row, int column) {
 std::string ActivityReportText(const ReportInput& in) {
     ReportLines r;
     r.write("Voxbridge");
-    r.tab(87 - static_cast<long>(in.versionText.size()));
+    r.tab(87 - text::Len(in.versionText));
     r.write("Version " + in.versionText);
     r.end();
     r.write(in.backupView ? "Backup Report" : "Pending Transport Report");
-    r.tab(80 - static_cast<long>(in.dateText.size() + in.timeText.size()));
+    r.tab(80 - text::Len(in.dateText) - text::Len(in.timeText));
     r.write("Created on " + in.dateText + " at " + in.timeText);
     r.end();
     r.end();

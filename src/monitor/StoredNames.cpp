@@ -9,7 +9,7 @@ namespace vb::monitor {
 
 namespace {
 
-constexpr std::size_t MaxStoredName = 255;
+constexpr long MaxStoredName = 255;
 
 // Reads tokens left to right; each ends at a given character, which the reader then passes.
 class TokenReader {
@@ -147,7 +147,7 @@ void readPlain(ParsedDictationName& p) {
 
 void ParseDictationFileName(std::string_view storedName, ParsedDictationName& parsed) {
     parsed = ParsedDictationName{};
-    if (storedName.size() > MaxStoredName) return;
+    if (text::Len(storedName) > MaxStoredName) return;
     auto eq = storedName.find('=');
     if (eq == std::string_view::npos) return;
     parsed.SendTo = std::string(storedName.substr(0, eq));

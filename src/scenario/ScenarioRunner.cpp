@@ -575,6 +575,8 @@ private:
             auto host = hostOf(path);
             if (how == "text") {
                 writeHost(host, unescapeLineBreaks(s[3]));
+            } else if (how == "cp1252") {
+                writeHost(host, text::Utf8ToCp1252(unescapeLineBreaks(s[3])));
             } else if (how == "bytes") {
                 writeHost(host, std::string(std::stoull(s[3]), '\0'));
             } else if (how == "fixture") {
@@ -589,7 +591,7 @@ private:
             } else if (how == "wav") {
                 makeWav(host, s);
             } else {
-                throw ScenarioError(s.line, "put takes text, bytes, fixture, dss or wav");
+                throw ScenarioError(s.line, "put takes text, cp1252, bytes, fixture, dss or wav");
             }
         });
     }

@@ -114,4 +114,33 @@ TEST(ActivityReport, IsWrittenInTheWindowsCodePage) {
     EXPECT_EQ(report.find("\xC3\xBC"), std::string::npos);
 }
 
+// Columns count letters, not the bytes of their UTF-8 form: a letter outside ASCII takes one
+// column of the written report, as each is one byte of it.
+TEST(ActivityReport, LettersOutsideAsciiTakeOneColumnEach) {
+    ReportInput in;
+    in.versionText = "v";
+    in.dateText = "15.12.2026";
+    in.timeText = "9:00 μμ";  // letters the code page lacks: one "?" each
+    in.listedCount = 2;
+    in.listedLengthText = "00:00:03";
+    in.rows = {
+        listRow("Müller", "471", "3", "7", "009", "5", "00:00:01", "12/15/2026", "08:06:02", "0042", "C:\\Büro\\Eingänge", false),
+        // Fifteen letters fill the author's box: the ID follows without a blank.
+        listRow("Schüßlerbräuner", "1", "1", "0", "000", "0", "00:00:02", "12/15/2026", "08:06:02", "1001", "C:\\Büro", true),
+    };
+    bool crlf = false;
+    auto lines = linesOf(ActivityReportText(in), crlf);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[1], "Backup Report" + std::string(49, ' ') + "Created on 15.12.2026 at 9:00 ??");
+    const std::vector<std::pair<std::size_t, std::string>> rows = {
+        {8, "     Müller         471    12/15/2026 08:06:02 0042 3    7    009            5        00:00:01"},
+        {9, "     Send To:  C:\\Büro\\Eingänge"},
+        {11, " Pri Schüßlerbräuner1      12/15/2026 08:06:02 1001 1    0    000            0        00:00:02"},
+        {12, "     Send To:  C:\\Büro"},
+    };
+    for (const auto& [at, want] : rows) EXPECT_EQ(lines[at], vb::text::Utf8ToCp1252(want)) << "line " << at + 1;
+    EXPECT_EQ(lines[8].size(), 94u);
+    EXPECT_EQ(lines[11].size(), 94u);
+}
+
 }  // namespace

@@ -161,6 +161,39 @@ expect file "e:\System\GHConf.ini" same "C:\expected.ini"
               "");
 }
 
+// A recorder's file holds Windows-1252: letters outside ASCII count as one character each in
+// the cuts, and a Write puts every letter back in the recorder's code page.
+TEST(GrundigReadThenWrite, KeepsEveryLetterOfAWindows1252File) {
+    const std::string file =
+        R"([TYPISTLIST]\r\nNAME1=0 Dringend Ü,x\r\nNAME2=123456789012345ü\r\n[WORK_TYPE]\r\nNAME1=Ärztebrief Müller 2\r\n)"
+        R"(NAME2=Brief für Café\r\n[GROUP]\r\nNAME1=Sekretariat Jörg\r\n[DEVICE]\r\nVERSION=GH4010 VÄ 1234\r\n)";
+    const std::string editor = R"(expect text frmConfiguration.TText1 "0 Dringend Ü"
+expect text frmConfiguration.TText2 "123456789012345ü"
+expect text frmConfiguration.WTText1 "Ärztebrief Mülle"
+expect text frmConfiguration.WTText2 "Brief für Café"
+expect text frmConfiguration.GTText1 "Sekretariat Jörg"
+)";
+    EXPECT_EQ(run(R"(drive e removable
+install
+sql "UPDATE GeneralSettings SET RecorderPath = 'e', RecorderClearDelay = '0'"
+put "e:\System\GHConf.ini" cp1252 ")" + file + "\"\n" + vb::scenario::test::OpenGrundigDataTab +
+                  R"(click frmConfiguration.Read
+wait 2s
+)" + editor + R"(expect text frmConfiguration.lblGrundigVersionData "Ver 123.4"
+click frmConfiguration.Write
+wait 2s
+expect box "Voxbridge - Configuration" "The configuration data has been written to the Grundig"
+expect line "e:\System\GHConf.ini" 2 "NAME1=0 Dringend Ü"
+expect line "e:\System\GHConf.ini" 3 "NAME2=123456789012345ü"
+expect line "e:\System\GHConf.ini" 6 "NAME1=Ärztebrief Mülle"
+expect line "e:\System\GHConf.ini" 7 "NAME2=Brief für Café"
+click frmConfiguration.DefaultMed
+click frmConfiguration.Read
+wait 2s
+)" + editor),
+              "");
+}
+
 TEST(GrundigWrite, ATypedModeWritesNoModeKeyAndNoDelayWaitsNothing) {
     EXPECT_EQ(run(grundig(R"([DEVICE]\r\nTPMODE=2\r\n)") + R"(set frmConfiguration.comboPriorityOnOffAuto "Auto"
 click frmConfiguration.Write

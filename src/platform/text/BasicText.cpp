@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include "platform/text/Utf8.h"
 
 namespace vb::text {
 
@@ -12,46 +15,61 @@ char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
+namespace {
+// Byte offset of 1-based character position `start` (clamped to 1), or none past the end + 1.
+std::optional<size_t> offsetOfPosition(std::string_view s, long start) {
+    if (start < 1) start = 1;
+    const size_t from = utf8::offsetOf(s, static_cast<size_t>(start - 1));
+    if (from == s.size() && utf8::length(s) < static_cast<size_t>(start - 1)) return std::nullopt;
+    return from;
+}
+
+long position(std::string_view s, size_t byteAt) { return static_cast<long>(utf8::length(s.substr(0, byteAt))) + 1; }
+
+// A match of needle at byte `at` that begins and ends on character boundaries.
+bool wholeChars(std::string_view s, size_t at, size_t n) {
+    return utf8::startsChar(s, at) && utf8::startsChar(s, at + n);
+}
+}  // namespace
+
 std::string Left(std::string_view s, long n) {
     if (n <= 0) return {};
-    return std::string(s.substr(0, static_cast<size_t>(n)));
+    return utf8::cut(s, static_cast<size_t>(n));
 }
 
 std::string Right(std::string_view s, long n) {
     if (n <= 0) return {};
-    size_t k = static_cast<size_t>(n);
-    if (k >= s.size()) return std::string(s);
-    return std::string(s.substr(s.size() - k));
+    const size_t len = utf8::length(s);
+    const size_t k = static_cast<size_t>(n);
+    if (k >= len) return std::string(s);
+    return std::string(s.substr(utf8::offsetOf(s, len - k)));
 }
 
 std::string Mid(std::string_view s, long start) {
-    if (start < 1) start = 1;
-    size_t from = static_cast<size_t>(start - 1);
-    if (from >= s.size()) return {};
-    return std::string(s.substr(from));
+    const auto from = offsetOfPosition(s, start);
+    return from ? std::string(s.substr(*from)) : std::string();
 }
 
 std::string Mid(std::string_view s, long start, long n) {
     if (n <= 0) return {};
-    if (start < 1) start = 1;
-    size_t from = static_cast<size_t>(start - 1);
-    if (from >= s.size()) return {};
-    return std::string(s.substr(from, static_cast<size_t>(n)));
+    const auto from = offsetOfPosition(s, start);
+    return from ? utf8::cut(s.substr(*from), static_cast<size_t>(n)) : std::string();
 }
 
-long Len(std::string_view s) { return static_cast<long>(s.size()); }
+long Len(std::string_view s) { return static_cast<long>(utf8::length(s)); }
 
 long InStr(std::string_view s, std::string_view needle, long start) {
-    if (start < 1) start = 1;
-    size_t from = static_cast<size_t>(start - 1);
-    if (from > s.size()) return 0;
-    size_t at = s.find(needle, from);
-    return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+    const auto from = offsetOfPosition(s, start);
+    if (!from) return 0;
+    for (size_t at = s.find(needle, *from); at != std::string_view::npos; at = s.find(needle, at + 1))
+        if (wholeChars(s, at, needle.size())) return position(s, at);
+    return 0;
 }
 
 long InStrRev(std::string_view s, std::string_view needle) {
-    size_t at = s.rfind(needle);
-    return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+    for (size_t at = s.rfind(needle); at != std::string_view::npos; at = at == 0 ? std::string_view::npos : s.rfind(needle, at - 1))
+        if (wholeChars(s, at, needle.size())) return position(s, at);
+    return 0;
 }
 
 std::string LCase(std::string_view s) {
@@ -158,66 +176,20 @@ std::vector<std::string> Split(std::string_view s, char sep) {
     }
 }
 
-namespace {
-// Code points of Windows-1252 bytes 0x80 to 0x9F; 0 where the code page leaves a byte undefined.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-}  // namespace
-
 std::string Cp1252ToUtf8(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (unsigned char b : s) {
-        char32_t cp = b;
-        if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0) cp = kCp1252High[b - 0x80];
-        appendUtf8(out, cp);
-    }
+    for (unsigned char b : s) utf8::append(out, utf8::fromCp1252(b));
     return out;
 }
 
 std::string Utf8ToCp1252(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        size_t len;
-        if (b < 0x80) {
-            cp = b, len = 1;
-        } else if ((b & 0xE0) == 0xC0 && i + 1 < s.size()) {
-            cp = ((b & 0x1F) << 6) | (s[i + 1] & 0x3F), len = 2;
-        } else if ((b & 0xF0) == 0xE0 && i + 2 < s.size()) {
-            cp = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F), len = 3;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += len;
-        if (cp < 0x100) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] == cp) mapped = static_cast<char>(0x80 + k);
-        out += mapped;
+    for (char32_t c : utf8::decode(s)) {
+        char b = '?';
+        utf8::toCp1252(c, b);
+        out += b;
     }
     return out;
 }

@@ -3,7 +3,8 @@
 // and Right (never failing on short text), Val taking the leading number, banker's rounding,
 // case folding for ASCII, and the Windows-1252 code page of recorder and installed text files.
 //
-// Positions are 1-based and counted in bytes, as the names and formats they work on are ASCII.
+// Text is UTF-8 (see Utf8.h). Positions and lengths are 1-based and counted in characters,
+// never in bytes, so a cut never splits a letter and a width counts what the user sees.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,7 +51,8 @@ std::string ZeroPad(long long v, int width);
 std::vector<std::string> Split(std::string_view s, char sep);
 
 // Windows-1252 <-> UTF-8 at the file boundary. Bytes with no Windows-1252 meaning map to the
-// C1 control of the same value, so a round trip keeps every byte.
+// C1 control of the same value, so a round trip keeps every byte; a character the code page
+// lacks is written as one "?".
 std::string Cp1252ToUtf8(std::string_view s);
 std::string Utf8ToCp1252(std::string_view s);
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace vb::ui {
 
@@ -53,9 +53,9 @@ std::string TextBox::text() const { return get(text_); }
 
 void TextBox::setText(const std::string& t) {
     touch();
-    std::string next = maxLength_ > 0 ? utf8::cut(t, static_cast<std::size_t>(maxLength_)) : t;
+    std::string next = maxLength_ > 0 ? text::utf8::cut(t, static_cast<std::size_t>(maxLength_)) : t;
     if (!assign(text_, next, Prop::Text)) return;
-    selStart_ = static_cast<int>(utf8::length(text_));
+    selStart_ = static_cast<int>(text::utf8::length(text_));
     selLength_ = 0;
     markEdited();
     raise(onChange);
@@ -66,7 +66,7 @@ int TextBox::selLength() const { return get(selLength_); }
 
 void TextBox::setSelection(int start, int length) {
     touch();
-    const int size = static_cast<int>(utf8::length(text_));
+    const int size = static_cast<int>(text::utf8::length(text_));
     selStart_ = std::clamp(start, 0, size);
     selLength_ = std::clamp(length, 0, size - selStart_);
 }
@@ -90,7 +90,7 @@ void TextBox::setAlignment(Alignment a) { assign(alignment_, a, Prop::Style); }
 UserResult TextBox::userType(const std::string& typed) {
     if (auto r = userAvailable(); !r) return r;
     form().moveFocus(this);
-    for (char32_t c : utf8::decode(typed)) {
+    for (char32_t c : text::utf8::decode(typed)) {
         // A handler of the key before may have disabled or hidden the box.
         if (auto r = userAvailable(); !r) return r;
         int key = static_cast<int>(c);
@@ -99,7 +99,7 @@ UserResult TextBox::userType(const std::string& typed) {
             handler(key);
         }
         if (key == 0 || locked_) continue;
-        std::vector<char32_t> chars = utf8::decode(text_);
+        std::vector<char32_t> chars = text::utf8::decode(text_);
         const int size = static_cast<int>(chars.size());
         int start = std::clamp(selStart_, 0, size);
         int length = std::clamp(selLength_, 0, size - start);
@@ -119,7 +119,7 @@ UserResult TextBox::userType(const std::string& typed) {
         chars.erase(chars.begin() + start, chars.begin() + start + length);
         chars.insert(chars.begin() + start, inserted.begin(), inserted.end());
         std::string next;
-        for (char32_t ch : chars) utf8::append(next, ch);
+        for (char32_t ch : chars) text::utf8::append(next, ch);
         if (next == text_) {
             setSelection(start + static_cast<int>(inserted.size()), 0);
             continue;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/text/BasicText.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Backend.h"
 
 namespace vb::ui {
@@ -48,13 +49,14 @@ bool answerFits(Buttons buttons, int a) {
 int Dialogs::msgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
                     DefaultButton defaultButton) {
     OpenBox open(open_);
-    return backend_.messageBox({text, title, buttons, icon, defaultButton});
+    // A box may name a file from outside whose name is not UTF-8: it shows that name readably.
+    return backend_.messageBox({text::utf8::readable(text), text::utf8::readable(title), buttons, icon, defaultButton});
 }
 
 std::optional<std::string> Dialogs::inputBox(const std::string& prompt, const std::string& title,
                                              const std::string& defaultText) {
     OpenBox open(open_);
-    return backend_.inputBox({prompt, title, defaultText});
+    return backend_.inputBox({text::utf8::readable(prompt), text::utf8::readable(title), defaultText});
 }
 
 }  // namespace vb::ui

@@ -17,6 +17,40 @@ TEST(BasicText, SubstringsAreTotalOnShortText) {
     EXPECT_EQ(Mid("", 1, 1), "");
 }
 
+// Positions and lengths count characters of every width: "ü" is two bytes of UTF-8, "€" three,
+// "𝄞" four; a cut never leaves part of one.
+TEST(BasicText, PositionsAndLengthsCountCharactersNeverBytes) {
+    const std::string mixed = "Aü€𝄞B";  // 5 characters, 11 bytes
+    struct Case { const char* what; std::string got, want; };
+    const Case cases[] = {
+        {"Len", Str(Len(mixed)), "5"},
+        {"Len of a 16-letter value ending in u-umlaut", Str(Len("123456789012345ü")), "16"},
+        {"Left 2", Left(mixed, 2), "Aü"},
+        {"Left 3", Left(mixed, 3), "Aü€"},
+        {"Left 4", Left(mixed, 4), "Aü€𝄞"},
+        {"Left past the end", Left(mixed, 9), mixed},
+        {"Left 16 of a longer worktype", Left("Ärztebrief Müller 2", 16), "Ärztebrief Mülle"},
+        {"Right 1", Right(mixed, 1), "B"},
+        {"Right 3", Right(mixed, 3), "€𝄞B"},
+        {"Right 4 of a name", Right("Müller.dss", 4), ".dss"},
+        {"Mid 2, 1", Mid(mixed, 2, 1), "ü"},
+        {"Mid 3, 2", Mid(mixed, 3, 2), "€𝄞"},
+        {"Mid 4", Mid(mixed, 4), "𝄞B"},
+        {"Mid just past the end", Mid(mixed, 6), ""},
+        {"Mid far past the end", Mid(mixed, 7, 1), ""},
+        {"InStr after letters of every width", Str(InStr(mixed, "B")), "5"},
+        {"InStr of a wide letter", Str(InStr(mixed, "𝄞")), "4"},
+        {"InStr from a character position", Str(InStr("ü=ü=", "=", 3)), "4"},
+        {"InStrRev", Str(InStrRev("C;`Büro=Müller 1.dss", ".")), "17"},
+        {"InStr never matches inside a letter", Str(InStr("é", "\xA9")), "0"},
+        // A byte that is no UTF-8 (a name in another code page) is one character of its own.
+        {"Len of stray bytes", Str(Len("A\xC4\xD6" "B")), "4"},
+        {"Left over stray bytes", Left("A\xC4\xD6" "B.usr", 4), "A\xC4\xD6" "B"},
+        {"Left of a cut-off letter", Left("A\xC3", 2), "A\xC3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
 TEST(BasicText, InStrIsOneBasedAndZeroWhenAbsent) {
     EXPECT_EQ(InStr("a=b=c", "="), 2);
     EXPECT_EQ(InStr("a=b=c", "=", 3), 4);
@@ -60,4 +94,8 @@ TEST(BasicText, Cp1252RoundTripKeepsEveryByte) {
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
     EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
     EXPECT_EQ(Cp1252ToUtf8("\xE9"), "\xC3\xA9");      // e acute
+    // One character the code page lacks is one "?", whatever its width in UTF-8.
+    EXPECT_EQ(Utf8ToCp1252("Mü𝄞r"), "M\xFC?r");
+    // A stray byte is taken as the Windows-1252 letter it already is.
+    EXPECT_EQ(Utf8ToCp1252("A\xC4" "B"), "A\xC4" "B");
 }

@@ -28,7 +28,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/TabStrip.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtWidgets.h"
 
@@ -49,7 +49,7 @@ int modelChars(const QString& editorPrefix, bool multiLine) {
 }
 
 int editorPosition(const std::string& modelText, int chars, bool multiLine) {
-    QString prefix = toQString(utf8::cut(modelText, static_cast<std::size_t>(std::max(chars, 0))));
+    QString prefix = toQString(text::utf8::cut(modelText, static_cast<std::size_t>(std::max(chars, 0))));
     if (multiLine) prefix.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return static_cast<int>(prefix.size());
 }
@@ -591,8 +591,10 @@ void mirrorProp(Control& c, QWidget& w, Prop p, const PictureResolver& pictures)
             break;
         case Prop::MaxLength:
             if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+                // The editor counts UTF-16 units, two for a letter beyond the first plane; it
+                // is given room for that, and the model holds the box to its characters.
                 int n = static_cast<TextBox&>(c).maxLength();
-                edit->setMaxLength(n > 0 ? n : 32767);
+                edit->setMaxLength(n > 0 ? std::min(2 * n, 32767) : 32767);
             }
             break;
         case Prop::PasswordChar:

@@ -24,7 +24,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/TabStrip.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/qt/FormView.h"
 #include "platform/ui/qt/QtConvert.h"
 
@@ -209,7 +209,7 @@ void FormView::wireInput(Control& c, QWidget& w) {
                 std::string before = tb.text();
                 std::string after = editorModelText(w);
                 EditorSelection sel = editorSelection(w);
-                std::vector<char32_t> a = utf8::decode(before), b = utf8::decode(after);
+                std::vector<char32_t> a = text::utf8::decode(before), b = text::utf8::decode(after);
                 const int kept = static_cast<int>(b.size()) - sel.caret;  // text after the cursor
                 int prefix = 0;
                 const int prefixLimit = std::min<int>(sel.caret, static_cast<int>(a.size()) - kept);
@@ -226,7 +226,7 @@ void FormView::wireInput(Control& c, QWidget& w) {
                     // A line end goes in as the one key that types it.
                     char32_t ch = b[static_cast<std::size_t>(i)];
                     if (ch == U'\n' && !inserted.empty() && inserted.back() == '\r') continue;
-                    utf8::append(inserted, ch);
+                    text::utf8::append(inserted, ch);
                 }
                 const int removed = static_cast<int>(a.size()) - kept - prefix;
                 act([&tb, inserted, prefix, removed] {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Types.h"
 
@@ -26,7 +27,9 @@ QColor toQColor(Color c);
 // design screen (96 pixels to the inch), so layouts come out the same on any screen.
 QFont toQFont(const Font& f);
 
-inline QString toQString(const std::string& s) { return QString::fromStdString(s); }
+// A byte that is not UTF-8 (a name from a drive written in another code page) shows as its
+// Windows-1252 letter, never as a replacement mark.
+inline QString toQString(const std::string& s) { return QString::fromStdString(text::utf8::readable(s)); }
 inline std::string fromQString(const QString& s) { return s.toStdString(); }
 
 Qt::Alignment toQAlignment(Alignment a);

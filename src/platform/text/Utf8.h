@@ -1,0 +1,36 @@
+#pragma once
+// The program's text is Unicode, held as UTF-8; files that hold Windows-1252 are converted at
+// the point where they are read or written. A character is one code point: a well-formed UTF-8
+// sequence of one to four bytes. A byte that starts no well-formed sequence (a name written in
+// another code page, say) is one character of its own, read as its Windows-1252 letter, so
+// counting and cutting never fail and never split a letter.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb::text::utf8 {
+
+// Bytes of the character that begins at byte `at` (0 at the end of s).
+std::size_t charSize(std::string_view s, std::size_t at);
+// True when byte `at` begins a character (or is the end of s).
+bool startsChar(std::string_view s, std::size_t at);
+// Byte offset of character `n` (0-based); s.size() when s has n characters or fewer.
+std::size_t offsetOf(std::string_view s, std::size_t n);
+
+std::size_t length(std::string_view s);
+// At most n characters.
+std::string cut(std::string_view s, std::size_t n);
+
+std::vector<char32_t> decode(std::string_view s);
+void append(std::string& s, char32_t c);
+// The same text as well-formed UTF-8: every stray byte replaced by its Windows-1252 letter.
+// For showing a name that came from outside, never for finding the file again.
+std::string readable(std::string_view s);
+
+// The Windows-1252 letter of a byte (bytes the code page leaves undefined keep their value).
+char32_t fromCp1252(unsigned char b);
+// The Windows-1252 byte of a code point, or none.
+bool toCp1252(char32_t c, char& out);
+
+}  // namespace vb::text::utf8
