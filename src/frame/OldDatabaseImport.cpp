@@ -208,15 +208,12 @@ bool copyAuthors(UpgradeWindow& w, const sys::SecretBox* secrets) {
     return ok;
 }
 
-// The archive holds the older passwords: only its owner may read it.
+// The archive holds the older passwords: only its owner may read it, from its first byte on.
 bool archiveOldFile(Program& program) {
-    if (!program.files.copyFile(OldDatabaseFile, OldDatabaseArchive, true)) return false;
-    if (auto host = program.files.hostPath(OldDatabaseArchive)) {
-        std::error_code ec;
-        std::filesystem::permissions(*host, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::replace, ec);
-    }
-    return true;
+    fs::CopyOptions options;
+    options.replace = true;
+    options.ownerOnly = true;
+    return program.files.copyFile(OldDatabaseFile, OldDatabaseArchive, options);
 }
 
 std::string markerLine(Program& program) {

@@ -147,6 +147,9 @@ void InitializeSettingsAndFolders(Program& program) {
     } catch (const std::exception&) {
         return;
     }
+    // A password written into a server row by hand, or kept clear by an older program, is
+    // stored protected now, in every row; one protected already stays as it is.
+    runStepAlone([&] { program.database.protectClearSecrets(); });
     createBackupFolders(program.files, program.state.BackupPath);
     resetPolling(program);
 

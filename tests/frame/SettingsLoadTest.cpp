@@ -134,6 +134,22 @@ TEST_F(SettingsLoadTest, TheFtpListHoldsTheFirstFiveRowsAndIsNeverRepeated) {
     EXPECT_THAT(main().comboFtpServerNames.items(), ElementsAre("Ftp1", "", "Ftp3"));
 }
 
+TEST_F(SettingsLoadTest, ClearPasswordsAreStoredProtectedAtEveryLoad) {
+    h.sql("UPDATE FtpSettings SET FtpServerPassword = 'pw-three' WHERE ID = 3");
+    ASSERT_FALSE(start());
+    EXPECT_EQ(h.query("SELECT substr(FtpServerPassword, 1, 5) FROM FtpSettings WHERE ID = 3"), "vbx1:");
+
+    h.sql("UPDATE FtpSettings SET FtpServerPassword = 'pw-five' WHERE ID = 5");
+    reload();
+    EXPECT_EQ(h.query("SELECT count(*) FROM FtpSettings WHERE FtpServerPassword LIKE 'vbx1:%'"), "2");
+    EXPECT_EQ(h.query("SELECT count(*) FROM FtpSettings WHERE FtpServerPassword LIKE 'pw-%'"), "0");
+    ui::Data& servers = main().dataFtpSettings;
+    servers.moveFirst();
+    servers.moveNext();
+    servers.moveNext();
+    EXPECT_EQ(servers.text("FtpServerPassword"), "pw-three");
+}
+
 TEST_F(SettingsLoadTest, AFailingSweepDoesNotSkipTheLaterSteps) {
     ASSERT_FALSE(start());
     const std::string queued = "C:\\Norvane\\Voxbridge\\PendingTransport\\C`Typed=KT05012.dss";

@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -52,5 +55,15 @@ std::string readFile(const std::filesystem::path& p) {
     s << in.rdbuf();
     return s.str();
 }
+
+unsigned modeOf(const std::filesystem::path& p) {
+    struct stat st{};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+}
+
+NoCreationMask::NoCreationMask() : saved_(::umask(0)) {}
+
+NoCreationMask::~NoCreationMask() { ::umask(static_cast<mode_t>(saved_)); }
 
 }  // namespace vb::test

@@ -27,4 +27,20 @@ std::filesystem::path sourceDir();
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);
 
+// The permission bits of a file or folder (the mode & 0777); a test failure when it is missing.
+unsigned modeOf(const std::filesystem::path& p);
+
+// While it lives the process creates files with the mode it asks for, unmasked: a file that
+// comes out owner-only then does so by its own creation, not by the mask.
+class NoCreationMask {
+public:
+    NoCreationMask();
+    ~NoCreationMask();
+    NoCreationMask(const NoCreationMask&) = delete;
+    NoCreationMask& operator=(const NoCreationMask&) = delete;
+
+private:
+    unsigned saved_;
+};
+
 }  // namespace vb::test

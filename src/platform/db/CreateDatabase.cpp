@@ -1,5 +1,6 @@
 #include "platform/db/CreateDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -25,8 +26,14 @@ std::string readSql(const std::filesystem::path& file) {
 }
 
 void buildFile(const std::filesystem::path& file, const std::string& schema, const std::string& rows) {
+    // The file will hold the protected passwords: only its owner may read it, from its first
+    // byte on. SQLite takes an empty file for an empty database and gives its journal the
+    // file's own mode.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw Error("Cannot build the settings database " + file.string() + ": " + std::strerror(errno));
+    ::close(fd);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     std::string failure;
     if (rc != SQLITE_OK) {
         failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

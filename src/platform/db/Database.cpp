@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/system/SecretBox.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::db {
@@ -36,12 +38,26 @@ void bindValue(Statement& st, int index, const Value& v) {
     else st.bindNull(index);
 }
 
+// Takes every right of group and others off the file and off each journal SQLite keeps beside
+// it. SQLite gives the journals it creates later the mode of the file itself. A file system
+// without modes, or a file of another owner, keeps what it has: the file is still used.
+void keepToOwner(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::filesystem::path p = file;
+        p += suffix;
+        struct stat st;
+        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+            ::chmod(p.c_str(), st.st_mode & 0700);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& hostPath, const sys::SecretBox* secrets) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(hostPath, ec))
         throw Error("The settings database " + hostPath.string() + " was not found.");
+    keepToOwner(hostPath);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -154,6 +170,39 @@ Database::ChangeMark Database::changeMark() const {
     Statement version(db_, prepared("PRAGMA data_version", context), context);
     const std::int64_t theirs = version.step() ? version.integer(0) : 0;
     return {sqlite3_total_changes64(db_), theirs, rollbacks_};
+}
+
+int Database::protectClearSecrets() {
+    struct Clear {
+        const TableSpec* table;
+        int field;
+        std::int64_t rowid;
+        std::string value;
+    };
+    std::vector<Clear> waiting;
+    for (const auto& table : schemaTables())
+        for (std::size_t i = 0; i < table.fields.size(); ++i) {
+            if (!table.fields[i].secret) continue;
+            for (const StoredRow& row : readRows(table)) {
+                auto s = std::get_if<std::string>(&row.values[i]);
+                if (s && !s->empty() && !sys::SecretBox::isProtected(*s))
+                    waiting.push_back({&table, static_cast<int>(i), row.rowid, *s});
+            }
+        }
+    if (waiting.empty()) return 0;
+    if (!secrets_) throw Error("The stored passwords cannot be protected: no user key.");
+    int protectedCount = 0;
+    Transaction transaction(*this);
+    for (const Clear& c : waiting) {
+        try {
+            writeRow(*c.table, c.rowid, {{c.field, secrets_->protect(c.value)}});
+            ++protectedCount;
+        } catch (const Error&) {
+            // Too long for its field once protected: it stays as it is, the others go on.
+        }
+    }
+    transaction.commit();
+    return protectedCount;
 }
 
 std::vector<StoredRow> Database::readRows(const TableSpec& table) const {

@@ -32,7 +32,9 @@ class Database {
 public:
     // Throws db::Error when the file is missing or is not a database. `secrets` protects the
     // stored FTP passwords; without it a protected password can be neither read nor written.
-    // The Database must outlive the data controls on it.
+    // The file and any journal beside it lose every right of group and others first: they
+    // hold the settings and the protected passwords. The Database must outlive the data
+    // controls on it.
     static std::unique_ptr<Database> open(const std::filesystem::path& hostPath, const sys::SecretBox* secrets);
     ~Database();
     Database(const Database&) = delete;
@@ -51,6 +53,13 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+
+    // Stores protected each secret field that still holds a clear value (written into the file
+    // by hand, or by an older program); a protected value is left as it stands, so none is
+    // protected twice. Each value on its own: one that does not fit its field once protected
+    // stays as it was and the others go on. Returns how many were protected. Throws db::Error,
+    // and changes nothing, when a clear value waits and there is no user key.
+    int protectClearSecrets();
 
     // The rows of `table` in their presented order.
     std::vector<StoredRow> readRows(const TableSpec& table) const;

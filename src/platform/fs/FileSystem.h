@@ -37,6 +37,10 @@ struct CopyOptions {
     // A throwaway copy (a write test): written in place under the target name and not
     // flushed; a failed one is removed. No temporary name, no rename.
     bool scratch = false;
+    // Only the owner may read and write the copy, from its temporary's creation on (a file
+    // holding secrets); not for scratch copies. Otherwise the process's file-creation mask
+    // decides, as for any file.
+    bool ownerOnly = false;
 };
 
 struct FileTime {

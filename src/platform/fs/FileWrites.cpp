@@ -198,7 +198,7 @@ bool FileSystem::copyResolvedOnce(const ResolvedPath& source, const ResolvedPath
             return fail(what + "the temporary name " + tempName + " is taken");
     }
     if (faults::writeRefused(temp)) return fail(what + host::errnoText(errno));
-    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.ownerOnly ? 0600 : 0666)};
     if (out.fd < 0) return fail(what + host::errnoText(errno));
     faults::fileChanged();
 

@@ -102,6 +102,65 @@ TEST(Passwords, AnotherUsersKeyCannotReadThem) {
     EXPECT_EQ(f.value("SELECT count(*) FROM FtpSettings WHERE FtpServerPassword = 'new-pw'"), "0");
 }
 
+// Every row's password as stored, row by row.
+std::string storedPasswords(const SettingsFile& f) {
+    return f.value("SELECT group_concat(FtpServerPassword, '|') FROM (SELECT FtpServerPassword FROM FtpSettings "
+                   "ORDER BY ID)");
+}
+
+TEST(Passwords, ClearValuesInEveryRowAreProtectedOnceAndReadBackClear) {
+    SettingsFile f;
+    {
+        DataControl ftp(f.db());
+        ftp.setRecordSource("FtpSettings");
+        ftp.refresh();
+        savePassword(ftp, kClear);  // row 1, protected already
+    }
+    const std::string row1 = f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 1");
+    f.sql("UPDATE FtpSettings SET FtpServerPassword = 'pw-two' WHERE ID = 2;"
+          "UPDATE FtpSettings SET FtpServerPassword = 'pw three' WHERE ID = 3;"
+          "UPDATE FtpSettings SET FtpServerPassword = 'O''Brien' WHERE ID = 5");
+
+    EXPECT_EQ(f.db().protectClearSecrets(), 3);
+    EXPECT_EQ(f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 1"), row1);
+    EXPECT_EQ(f.value("SELECT count(*) FROM FtpSettings WHERE FtpServerPassword LIKE 'vbx1:%'"), "4");
+    EXPECT_EQ(f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 4"), "");
+    for (const char* clear : {"pw-two", "pw three", "Brien"})
+        EXPECT_EQ(test::readFile(f.file()).find(clear), std::string::npos) << clear;
+
+    DataControl ftp(f.db());
+    ftp.setRecordSource("FtpSettings");
+    ftp.refresh();
+    std::vector<std::string> read;
+    for (; !ftp.eof(); ftp.moveNext()) read.push_back(ftp.text("FtpServerPassword"));
+    EXPECT_EQ(read, (std::vector<std::string>{kClear, "pw-two", "pw three", "", "O'Brien"}));
+
+    const std::string once = storedPasswords(f);
+    EXPECT_EQ(f.db().protectClearSecrets(), 0);
+    EXPECT_EQ(storedPasswords(f), once);
+}
+
+TEST(Passwords, AValueThatCannotBeProtectedStaysAsItIsAndTheOthersGoOn) {
+    SettingsFile f;
+    test::TempDir otherHome;
+    sys::SecretBox otherKey(otherHome / "secret.key");
+    const std::string foreign = otherKey.protect("theirs");
+    const std::string tooLong(400, 'p');  // fits clear, not once protected
+    f.sql("UPDATE FtpSettings SET FtpServerPassword = '" + foreign + "' WHERE ID = 2;"
+          "UPDATE FtpSettings SET FtpServerPassword = '" + tooLong + "' WHERE ID = 3;"
+          "UPDATE FtpSettings SET FtpServerPassword = 'short' WHERE ID = 4");
+
+    auto keyless = Database::open(f.file(), nullptr);
+    EXPECT_THROW(keyless->protectClearSecrets(), Error);
+    EXPECT_EQ(f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 4"), "short");
+
+    EXPECT_EQ(f.db().protectClearSecrets(), 1);
+    EXPECT_EQ(f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 2"), foreign);
+    EXPECT_EQ(f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 3"), tooLong);
+    EXPECT_EQ(f.value("SELECT substr(FtpServerPassword, 1, 5) FROM FtpSettings WHERE ID = 4"), "vbx1:");
+    EXPECT_FALSE(f.db().inTransaction());
+}
+
 TEST(Passwords, NeverAppearInMessagesOrTheDescription) {
     SettingsFile f;
     DataControl ftp(f.db());

@@ -74,6 +74,39 @@ TEST(NewDatabase, IsNeverBuiltOverAnExistingFile) {
         EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
 }
 
+// The file holds the protected passwords: only its owner may read it or its journal.
+TEST(NewDatabase, IsOwnerOnlyFromItsCreationAndSoIsItsJournal) {
+    test::NoCreationMask unmasked;
+    test::TempDir dir;
+    const auto file = dir / "Norvane_Voxbridge.mdb";
+    createDatabaseFromSql(file, test::sourceDir() / "data");
+    EXPECT_EQ(test::modeOf(file), 0600u);
+
+    auto db = Database::open(file, nullptr);
+    DataControl settings(*db);
+    settings.setRecordSource("GeneralSettings");
+    settings.refresh();
+    Transaction transaction(*db);
+    settings.edit();
+    settings.setField("DeleteDays", std::string("7"));
+    settings.update();
+    ASSERT_TRUE(std::filesystem::exists(dir / "Norvane_Voxbridge.mdb-journal"));
+    EXPECT_EQ(test::modeOf(dir / "Norvane_Voxbridge.mdb-journal"), 0600u);
+}
+
+TEST(OpenDatabase, TakesTheRightsOfGroupAndOthersOffTheFileAndItsJournal) {
+    test::TempDir dir;
+    const auto file = dir / "Norvane_Voxbridge.mdb";
+    createDatabaseFromSql(file, test::sourceDir() / "data");
+    test::writeFile(dir / "Norvane_Voxbridge.mdb-journal", "");
+    std::filesystem::permissions(file, std::filesystem::perms(0664));
+    std::filesystem::permissions(dir / "Norvane_Voxbridge.mdb-journal", std::filesystem::perms(0644));
+    auto db = Database::open(file, nullptr);
+    EXPECT_EQ(test::modeOf(file), 0600u);
+    ASSERT_TRUE(std::filesystem::exists(dir / "Norvane_Voxbridge.mdb-journal"));
+    EXPECT_EQ(test::modeOf(dir / "Norvane_Voxbridge.mdb-journal"), 0600u);
+}
+
 TEST(NewDatabase, FailedBuildLeavesNoFile) {
     test::TempDir dir;
     test::writeFile(dir / "data" / "schema.sql", "CREATE TABLE Broken (");

@@ -73,6 +73,21 @@ TEST_F(CopyTest, CallerChosenTemporaryNameIsGoneAfterTheCopy) {
     EXPECT_FALSE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\x.wav", CopyOptions{false, "..\\x"}));
 }
 
+TEST_F(CopyTest, AnOwnerOnlyCopyIsOwnerOnlyWhateverTheMask) {
+    vb::test::NoCreationMask unmasked;
+    ASSERT_TRUE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\open.dss", false)) << files.lastError();
+    EXPECT_EQ(vb::test::modeOf(c() / "Pending" / "open.dss"), 0666u);  // the flag, not the mask, does it
+
+    put(c() / "Pending" / "archive.md1", "older");
+    std::filesystem::permissions(c() / "Pending" / "archive.md1", std::filesystem::perms(0644));
+    CopyOptions ownerOnly;
+    ownerOnly.replace = true;
+    ownerOnly.ownerOnly = true;
+    ASSERT_TRUE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\archive.md1", ownerOnly)) << files.lastError();
+    EXPECT_EQ(vb::test::modeOf(c() / "Pending" / "archive.md1"), 0600u);
+    EXPECT_EQ(vb::test::readFile(c() / "Pending" / "archive.md1"), std::string(300000, 'd'));
+}
+
 TEST_F(CopyTest, ATargetNameTooLongForItsTemporaryStillGetsItsCopy) {
     // 250 bytes is a valid name; "." + name + ".vbtmp" would not be.
     const std::string name = std::string(246, 'q') + ".wav";

@@ -10,11 +10,7 @@
 namespace vb::sys {
 namespace {
 
-mode_t modeOf(const std::filesystem::path& p) {
-    struct stat st{};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-    return st.st_mode & 0777;
-}
+using test::modeOf;
 
 TEST(SecretBox, SealsAndOpensWithTheSameKeyOnly) {
     test::TempDir dir;
