@@ -11,7 +11,9 @@
 // beside it tell how far other work on the machine may have moved the figures.
 //
 // The 16 kHz mode's dictations repeat the audio blocks of the real recording among the
-// fixtures; the ffmpeg command line cannot read that mode, so only ours is timed there.
+// fixtures; the ffmpeg command line cannot read that mode, so only ours is timed there, and
+// beside the floor the decoder's own resampling from 12 to 16 kHz is timed against
+// libswresample resampling the same decoded samples.
 //
 // Every conversion runs in a child process, ours too, so both sides pay the same start-up
 // and wait4 gives each one's peak resident memory.
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -168,6 +171,75 @@ bool timeInterleaved(std::vector<Contender>& contenders, const fs::path& out, in
             c.cpuSeconds.push_back(r.cpuSeconds);
             c.maxRssKb = std::max(c.maxRssKb, r.maxRssKb);
         }
+    }
+    return true;
+}
+
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The 16 kHz mode's resampling alone, on the dictation's own 12 kHz samples decoded once
+// beforehand: the decoder's resampler against libswresample taking the same samples from
+// 12000 to 16000 Hz, frame by frame as a conversion hands them on, interleaved run by run and
+// timed by this thread's CPU clock.
+struct ResamplingTimes {
+    std::vector<double> ours, swr;
+    std::size_t frames = 0;
+};
+
+bool timeResampling(const fs::path& source, int runs, ResamplingTimes& times) {
+    using namespace vb::audio;
+    const std::optional<DssHeader> header = readDssHeader(source);
+    if (!header || header->audioMode != DssAudioMode::Sp16k) return false;
+    std::ifstream in(source, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    DssDemuxer demuxer(DssCodec::Sp16k);
+    Dss16kDecoder synthesis;
+    std::vector<Dss16kDecoder::Synthesis> pcm12;
+    std::vector<DssDemuxer::Packet> packets;
+    for (std::size_t at = std::size_t(header->headerBlocks) * kDssBlockSize; at < bytes.size(); at += kDssBlockSize) {
+        packets.clear();
+        if (!demuxer.pushBlock(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
+                               std::min(kDssBlockSize, bytes.size() - at), packets))
+            return false;
+        for (const auto& p : packets)
+            if (!synthesis.synthesise(p.data(), pcm12.emplace_back())) return false;
+    }
+    times.frames = pcm12.size();
+    std::vector<std::int16_t> out;
+    out.reserve(pcm12.size() * 384 + 1024);
+    for (int r = 0; r < runs; ++r) {
+        {
+            Dss16kDecoder ours;
+            out.clear();
+            const double t0 = threadSeconds();
+            for (const auto& frame : pcm12) ours.resample(frame, out);
+            times.ours.push_back(threadSeconds() - t0);
+        }
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        SwrContext* swr = nullptr;
+        if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, Dss16kDecoder::kOutputRate, &mono,
+                                AV_SAMPLE_FMT_DBL, Dss16kDecoder::kSynthesisRate, 0, nullptr) < 0 ||
+            swr_init(swr) < 0) {
+            swr_free(&swr);
+            return false;
+        }
+        out.assign(1024, 0);
+        std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(out.data())};
+        const double t0 = threadSeconds();
+        for (const auto& frame : pcm12) {
+            const std::uint8_t* inPlanes[1] = {reinterpret_cast<const std::uint8_t*>(frame.data())};
+            if (swr_convert(swr, planes, 1024, inPlanes, int(frame.size())) < 0) {
+                swr_free(&swr);
+                return false;
+            }
+        }
+        while (swr_convert(swr, planes, 1024, nullptr, 0) > 0) {}
+        times.swr.push_back(threadSeconds() - t0);
+        swr_free(&swr);
     }
     return true;
 }
@@ -323,6 +395,12 @@ int main(int argc, char** argv) {
                         om / minutes);
             std::printf("  floor   %8.3f s   peak RSS %7ld KiB   (decoding and resampling to memory)\n", flm,
                         fl.maxRssKb);
+            if (ResamplingTimes rt; mode == "16k" && timeResampling(shortIn, runs, rt)) {
+                const double mine = median(rt.ours), theirs = median(rt.swr);
+                std::printf("  of which resampling 12 kHz to 16 kHz, the same %zu frames, median thread CPU time:\n"
+                            "    the decoder's own %8.3f s, libswresample %8.3f s (ratio %.2f)\n",
+                            rt.frames, mine, theirs, mine / theirs);
+            }
             if (withFfmpeg) {
                 const double f = median(short_[2].seconds);
                 std::printf("  ffmpeg  %8.3f s   peak RSS %7ld KiB\n", f, short_[2].maxRssKb);

@@ -174,8 +174,11 @@ private:
                 packets.clear();
                 const std::size_t size = std::min(kDssBlockSize, static_cast<std::size_t>(got) - at);
                 if (!demuxer_.pushBlock(chunk.data() + at, size, packets)) return kConversionDecodeFailed;
-                for (const DssDemuxer::Packet& p : packets)
-                    if (int r = decode(p)) return r;
+                for (std::size_t i = 0; i < packets.size(); ++i) {
+                    if (demuxer_.resumedAt() == i && codec_ == DssCodec::Sp)
+                        if (int r = restartDecoder()) return r;
+                    if (int r = decode(packets[i])) return r;
+                }
             }
         }
         if (decoder_)
@@ -186,6 +189,14 @@ private:
 
     int openDecoder() {
         if (codec_ == DssCodec::Sp16k) return 0;
+        if (int r = openCodec()) return r;
+        packet_.reset(av_packet_alloc());
+        frame_.reset(av_frame_alloc());
+        if (!packet_ || !frame_) return kConversionDecodeFailed;
+        return 0;
+    }
+
+    int openCodec() {
         const AVCodec* codec =
             avcodec_find_decoder(codec_ == DssCodec::Sp ? AV_CODEC_ID_DSS_SP : AV_CODEC_ID_G723_1);
         if (!codec) return kConversionUnsupportedMode;
@@ -195,10 +206,16 @@ private:
         decoder_->ch_layout = AV_CHANNEL_LAYOUT_MONO;
         decoder_->sample_rate = codec_ == DssCodec::Sp ? 11025 : 8000;
         if (avcodec_open2(decoder_.get(), codec, nullptr) < 0) return kConversionDecodeFailed;
-        packet_.reset(av_packet_alloc());
-        frame_.reset(av_frame_alloc());
-        if (!packet_ || !frame_) return kConversionDecodeFailed;
         return 0;
+    }
+
+    // Where SP resumes after a break the frames were coded afresh: a decoder carrying the state
+    // of the frames before the break takes some 70 ms to come round to them (10 to 22 dB of
+    // difference over the first half second), so a new one takes them. dss_sp keeps its state
+    // through a flush; only a new codec context starts clean. The resampler goes on.
+    int restartDecoder() {
+        if (int r = drainDecoder()) return r;
+        return openCodec();
     }
 
     int decode(const DssDemuxer::Packet& p) {

@@ -99,6 +99,8 @@ std::size_t DssDemuxer::owed(const std::uint8_t* payload, std::size_t units) con
 }
 
 void DssDemuxer::finishRead(std::vector<Packet>& packets) {
+    if (resuming_) resumedAt_ = packets.size();
+    resuming_ = false;
     Packet& p = packets.emplace_back();
     const std::vector<std::uint8_t>& r = collected_;
     switch (codec_) {
@@ -128,11 +130,10 @@ void DssDemuxer::finishRead(std::vector<Packet>& packets) {
     collected_.clear();
 }
 
-void DssDemuxer::restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes,
-                         std::size_t packetsSoFar) {
+void DssDemuxer::restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes) {
     collected_.clear();
     fresh_ = false;
-    if (started_) resumedAt_ = packetsSoFar;
+    resuming_ = started_;
     started_ = true;
     if (codec_ != DssCodec::Sp) return;
     swap_ = startsInMidWord(header);
@@ -158,7 +159,7 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
 
     if (fresh_) {
         if (frames == 0) return true;  // a pause goes on
-        restart(header, payload, bytes, packets.size());
+        restart(header, payload, bytes);
     } else {
         const std::size_t need = owed(payload, units);
         if (need != start) {
@@ -167,7 +168,7 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
                 fresh_ = true;
                 return true;
             }
-            restart(header, payload, bytes, packets.size());
+            restart(header, payload, bytes);
         } else {
             for (std::size_t i = 0; i < std::min(start, units); ++i) collected_.push_back(unit(payload, i));
             if (start > units) return true;  // the file ends inside this frame

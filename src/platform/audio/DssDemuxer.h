@@ -42,7 +42,7 @@ public:
     bool pushBlock(const std::uint8_t* block, std::size_t size, std::vector<Packet>& packets);
 
     // After pushBlock: the index in its `packets` of the first frame after a break in the
-    // stream (a pause, a cut, a resync), when the block resumed the stream after one.
+    // stream (a pause, a cut, a resync), when that frame came out of this block.
     std::optional<std::size_t> resumedAt() const { return resumedAt_; }
 
 private:
@@ -58,13 +58,13 @@ private:
     // What the open frame still needs from the block whose payload this is.
     std::size_t owed(const std::uint8_t* payload, std::size_t units) const;
     void finishRead(std::vector<Packet>& packets);
-    void restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes,
-                 std::size_t packetsSoFar);
+    void restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes);
 
     DssCodec codec_;
     bool variable_;
     bool fresh_ = true;                 // no frame under way: the next block with frames starts one
     bool started_ = false;              // the stream has begun
+    bool resuming_ = false;             // the stream broke off: the next frame is the first after
     std::optional<std::size_t> resumedAt_;
     std::vector<std::uint8_t> collected_;  // units of the frame being read
     bool swap_ = false;                 // SP: the frame being read starts in mid word

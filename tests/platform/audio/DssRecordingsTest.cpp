@@ -96,7 +96,8 @@ const ModeCase kModes[] = {{"sp-5s.dss", true, 5, 384}, {"lp-5s.dss", false, 3, 
 const ModeCase kModesAnd16k[] = {kModes[0], kModes[1], {"grundig-sample.dss", false, 5, 384}};
 
 // A recorder paused after block k: a block with no frames finishes the open frame and holds
-// filler after it, then plain empty blocks, then the recording goes on in the next block.
+// filler after it, then plain empty blocks, then the recording goes on in the next block. The
+// SP decoder starts afresh there, as a dictation starting at that block would; the others go on.
 TEST(DssPause, EmptyBlocksAddNothingAndDropNothing) {
     for (const ModeCase& m : kModesAnd16k) {
         SCOPED_TRACE(m.sample);
@@ -117,7 +118,27 @@ TEST(DssPause, EmptyBlocksAddNothingAndDropNothing) {
         const auto paused = convert(dir / "paused.dss", dir / "paused.wav");
         ASSERT_FALSE(plain.empty());
         EXPECT_EQ(paused.size(), plain.size()) << "no filler read as speech";
-        EXPECT_TRUE(paused == plain) << "the same frames on either side of the pause";
+        if (!m.sp) {
+            EXPECT_TRUE(paused == plain) << "the same frames on either side of the pause";
+            continue;
+        }
+        std::size_t framesBefore = 0;
+        for (std::size_t b = 0; b <= m.pauseAfterBlock; ++b) framesBefore += at(file.blocks[b], 2);
+        const std::size_t pause = framesBefore * m.samplesPerFrame;
+        const std::size_t settled = pause - 2 * m.samplesPerFrame;
+        EXPECT_TRUE(std::equal(paused.begin(), paused.begin() + std::ptrdiff_t(settled), plain.begin()));
+        // After the pause: what the frames after it give decoded on their own (once the
+        // resampler, which does go on, has left the frames before the pause behind).
+        DssBlocks after(original);
+        after.blocks.erase(after.blocks.begin(), after.blocks.begin() + std::ptrdiff_t(m.pauseAfterBlock + 1));
+        after.head.replace(0x3e, 6, "------");
+        after.head.replace(0x200, 4, std::string(4, '\0'));
+        after.write(dir / "after.dss");
+        const auto fresh = convert(dir / "after.dss", dir / "after.wav");
+        ASSERT_GT(fresh.size(), 8000u);
+        const std::size_t from = 2 * m.samplesPerFrame;
+        EXPECT_TRUE(std::equal(fresh.begin() + std::ptrdiff_t(from), fresh.begin() + 8000,
+                               paused.begin() + std::ptrdiff_t(pause + from)));
     }
 }
 
