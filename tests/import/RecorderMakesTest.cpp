@@ -63,6 +63,20 @@ TEST_F(RecorderMakesTest, UnknownAndUnsetRecorderIdsAreRefusedAndNothingIsTouche
              vb::test::writeFile(root / "DPM00001.DSS", "dictation");
          },
          [&] { serve(4); }, "f:\\DPM00001.DSS", unknown + "PETE" + tail},
+        // The ID is the name's first four letters, however many bytes each takes.
+        {"Philips with an ID of letters outside ASCII",
+         [](const auto& root) {
+             vb::test::writeFile(root / "PhilipsUser" / "AÄÖBC.usr", "");
+             vb::test::writeFile(root / "DPM00001.DSS", "dictation");
+         },
+         [&] { serve(4); }, "f:\\DPM00001.DSS", unknown + "AÄÖB" + tail},
+        // A name written in another code page is no UTF-8: the box shows its Windows-1252 letters.
+        {"Sanyo with an ID file named in Windows-1252",
+         [](const auto& root) {
+             vb::test::writeFile(root / "VoiceRec" / "A\xC4\xD6" "B.usr", "");
+             vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x'));
+         },
+         [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV", unknown + "AÄÖB" + tail},
         {"Sanyo without an ID file",
          [](const auto& root) { vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x')); },
          [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV",
