@@ -3,19 +3,43 @@
 
 One account, one root folder, a free port on 127.0.0.1 (printed as "PORT n" on standard
 output once listening). Every command received is appended to the log file before it is
-answered, the argument of PASS written as ****. A file named "drop" in the state folder,
-holding a number N, makes the next upload drop the connection after N bytes. The server ends
-when its standard input closes (the harness that started it went away) or on SIGTERM.
+answered, the argument of PASS written as ****. Files in the state folder change how it
+behaves, each read when it matters:
+
+  drop    a number N: the next upload drops the connection after N bytes
+  short   a number N: the next upload is answered 226 but only its first N bytes are kept
+  frozen  present: the server answers nothing, greets no new connection, until it is removed;
+          it writes frozen.now once it stands still
+  slow    a number N: from then on uploads are taken at N bytes a second (0: at full speed)
+
+With --nosize the server knows neither SIZE nor MLST; with --norename it refuses every rename. The server ends when its standard input
+closes (the harness that started it went away) or on SIGTERM.
 """
 import argparse
 import os
 import signal
+import socket
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+def read_number(path, remove):
+    try:
+        with open(path) as f:
+            n = int(f.read().strip() or "0")
+    except (OSError, ValueError):
+        return None
+    if remove:
+        try:
+            os.remove(path)
+        except OSError:
+            pass
+    return n
 
 
 def main():
@@ -26,14 +50,30 @@ def main():
     ap.add_argument("--log", required=True)
     ap.add_argument("--state", required=True)
     ap.add_argument("--readonly", action="store_true")
+    ap.add_argument("--nosize", action="store_true")
+    ap.add_argument("--norename", action="store_true")
     args = ap.parse_args()
 
     log = open(args.log, "a", buffering=1, encoding="utf-8", errors="replace")
     drop_file = os.path.join(args.state, "drop")
+    short_file = os.path.join(args.state, "short")
+    frozen_file = os.path.join(args.state, "frozen")
+    slow_file = os.path.join(args.state, "slow")
 
-    class DroppingDTP(DTPHandler):
+    class ControlledDTP(ThrottledDTPHandler):
+        def __init__(self, sock, cmd_channel):
+            rate = read_number(slow_file, False) or 0
+            self.read_limit = rate
+            if rate:
+                # A small receive buffer, so the sender sees the pace of the reads.
+                try:
+                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+                except OSError:
+                    pass
+            ThrottledDTPHandler.__init__(self, sock, cmd_channel)
+
         def handle_read(self):
-            DTPHandler.handle_read(self)
+            ThrottledDTPHandler.handle_read(self)
             limit = getattr(self.cmd_channel, "drop_limit", None)
             if limit is not None and self.tot_bytes_received >= limit:
                 self.cmd_channel.drop_limit = None
@@ -53,8 +93,9 @@ def main():
         handle_read_event = handle_read  # the loop calls this name
 
     class LoggingHandler(FTPHandler):
-        dtp_handler = DroppingDTP
+        dtp_handler = ControlledDTP
         drop_limit = None
+        short_limit = None
 
         def pre_process_command(self, line, cmd, arg):
             shown = "****" if cmd.upper() == "PASS" else line.strip()
@@ -65,16 +106,25 @@ def main():
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         def ftp_STOR(self, file, mode="w"):
-            try:
-                with open(drop_file) as f:
-                    self.drop_limit = int(f.read().strip() or "0")
-                os.remove(drop_file)
-            except (OSError, ValueError):
-                pass
+            self.drop_limit = read_number(drop_file, True)
+            self.short_limit = read_number(short_file, True)
             return FTPHandler.ftp_STOR(self, file, mode)
 
+        def on_file_received(self, file):
+            # Answered as complete, but only the first bytes are kept.
+            if self.short_limit is not None:
+                limit, self.short_limit = self.short_limit, None
+                try:
+                    os.truncate(file, min(limit, os.path.getsize(file)))
+                except OSError:
+                    pass
+
+    if args.nosize:
+        LoggingHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("SIZE", "MLST")}
+
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elr" if args.readonly else "elradfmw")
+    perm = "elr" if args.readonly else "elradmw" if args.norename else "elradfmw"
+    authorizer.add_user(args.user, args.password, args.root, perm=perm)
     LoggingHandler.authorizer = authorizer
     LoggingHandler.banner = "Loopback FTP server ready."
     LoggingHandler.auth_failed_timeout = 0
@@ -86,6 +136,18 @@ def main():
     server = FTPServer(("127.0.0.1", 0), LoggingHandler)
     server.max_cons = 64
     port = server.socket.getsockname()[1]
+
+    def while_frozen():
+        # The whole loop stands still: no reply, no greeting, no data taken. "frozen.now" tells
+        # the harness that it does.
+        if not os.path.exists(frozen_file):
+            return
+        open(frozen_file + ".now", "w").close()
+        while os.path.exists(frozen_file):
+            time.sleep(0.02)
+        os.remove(frozen_file + ".now")
+
+    server.ioloop.call_every(0.02, while_frozen)
     sys.stdout.write("PORT %d\n" % port)
     sys.stdout.flush()
 

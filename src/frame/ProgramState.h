@@ -25,6 +25,8 @@ inline constexpr const char* FasciaFolder = "C:\\Norvane\\Voxbridge\\Fascia\\";
 inline constexpr const char* ConverterFolder = "c:\\Norvane\\Voxbridge\\ConvWav";
 inline constexpr const char* FirmwareUpgradeFolder = "C:\\Norvane\\Voxbridge\\FirmwareUpgrade";
 inline constexpr const char* PathTestFile = "C:\\Norvane\\Voxbridge\\PathTest.txt";
+// The write test's file, as it is copied into a destination folder.
+inline constexpr const char* PathTestName = "PathTest.txt";
 // Below the backup root (BackupPath).
 inline constexpr const char* OriginalFiles = "\\OriginalFiles";
 inline constexpr const char* DssConversionErrorFiles = "\\DssConversionErrorFiles";
@@ -114,6 +116,10 @@ struct ProgramState {
     bool FtpConnectFailed = false;
     std::string FtpSlotFirstFile;
     std::string InaccessiblePath;
+    // What the transport fault light stands for: files the last transport pass could not
+    // deliver, and the FTP slots (bit n-1 for slot n) whose server did not take their files.
+    bool FolderTransportFault = false;
+    unsigned FtpFailingSlots = 0;
 
     // Start-up and pass flags.
     std::string VersionText;

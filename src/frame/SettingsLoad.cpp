@@ -104,6 +104,8 @@ void processWaitingDictations(Program& program, MainWindow& w) {
 
 void hideTransportFaults(Program& program, MainWindow& w) {
     program.state.RetryCountdown = 0;
+    program.state.FolderTransportFault = false;
+    program.state.FtpFailingSlots = 0;
     w.lblTransportFault.setVisible(false);
     try {
         program.control<ui::Label>("frmView", "lblTransportFault").setVisible(false);

@@ -104,6 +104,18 @@ void RemoveCrashLeftovers(frame::Program& program) {
             if (fs::isTemporaryName(name, fs::kCopySuffix)) files.deleteFile(inFolder(folder, name));
     }
 
+    // The FTP staging folders hold dictations only: a delivery's temporary or a write test's
+    // file left there by a crash would otherwise go up to a server.
+    for (int n = 1; n <= 5; ++n) {
+        const std::string folder = folders::FtpSlotFolder(n);
+        const auto names = files.listFiles(folder, "*", fs::Attr::Hidden | fs::Attr::System);
+        if (!names) continue;
+        for (const std::string& name : *names)
+            if (fs::isTemporaryName(name, fs::kDeliverySuffix) ||
+                text::LCase(name) == text::LCase(folders::PathTestName))
+                files.deleteFile(inFolder(folder, name));
+    }
+
     for (const std::string& name : LeftoverWorkFiles(listOrdinaryFiles(program, folders::PendingProcessingFolder)))
         files.deleteFile(inFolder(folders::PendingProcessingFolder, name));
 }

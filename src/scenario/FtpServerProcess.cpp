@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace vb::scenario {
 
@@ -57,6 +58,8 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
                                      "--password",           settings_.password, "--root", settings_.root.string(),
                                      "--log",                log.string(),       "--state", settings_.state.string()};
     if (settings_.readOnly) args.push_back("--readonly");
+    if (settings_.noSize) args.push_back("--nosize");
+    if (settings_.noRename) args.push_back("--norename");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -112,11 +115,36 @@ void FtpServerProcess::stop() {
     pid_ = -1;
 }
 
-void FtpServerProcess::dropNextUploadAfter(std::uint64_t bytes) {
-    const auto tmp = settings_.state / "drop.tmp";
-    std::ofstream(tmp, std::ios::trunc) << bytes << "\n";
-    std::filesystem::rename(tmp, settings_.state / "drop");
+// The server reads its control files when it needs them; each is written whole, then renamed.
+void FtpServerProcess::writeControl(const char* name, std::uint64_t value) {
+    const auto tmp = settings_.state / (std::string(name) + ".tmp");
+    std::ofstream(tmp, std::ios::trunc) << value << "\n";
+    std::filesystem::rename(tmp, settings_.state / name);
 }
+
+void FtpServerProcess::dropNextUploadAfter(std::uint64_t bytes) { writeControl("drop", bytes); }
+
+void FtpServerProcess::shortenNextUploadTo(std::uint64_t bytes) { writeControl("short", bytes); }
+
+// Both wait (real time, bounded) until the server has seen the change.
+void FtpServerProcess::freeze() {
+    writeControl("frozen", 1);
+    waitFor([&] { return std::filesystem::exists(settings_.state / "frozen.now"); });
+}
+
+void FtpServerProcess::thaw() {
+    std::error_code ec;
+    std::filesystem::remove(settings_.state / "frozen", ec);
+    waitFor([&] { return !std::filesystem::exists(settings_.state / "frozen.now"); });
+}
+
+void FtpServerProcess::waitFor(const std::function<bool()>& seen) const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (running() && !seen() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void FtpServerProcess::slowUploadsTo(std::uint64_t bytesPerSecond) { writeControl("slow", bytesPerSecond); }
 
 std::vector<std::string> FtpServerProcess::newCommands() {
     std::ifstream in(settings_.state / "commands.log", std::ios::binary);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct FtpServerSettings {
     std::filesystem::path root;   // made when missing
     std::filesystem::path state;  // the log and the control files; made when missing
     bool readOnly = false;        // every upload refused
+    bool noSize = false;          // answers neither SIZE nor MLST
+    bool noRename = false;        // refuses every rename
 };
 
 class FtpServerProcess {
@@ -36,6 +39,14 @@ public:
     void stop();
     // The next upload loses its connection after the server has received `bytes` bytes.
     void dropNextUploadAfter(std::uint64_t bytes);
+    // The next upload is answered as complete (226) but only its first `bytes` bytes are kept.
+    void shortenNextUploadTo(std::uint64_t bytes);
+    // The server stops answering on its open connections and greets no new one, until thawed;
+    // then it goes on where it stopped.
+    void freeze();
+    void thaw();
+    // From now on uploads are taken at that many bytes a second (0: at full speed).
+    void slowUploadsTo(std::uint64_t bytesPerSecond);
     // The commands received since the last call, one a line ("STOR a.wav", "PASS ****").
     std::vector<std::string> newCommands();
     // Every command received so far.
@@ -45,6 +56,9 @@ public:
     static std::filesystem::path script();
 
 private:
+    void writeControl(const char* name, std::uint64_t value);
+    void waitFor(const std::function<bool()>& seen) const;
+
     FtpServerSettings settings_;
     pid_t pid_ = -1;
     int stdinFd_ = -1;

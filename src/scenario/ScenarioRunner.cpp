@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -95,10 +96,16 @@ private:
 
 // The program's FTP engine in a scenario: the real one, routed to the scenario's loopback
 // servers, with each server's received commands copied into the transcript after every call,
-// so they stand in the order the program caused them.
+// so they stand in the order the program caused them. The engine works in real time on its
+// own thread while the program runs in virtual time: while an operation runs, virtual time is
+// held to at most VirtualPerReal times the real time it has taken, so a real server has the
+// time it needs, and a time-out in virtual time stands for a real silence.
 class ScenarioFtpEngine final : public ftp::Engine {
 public:
-    ScenarioFtpEngine(ftp::CurlEngine& real, std::function<void()> drain) : real_(real), drain_(std::move(drain)) {}
+    static constexpr int VirtualPerReal = 10;
+
+    ScenarioFtpEngine(ftp::CurlEngine& real, std::function<ui::Millis()> clock, std::function<void()> drain)
+        : real_(real), clock_(std::move(clock)), drain_(std::move(drain)) {}
     int fceConnect(int c, const std::string& h, const std::string& u, const std::string& p) override {
         return after(real_.fceConnect(c, h, u, p));
     }
@@ -109,17 +116,44 @@ public:
     int fceGetInteger(int c, int o) override { return real_.fceGetInteger(c, o); }
     int fceGetLocalFSize(int c, const std::string& n) override { return real_.fceGetLocalFSize(c, n); }
     int fcePutFile(int c, const std::string& n) override { return after(real_.fcePutFile(c, n)); }
-    int fceDriver(int c) override { return after(real_.fceDriver(c)); }
+    int fceDriver(int c) override {
+        pace();
+        return after(real_.fceDriver(c));
+    }
     int fceClose(int c) override { return after(real_.fceClose(c)); }
     int fceErrorText(int c, int code, char* b, int n) override { return real_.fceErrorText(c, code, b, n); }
 
 private:
+    using Real = std::chrono::steady_clock;
+
+    // Once per virtual moment: wait until the operation has ended or real time has caught up.
+    void pace() {
+        const std::uint64_t op = real_.runningOperation();
+        if (op == 0) return;
+        const ui::Millis now = clock_();
+        if (op != pacedOp_) {
+            pacedOp_ = op;
+            opVirtual_ = now;
+            opReal_ = Real::now();
+        } else if (now == pacedAt_) {
+            return;
+        }
+        pacedAt_ = now;
+        const auto due = opReal_ + std::chrono::milliseconds((now - opVirtual_) / VirtualPerReal);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Real::now());
+        if (left.count() > 0) real_.waitForOperation(left);
+    }
+
     int after(int result) {
         drain_();
         return result;
     }
     ftp::CurlEngine& real_;
+    std::function<ui::Millis()> clock_;
     std::function<void()> drain_;
+    std::uint64_t pacedOp_ = 0;
+    ui::Millis opVirtual_ = 0, pacedAt_ = -1;
+    Real::time_point opReal_{};
 };
 
 class Run {
@@ -147,12 +181,12 @@ public:
             return std::make_unique<ui::DbDataSource>(*database_);
         });
         watcher_ = assembly::transcribeProgram(*app_, backend_.transcript());
-        // In virtual time each driver call may wait a little real time for its sockets, so a
-        // real upload finishes within the ticks a scenario's wait allows.
+        // The engine's time-outs run on virtual time, as the program's own waits do.
         ftp::CurlEngineOptions ftpOptions;
-        ftpOptions.driverWaitMs = 20;
+        ftpOptions.clock = [this] { return static_cast<std::int64_t>(backend_.monotonicMs()); };
         curlEngine_ = std::make_unique<ftp::CurlEngine>(ftpOptions);
-        ftpEngine_ = std::make_shared<ScenarioFtpEngine>(*curlEngine_, [this] { drainFtpLogs(); });
+        ftpEngine_ = std::make_shared<ScenarioFtpEngine>(
+            *curlEngine_, [this] { return backend_.monotonicMs(); }, [this] { drainFtpLogs(); });
     }
 
     ~Run() {
@@ -306,12 +340,16 @@ private:
     void startFtpServer(const Step& s) {
         need(s, 4);
         const std::string& host = s[1];
-        bool readOnly = s.size() > 4 && s[4] == "readonly";
-        if (s.size() > 4 && !readOnly) throw ScenarioError(s.line, "unexpected word " + s[4]);
+        bool readOnly = false, noSize = false;
+        for (size_t i = 4; i < s.size(); ++i) {
+            if (s[i] == "readonly") readOnly = true;
+            else if (s[i] == "nosize") noSize = true;
+            else throw ScenarioError(s.line, "unexpected word " + s[i]);
+        }
         auto key = text::LCase(host);
         if (ftpServers_.count(key)) throw ScenarioError(s.line, "ftpserver " + host + " runs already");
         std::string folder = "ftp-" + std::to_string(ftpServers_.size() + 1);
-        FtpServerSettings settings{s[2], s[3], work_ / folder / "root", work_ / folder / "state", readOnly};
+        FtpServerSettings settings{s[2], s[3], work_ / folder / "root", work_ / folder / "state", readOnly, noSize};
         std::unique_ptr<FtpServerProcess> server;
         try {
             server = std::make_unique<FtpServerProcess>(settings);
@@ -511,6 +549,18 @@ private:
             need(s, 4);
             if (s[2] != "after") throw ScenarioError(s.line, "expected: ftpdrop HOST after N");
             ftpServer(s[1]).dropNextUploadAfter(std::stoull(s[3]));
+        } else if (v == "ftpshort") {
+            need(s, 4);
+            if (s[2] != "after") throw ScenarioError(s.line, "expected: ftpshort HOST after N");
+            ftpServer(s[1]).shortenNextUploadTo(std::stoull(s[3]));
+        } else if (v == "ftpfreeze" || v == "ftpthaw") {
+            need(s, 2);
+            drainFtpLogs();
+            if (v == "ftpfreeze") ftpServer(s[1]).freeze();
+            else ftpServer(s[1]).thaw();
+        } else if (v == "ftpslow") {
+            need(s, 3);
+            ftpServer(s[1]).slowUploadsTo(std::stoull(s[2]));
         } else if (v == "ftpmkdir") {
             need(s, 3);
             std::filesystem::path rel(s[2]);

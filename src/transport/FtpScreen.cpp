@@ -6,9 +6,13 @@
 
 #include "frame/ProgramStatus.h"
 #include "platform/fs/Attributes.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/LogicalPath.h"
 #include "platform/text/BasicText.h"
 #include "processing/ProcessingState.h"
 #include "transport/FtpTexts.h"
+#include "transport/TransportPass.h"
+#include "transport/TransportTexts.h"
 
 namespace vb::transport {
 
@@ -25,7 +29,15 @@ std::string ByteCountText(double bytes, double fileSize) {
     return SignedNumberText(bytes) + " bytes " + SignedNumberText(std::floor(percentage)) + "%";
 }
 
+bool IsStagedDictation(const std::string& name) {
+    if (text::LCase(name) == text::LCase(texts::PathTestName)) return false;
+    return !fs::isTemporaryName(name, fs::kDeliverySuffix) && !fs::isTemporaryName(name, fs::kCopySuffix);
+}
+
 namespace {
+
+// How often a wait for the engine looks at where it stands.
+constexpr ui::Millis EnginePollMs = 100;
 
 bool yes(const db::Value& v) {
     if (auto b = std::get_if<bool>(&v)) return *b;
@@ -121,6 +133,28 @@ bool FtpScreen::moveToServerRow(int index) {
     d.moveFirst();
     for (int i = 0; i < index && !d.eof(); ++i) d.moveNext();
     return !d.eof();
+}
+
+int FtpScreen::awaitEngine(int started) {
+    int rc = started;
+    while (rc > 0) {
+        program_.app.pause(EnginePollMs);
+        rc = engine_.fceDriver(0);
+    }
+    return rc;
+}
+
+int FtpScreen::slotInUse() const {
+    return connectedSlot_ > 0 ? connectedSlot_ : w.comboFtpServerNames.listIndex() + 1;
+}
+
+void FtpScreen::markSlot(int slot, bool delivering) {
+    if (slot < 1 || slot > 5) return;
+    unsigned& failing = program_.state.FtpFailingSlots;
+    const unsigned before = failing;
+    const unsigned bit = 1u << (slot - 1);
+    failing = delivering ? failing & ~bit : failing | bit;
+    if (failing != before) ShowTransportFault(program_);
 }
 
 std::string FtpScreen::firstUploadItem() const {
@@ -230,9 +264,9 @@ void FtpScreen::Refresh() {
     c.listFtpUploadList.clearItems();
     c.frameFtpFilename.setCaption(std::string(t::PendingCaption) + "0");
     c.frameFtpUploadList.setCaption(t::FilesToUploadNone);
-    const int slot = w.comboFtpServerNames.listIndex() + 1;
-    if (auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(slot), "*.*"))
-        for (const auto& name : *names) c.listFtpList.addItem(name);
+    if (auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(slotInUse()), "*.*"))
+        for (const auto& name : *names)
+            if (IsStagedDictation(name)) c.listFtpList.addItem(name);
     c.frameFtpFilename.setCaption(t::PendingCaption + std::to_string(c.listFtpList.itemCount()));
     Display(t::ListRefreshed);
     if (c.listFtpList.itemCount() > 0) c.cmdFtpListToUpload.setEnabled(true);
@@ -285,6 +319,11 @@ void FtpScreen::MoveAll() {
     c.frameFtpFilename.setCaption(std::string(t::PendingCaption) + "0");
     c.frameFtpUploadList.setCaption(t::UploadCaption + std::to_string(c.listFtpUploadList.itemCount()));
     focusSpare();
+    // Nothing to send over an open connection: it is closed, so the dispatch never stands at
+    // its connected gate for good.
+    if (c.listFtpUploadList.itemCount() == 0 && FtpConnected && !transferRunning_ &&
+        c.bConnect.caption() == t::Disconnect)
+        disconnect();
 }
 
 void FtpScreen::MoveAllBack() {
@@ -312,6 +351,8 @@ void FtpScreen::connectFailed() {
     // The failure reset; a connection the engine may have opened is closed, so none is left
     // behind that no later disconnect would close.
     engine_.fceClose(0);
+    markSlot(connectedSlot_, false);
+    connectedSlot_ = 0;
     c.bConnect.setEnabled(true);
     c.bConnect.setCaption(t::Connect);
     w.comboFtpServerNames.setEnabled(true);
@@ -334,6 +375,7 @@ void FtpScreen::connect() {
 
     // The slot's server is the row at the slot's own position, whatever its name.
     const int index = w.comboFtpServerNames.listIndex();
+    connectedSlot_ = index + 1;
     std::string host, user, password, folder;
     bool passive = false, uploadUponConnect = false;
     try {
@@ -352,7 +394,7 @@ void FtpScreen::connect() {
     }
 
     Display(t::ConnectingTo + host + t::PleaseWait);
-    int rc = engine_.fceConnect(0, host, user, password);
+    int rc = awaitEngine(engine_.fceConnect(0, host, user, password));
     password.assign(password.size(), '\0');
     if (rc < 0) {
         ShowError(rc);
@@ -370,7 +412,7 @@ void FtpScreen::connect() {
         connectFailed();
         return;
     }
-    rc = engine_.fceSetServerDir(0, folder);
+    rc = awaitEngine(engine_.fceSetServerDir(0, folder));
     if (rc < 0) {
         ShowError(rc);
         connectFailed();
@@ -414,6 +456,7 @@ void FtpScreen::disconnect() {
     c.frameFtpUploadList.setCaption(std::string(t::UploadCaption) + "0");
     Display("");
     c.bList.click();
+    connectedSlot_ = 0;
     Display(t::Disconnected);
     pause(1000);
     focusSpare();
@@ -429,8 +472,9 @@ void FtpScreen::PressUpload() {
 void FtpScreen::startUpload() {
     c.bUpload.setCaption(t::Halt);
     if (c.listFtpUploadList.itemCount() == 0) {
-        // Nothing to send: no transfer starts.
+        // Nothing to send: no transfer starts, and an open connection is closed.
         c.bUpload.setCaption(t::Upload);
+        if (FtpConnected && c.bConnect.caption() == t::Disconnect) disconnect();
         return;
     }
     focusSpare();
@@ -439,6 +483,7 @@ void FtpScreen::startUpload() {
         control->setEnabled(false);
     c.eByteCount.setText("0");
     const std::string name = firstUploadItem();
+    uploadingName_ = name;
     Display(t::Uploading + name);
     engine_.fceSetInteger(0, ftp::OptionWaitForTransfer, 0);
     UploadFileSize = engine_.fceGetLocalFSize(0, name);
@@ -509,6 +554,8 @@ void FtpScreen::connectionLost() {
     w.mnuFile.setEnabled(true);
     w.mnuActivity.setEnabled(true);
     setStatusIdle();
+    markSlot(connectedSlot_, false);
+    connectedSlot_ = 0;
 }
 
 void FtpScreen::transferComplete() {
@@ -525,13 +572,16 @@ void FtpScreen::transferComplete() {
 }
 
 void FtpScreen::endItem(bool sent) {
-    const std::string name = firstUploadItem();
-    if (sent) {
+    // The item that was sent, from the slot that was connected, whatever the lists and the
+    // server list show by now.
+    const std::string name = uploadingName_;
+    uploadingName_.clear();
+    markSlot(slotInUse(), sent);
+    if (sent && !name.empty()) {
         UpdateFtpByteCount();
         Display(c.eByteCount.text() + t::Transfered);
         c.eByteCount.setText("");
-        const int slot = w.comboFtpServerNames.listIndex() + 1;
-        const std::string staged = frame::folders::FtpSlotFolder(slot) + "\\" + name;
+        const std::string staged = frame::folders::FtpSlotFolder(slotInUse()) + "\\" + name;
         program_.files.setAttributes(staged, fs::Attr::Normal);
         program_.files.deleteFile(staged);
     }
@@ -587,8 +637,13 @@ void FtpScreen::RunAutomaticFtpTransport() {
     if (c.bConnect.caption() == t::Disconnect) return;
 
     if (s.FtpSlot < 1 || s.FtpSlot > 5) s.FtpSlot = 1;
-    auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(s.FtpSlot), "*.*");
-    s.FtpSlotFirstFile = names && !names->empty() ? names->front() : std::string();
+    s.FtpSlotFirstFile.clear();
+    if (auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(s.FtpSlot), "*.*"))
+        for (const auto& name : *names)
+            if (IsStagedDictation(name)) {
+                s.FtpSlotFirstFile = name;
+                break;
+            }
     ui::ComboBox& combo = w.comboFtpServerNames;
     const int index = s.FtpSlot - 1;
     if (!s.FtpSlotFirstFile.empty() && index < combo.listCount()) {

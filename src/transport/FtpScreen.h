@@ -20,6 +20,9 @@ inline constexpr double ByteCountThreshold = 21400000;
 std::string ByteCountText(double bytes, double fileSize);
 // A number as the status texts write it: a blank (or a minus sign) and its decimal digits.
 std::string SignedNumberText(double n);
+// Whether a file of a staging folder is a dictation to upload: not a write test's file, not a
+// temporary of a copy.
+bool IsStagedDictation(const std::string& name);
 
 // The screen's controls that the transport subsystem adds into the main window's frameFtp.
 struct FtpScreenControls {
@@ -87,12 +90,22 @@ private:
     // Moves the main window's dataFtpSettings to the row of list position `index`; false
     // when there is no such row.
     bool moveToServerRow(int index);
+    // Waits, the window answering all the while, until an operation the engine has started
+    // (a result above 0) has ended; its result.
+    int awaitEngine(int started);
+    // The slot whose staging folder the screen works on: the connected one while a connection
+    // stands, whatever the server list shows meanwhile, else the chosen one.
+    int slotInUse() const;
+    // Whether the slot's server took its files; a slot that does not shows on the fault light.
+    void markSlot(int slot, bool delivering);
     void captionCounts();
     std::string firstUploadItem() const;
 
     frame::Program& program_;
     ftp::Engine& engine_;
     bool transferRunning_ = false;
+    int connectedSlot_ = 0;
+    std::string uploadingName_;
     bool undoingTyping_ = false;
 };
 

@@ -22,7 +22,7 @@ T* monitorControl(frame::Program& program, const char* name) {
 
 // Copies are written under a hidden name of our own, so a collector watching the destination
 // never takes a half-written dictation.
-std::string deliveryTempName(const std::string& target) { return fs::temporaryName(target, ".part"); }
+std::string deliveryTempName(const std::string& target) { return fs::temporaryName(target, fs::kDeliverySuffix); }
 
 }  // namespace
 
@@ -153,7 +153,15 @@ void TransportPass::endOfPass() {
 }
 
 void TransportPass::showTransportFault(bool show) {
-    ui::Label* labels[] = {&mainWindow().lblTransportFault, monitorControl<ui::Label>(program_, "lblTransportFault")};
+    program_.state.FolderTransportFault = show;
+    ShowTransportFault(program_);
+}
+
+void ShowTransportFault(frame::Program& program) {
+    const frame::ProgramState& s = program.state;
+    const bool show = s.FolderTransportFault || s.FtpFailingSlots != 0;
+    auto& w = dynamic_cast<frame::MainWindow&>(program.form("frmMain"));
+    ui::Label* labels[] = {&w.lblTransportFault, monitorControl<ui::Label>(program, "lblTransportFault")};
     for (ui::Label* label : labels) {
         if (!label) continue;
         if (show) {

@@ -16,6 +16,10 @@ struct TransportHooks {
     FreeSpaceQuery freeSpace;
 };
 
+// The main window's (and the Activity Monitor's) transport fault light and text: shown while
+// the last pass left files it could not deliver or an FTP slot's server does not take its files.
+void ShowTransportFault(frame::Program& program);
+
 class TransportPass {
 public:
     static constexpr int NameLimit = 1000;

@@ -28,6 +28,8 @@ namespace vb::fs {
 
 // What the temporary names of copies and whole-file writes end in (see temporaryName).
 inline constexpr std::string_view kCopySuffix = ".vbtmp";
+// What the temporary name of a dictation's delivery into a destination folder ends in.
+inline constexpr std::string_view kDeliverySuffix = ".part";
 
 struct CopyOptions {
     bool replace = false;  // replace an existing target (never a read-only one)

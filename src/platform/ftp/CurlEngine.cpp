@@ -1,16 +1,26 @@
 #include "platform/ftp/CurlEngine.h"
 
 #include <curl/curl.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <optional>
-#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
 
 namespace vb::ftp {
 
@@ -34,6 +44,8 @@ enum Code : int {
     NotConnected = -14,
     EngineFailure = -15,
     BadName = -16,
+    NoTransfer = -17,
+    RenameRefused = -18,
 };
 
 struct CodeText {
@@ -58,7 +70,13 @@ constexpr CodeText kTexts[] = {
     {NotConnected, "Not connected."},
     {EngineFailure, "The FTP engine failed."},
     {BadName, "Invalid file name."},
+    {NoTransfer, "No transfer has run."},
+    {RenameRefused, "The server refused to rename the file."},
 };
+
+// The endings of an upload that leave the connection usable: the file was not delivered, but
+// the next one may be.
+bool endsItemOnly(int code) { return code == FileRefused || code == NotConfirmed || code == RenameRefused; }
 
 bool holdsLineBreakOrZero(const std::string& s) {
     return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
@@ -95,27 +113,43 @@ std::string percentEncode(const std::string& segment) {
     return out;
 }
 
-// "in/typing", "/in", "in\typing" -> the URL path of the folder, ending in "/" ("" for the
-// login folder). A leading "/" is the server's root: "%2F" in a URL path.
+// The folder's segments: "in/typing", "/in", "in\typing" -> {"in", "typing"}.
+std::vector<std::string> folderSegments(const std::string& folder) {
+    std::vector<std::string> out;
+    std::string segment;
+    for (char c : folder) {
+        if (c == '/' || c == '\\') {
+            if (!segment.empty()) out.push_back(segment);
+            segment.clear();
+        } else {
+            segment += c;
+        }
+    }
+    if (!segment.empty()) out.push_back(segment);
+    return out;
+}
+
+bool fromRoot(const std::string& folder) { return !folder.empty() && (folder.front() == '/' || folder.front() == '\\'); }
+
+// The URL path of the folder, ending in "/" ("" for the login folder). A leading "/" is the
+// server's root: "%2F" in a URL path.
 std::string folderUrlPath(const std::string& folder) {
     std::string out;
-    std::string segment;
-    auto flush = [&] {
-        if (!segment.empty()) out += percentEncode(segment) + "/";
-        segment.clear();
-    };
-    for (char c : folder) {
-        if (c == '/' || c == '\\') flush();
-        else segment += c;
-    }
-    flush();
-    if (!folder.empty() && (folder.front() == '/' || folder.front() == '\\')) out = "%2F" + (out.empty() ? "/" : out);
+    for (const auto& s : folderSegments(folder)) out += percentEncode(s) + "/";
+    if (fromRoot(folder)) out = "%2F" + (out.empty() ? "/" : out);
     return out;
 }
 
 // A file name for the local and server folders: one name, not a path.
 bool plainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+constexpr const char* kTempSuffix = ".vbup";
+
+bool isUploadTempName(const std::string& name) {
+    const size_t n = std::strlen(kTempSuffix);
+    return name.size() > n + 1 && name.front() == '.' && name.compare(name.size() - n, n, kTempSuffix) == 0;
 }
 
 int connectFailure(CURLcode rc) {
@@ -142,120 +176,497 @@ bool refusedByServer(CURLcode rc) {
     }
 }
 
-size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
+int clamp32(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, 0), INT_MAX)); }
 
-int clamp32(curl_off_t v) { return static_cast<int>(std::min<curl_off_t>(std::max<curl_off_t>(v, 0), INT_MAX)); }
+std::int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<std::int64_t> digitsAt(const std::string& s, size_t from) {
+    size_t end = from;
+    while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
+    if (end == from || end - from > 18) return std::nullopt;
+    return std::stoll(s.substr(from, end - from));
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// The size of `name` in a folder listing: the Unix form ("-rw-r--r-- 1 o g SIZE Mon dd hh:mm
+// NAME") or the DOS form ("12-16-26 06:00AM SIZE NAME").
+std::optional<std::int64_t> sizeInListing(const std::string& listing, const std::string& name) {
+    size_t start = 0;
+    while (start < listing.size()) {
+        size_t end = listing.find('\n', start);
+        if (end == std::string::npos) end = listing.size();
+        std::string line = listing.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() <= name.size() || line.compare(line.size() - name.size(), name.size(), name) != 0 ||
+            line[line.size() - name.size() - 1] != ' ')
+            continue;
+        auto f = fields(line.substr(0, line.size() - name.size() - 1));
+        if (f.size() >= 8 && f[0].front() == '-') return digitsAt(f[4], 0);
+        if (f.size() == 3) return digitsAt(f[2], 0);
+    }
+    return std::nullopt;
+}
+
+struct Mode {
+    bool passive = false;
+    bool binary = true;
+};
 
 }  // namespace
 
-enum class Transfer { None, Running, Confirmed, Refused, Lost };
+// ---- the engine's thread ---------------------------------------------------------------------
 
 struct CurlEngine::State {
+    struct Job {
+        std::uint64_t serial = 0;
+        std::uint64_t epoch = 0;
+        std::function<int(const Job&)> run;
+    };
+
     CurlEngineOptions options;
+
+    // Shared between the callers and the engine's thread.
+    std::mutex m;
+    std::condition_variable jobReady, jobDone;
+    std::deque<Job> jobs;
+    bool quit = false;
+    bool busy = false;
+    std::uint64_t posted = 0, done = 0;
+    int doneResult = 0;
+    std::atomic<std::uint64_t> epoch{0};     // a job posted under an older one is cancelled
+    std::atomic<std::uint64_t> activity{0};  // counts every sign of life of the connection
+    std::atomic<std::int64_t> sent{0};
+    std::mutex socketsM;
+    std::set<int> sockets;  // the connection's sockets, as long as libcurl holds them open
+
+    // The engine's thread only.
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* routes = nullptr;
+    std::string host;
+    std::string folderUrl;     // URL path of the server folder
+    std::string folderPrefix;  // what names are prefixed with in commands: "/in/", "in/" or ""
+    std::string entryPath;     // the login folder, "/" or "/home/x"; empty when the server kept it
+    bool leftoversPending = false;
+    std::vector<std::string> replies;
+    std::string body;
+    bool uploading = false;
+    std::thread worker;
+
+    // The callers only.
+    enum class Op { None, Connect, ServerDir, Put };
+    Op op = Op::None;
+    std::uint64_t awaited = 0;
+    std::int64_t opStart = 0, lastActivityAt = 0;
+    std::uint64_t activitySeen = 0;
     bool connected = false;
-    std::string host;         // as given, with its port
-    std::string folderPath;   // URL path of the server folder
+    bool putEnded = false;
+    int putResult = 0;
     std::string localDir;
-    bool passive = false;
-    bool binary = true;
-    bool waitForTransfer = true;
-    Transfer transfer = Transfer::None;
-    int lostCode = 0;
-    FILE* file = nullptr;
-    curl_off_t sent = 0;
+    Mode mode;
 
-    ~State() { reset(); }
-
-    void closeFile() {
-        if (file) std::fclose(file);
-        file = nullptr;
+    ~State() {
+        // Whatever still runs is cut off: the program is going away.
+        cancelRunning(true);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            quit = true;
+            jobs.clear();
+        }
+        jobReady.notify_all();
+        if (worker.joinable()) worker.join();
     }
 
+    std::int64_t now() const { return options.clock ? options.clock() : steadyMs(); }
+
+    // -- the callers' side
+
+    std::uint64_t post(std::function<int(const Job&)> run) {
+        std::uint64_t serial;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            serial = ++posted;
+            jobs.push_back(Job{serial, epoch.load(), std::move(run)});
+        }
+        jobReady.notify_one();
+        return serial;
+    }
+
+    void begin(Op what, std::uint64_t serial) {
+        op = what;
+        awaited = serial;
+        opStart = lastActivityAt = now();
+        activitySeen = activity.load();
+    }
+
+    // Ends whatever the engine's thread is doing or has still to do; `always`: its sockets are
+    // cut even when it is idle.
+    void cancelRunning(bool always = false) {
+        bool running;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            running = busy || !jobs.empty();
+        }
+        if (!running && !always) return;
+        ++epoch;
+        std::lock_guard<std::mutex> lock(socketsM);
+        for (int fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    }
+
+    // The operation awaited has ended with `result`; what fceDriver reports for it.
+    int finish(int result) {
+        const Op was = op;
+        op = Op::None;
+        switch (was) {
+        case Op::Connect:
+            connected = result >= 0;
+            return result < 0 ? result : 0;
+        case Op::ServerDir:
+            if (result == TimedOut) connected = false;
+            return result;
+        case Op::Put:
+            putEnded = true;
+            putResult = result;
+            return endsItemOnly(result) ? 0 : result;
+        case Op::None: break;
+        }
+        return result;
+    }
+
+    // -- the engine's thread
+
+    void workerMain() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                jobReady.wait(lock, [&] { return quit || !jobs.empty(); });
+                if (quit) break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                busy = true;
+            }
+            const int result = cancelled(job) ? ConnectionLost : job.run(job);
+            {
+                std::lock_guard<std::mutex> lock(m);
+                busy = false;
+                done = job.serial;
+                doneResult = result;
+            }
+            jobDone.notify_all();
+        }
+        reset();
+    }
+
+    bool cancelled(const Job& job) const { return epoch.load() != job.epoch; }
+
     void reset() {
-        if (multi && easy && transfer == Transfer::Running) curl_multi_remove_handle(multi, easy);
-        closeFile();
         if (easy) curl_easy_cleanup(easy);
         easy = nullptr;
         if (multi) curl_multi_cleanup(multi);  // closes the cached connection with QUIT
         multi = nullptr;
         if (routes) curl_slist_free_all(routes);
         routes = nullptr;
-        connected = false;
-        transfer = Transfer::None;
-        sent = 0;
+        folderUrl.clear();
+        folderPrefix.clear();
+        entryPath.clear();
+        leftoversPending = false;
     }
 
-    std::string url(const std::string& path) const { return "ftp://" + host + "/" + path; }
+    static curl_socket_t openSocket(void* p, curlsocktype, curl_sockaddr* a) {
+        auto* s = static_cast<State*>(p);
+        int fd = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+        if (fd < 0) return CURL_SOCKET_BAD;
+        std::lock_guard<std::mutex> lock(s->socketsM);
+        s->sockets.insert(fd);
+        return fd;
+    }
 
-    // Runs the easy handle's request to its end, waiting on its sockets; bounded in real time.
-    CURLcode runToEnd() {
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
-        const auto limit = std::chrono::steady_clock::now() +
-                           std::chrono::seconds(options.connectTimeoutSeconds + options.replyTimeoutSeconds + 5);
-        CURLcode result = CURLE_OPERATION_TIMEDOUT;
-        for (;;) {
-            int running = 0;
-            curl_multi_perform(multi, &running);
-            if (auto done = finished()) {
-                result = *done;
-                break;
-            }
-            if (std::chrono::steady_clock::now() > limit) break;
-            curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+    static int closeSocket(void* p, curl_socket_t fd) {
+        auto* s = static_cast<State*>(p);
+        {
+            std::lock_guard<std::mutex> lock(s->socketsM);
+            s->sockets.erase(fd);
         }
-        curl_multi_remove_handle(multi, easy);
-        return result;
+        return ::close(fd);
+    }
+
+    static int socketOptions(void*, curl_socket_t fd, curlsocktype) {
+        // Little data waits unsent in our buffers, so the end of an upload is never far ahead
+        // of what a slow server has taken, and the count of bytes sent follows its pace.
+        int lowWater = 128 * 1024;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowWater, sizeof lowWater);
+        return CURL_SOCKOPT_OK;
+    }
+
+    static size_t onReply(char* b, size_t size, size_t n, void* p) {
+        auto* s = static_cast<State*>(p);
+        std::string line(b, size * n);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        s->replies.push_back(line);
+        ++s->activity;
+        return size * n;
+    }
+
+    static size_t onBody(char* b, size_t size, size_t n, void* p) {
+        auto* s = static_cast<State*>(p);
+        if (s->body.size() < (8u << 20)) s->body.append(b, size * n);
+        ++s->activity;
+        return size * n;
+    }
+
+    // Bytes not yet taken by the peers of the connection's sockets.
+    long unacknowledged() {
+        long total = 0;
+        std::lock_guard<std::mutex> lock(socketsM);
+        for (int fd : sockets) {
+            int queued = 0;
+            if (::ioctl(fd, SIOCOUTQ, &queued) == 0) total += queued;
+        }
+        return total;
     }
 
     std::optional<CURLcode> finished() {
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left))
-            if (m->msg == CURLMSG_DONE && m->easy_handle == easy) return m->data.result;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) return msg->data.result;
         return std::nullopt;
     }
 
-    void prepareRequest(const std::string& path, bool upload) {
-        curl_easy_setopt(easy, CURLOPT_URL, url(path).c_str());
-        curl_easy_setopt(easy, CURLOPT_NOBODY, upload ? 0L : 1L);
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, upload ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
-        curl_easy_setopt(easy, CURLOPT_FTPPORT, passive ? nullptr : "-");
-        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
-        // The folder check changes into the folder in one command; an upload names the file
-        // by its path from the login folder, so it sends no folder changes of its own.
-        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD,
-                         static_cast<long>(upload ? CURLFTPMETHOD_NOCWD : CURLFTPMETHOD_SINGLECWD));
-    }
-
-    void updateSent() {
-        curl_off_t n = 0;
-        if (curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &n) == CURLE_OK) sent = n;
-    }
-
-    int endTransfer(CURLcode rc) {
+    // Runs the easy handle's request to its end on this thread, or until the job is cancelled.
+    CURLcode runToEnd(const Job& job) {
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+        std::int64_t lastSent = -1;
+        long lastQueued = -1;
+        auto progress = [&] {
+            curl_off_t n = 0;
+            if (uploading && curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &n) == CURLE_OK) sent = n;
+            const long queued = unacknowledged();
+            if (sent.load() != lastSent || queued != lastQueued) ++activity;
+            lastSent = sent.load();
+            lastQueued = queued;
+        };
+        CURLcode result;
+        for (;;) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            if (auto d = finished()) {
+                result = *d;
+                break;
+            }
+            progress();
+            if (cancelled(job)) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        }
         curl_multi_remove_handle(multi, easy);
-        updateSent();
-        closeFile();
-        if (rc == CURLE_OK) {
-            transfer = Transfer::Confirmed;
-        } else if (refusedByServer(rc)) {
-            transfer = Transfer::Refused;
-        } else {
-            transfer = Transfer::Lost;
-            lostCode = rc == CURLE_OPERATION_TIMEDOUT ? TimedOut : ConnectionLost;
-            return lostCode;
+        progress();
+        return result;
+    }
+
+    void request(const std::string& path, bool nobody, bool upload, long method, bool namesOnly, const Mode& md) {
+        const std::string url = "ftp://" + host + "/" + path;
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOBODY, nobody ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, upload ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, namesOnly ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, md.binary ? 0L : 1L);
+        curl_easy_setopt(easy, CURLOPT_FTPPORT, md.passive ? nullptr : "-");
+        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
+        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, method);
+        curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+        if (!upload) curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+        replies.clear();
+        body.clear();
+    }
+
+    // Commands alone, no transfer; a command starting with "*" may fail.
+    CURLcode commands(const Job& job, const std::vector<std::string>& list, const Mode& md) {
+        curl_slist* quote = nullptr;
+        for (const auto& c : list) quote = curl_slist_append(quote, c.c_str());
+        request("", true, false, CURLFTPMETHOD_NOCWD, false, md);
+        curl_easy_setopt(easy, CURLOPT_QUOTE, quote);
+        CURLcode rc = runToEnd(job);
+        curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(quote);
+        return rc;
+    }
+
+    std::string commandPath(const std::string& name) const { return folderPrefix + name; }
+
+    void removeQuietly(const Job& job, const std::vector<std::string>& names, const Mode& md) {
+        if (names.empty() || cancelled(job)) return;
+        std::vector<std::string> list;
+        for (const auto& n : names) list.push_back("*DELE " + commandPath(n));
+        commands(job, list, md);
+    }
+
+    // The server's size of a file of the server folder: SIZE, else MLST, else the listing.
+    std::optional<std::int64_t> serverSize(const Job& job, const std::string& name, const Mode& md) {
+        if (commands(job, {"*SIZE " + commandPath(name)}, md) == CURLE_OK)
+            for (const auto& r : replies)
+                if (r.rfind("213 ", 0) == 0)
+                    if (auto n = digitsAt(r, 4)) return n;
+        if (cancelled(job)) return std::nullopt;
+        if (commands(job, {"*MLST " + commandPath(name)}, md) == CURLE_OK)
+            for (const auto& r : replies) {
+                std::string lower = r;
+                for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                auto at = lower.find("size=");
+                if (at != std::string::npos && (at == 0 || lower[at - 1] == ' ' || lower[at - 1] == ';'))
+                    if (auto n = digitsAt(r, at + 5)) return n;
+            }
+        if (cancelled(job)) return std::nullopt;
+        request(folderUrl, false, false, CURLFTPMETHOD_SINGLECWD, false, md);
+        if (runToEnd(job) != CURLE_OK) return std::nullopt;
+        return sizeInListing(body, name);
+    }
+
+    int doConnect(const Job& job, const std::string& h, const std::string& user, const std::string& password,
+                  const std::vector<std::string>& routeEntries) {
+        reset();
+        multi = curl_multi_init();
+        easy = curl_easy_init();
+        if (!multi || !easy) {
+            reset();
+            return EngineFailure;
+        }
+        host = h;
+        for (const auto& r : routeEntries) routes = curl_slist_append(routes, r.c_str());
+        CURL* e = easy;
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(e, CURLOPT_USERNAME, user.empty() ? "anonymous" : user.c_str());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, password.c_str());
+        // The caller's clock decides the time-outs; libcurl's own only stand behind them.
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(2 * options.connectTimeoutSeconds));
+        curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(2 * options.replyTimeoutSeconds));
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+        curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+        curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, socketOptions);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onReply);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, 64L * 1024L);
+        if (routes) {
+            curl_easy_setopt(e, CURLOPT_CONNECT_TO, routes);
+            // A routed host is a loopback server: no proxy from the environment stands between.
+            curl_easy_setopt(e, CURLOPT_PROXY, "");
+        }
+        request("", true, false, CURLFTPMETHOD_SINGLECWD, false, Mode{});
+        CURLcode rc = runToEnd(job);
+        if (rc != CURLE_OK) {
+            reset();
+            return cancelled(job) ? TimedOut : connectFailure(rc);
+        }
+        char* entry = nullptr;
+        if (curl_easy_getinfo(e, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && entry[0] == '/')
+            entryPath = entry;
+        return 0;
+    }
+
+    int doServerDir(const Job& job, const std::string& folder, const Mode& md) {
+        if (!easy) return NotConnected;
+        const std::string path = folderUrlPath(folder);
+        request(path, true, false, CURLFTPMETHOD_SINGLECWD, false, md);
+        CURLcode rc = runToEnd(job);
+        if (cancelled(job)) return TimedOut;
+        if (rc != CURLE_OK) return connectFailure(rc);
+        folderUrl = path;
+        std::string prefix;
+        for (const auto& s : folderSegments(folder)) prefix += s + "/";
+        if (fromRoot(folder)) prefix = "/" + prefix;
+        else if (!entryPath.empty()) prefix = (entryPath.back() == '/' ? entryPath : entryPath + "/") + prefix;
+        folderPrefix = prefix;
+        leftoversPending = true;
+        return 0;
+    }
+
+    // Temporaries of ours that earlier failed uploads left in the server folder; looked for
+    // before the first upload into it, in the mode the uploads use.
+    void removeLeftovers(const Job& job, const Mode& md) {
+        leftoversPending = false;
+        request(folderUrl, false, false, CURLFTPMETHOD_SINGLECWD, true, md);
+        if (runToEnd(job) != CURLE_OK) return;
+        std::vector<std::string> leftovers;
+        size_t start = 0;
+        while (start < body.size()) {
+            size_t end = body.find('\n', start);
+            if (end == std::string::npos) end = body.size();
+            std::string name = body.substr(start, end - start);
+            start = end + 1;
+            if (!name.empty() && name.back() == '\r') name.pop_back();
+            if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+            if (isUploadTempName(name)) leftovers.push_back(name);
+        }
+        removeQuietly(job, leftovers, md);
+    }
+
+    int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name, const Mode& md) {
+        if (!easy) {
+            std::fclose(file);
+            return NotConnected;
+        }
+        if (leftoversPending) removeLeftovers(job, md);
+        const std::string temp = uploadTempName(name);
+        request(folderUrl + percentEncode(temp), false, true, CURLFTPMETHOD_NOCWD, false, md);
+        curl_easy_setopt(easy, CURLOPT_READDATA, file);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
+        uploading = true;
+        CURLcode rc = runToEnd(job);
+        uploading = false;
+        std::fclose(file);
+        if (cancelled(job)) return TimedOut;
+        if (rc != CURLE_OK) {
+            if (!refusedByServer(rc)) return rc == CURLE_OPERATION_TIMEDOUT ? TimedOut : ConnectionLost;
+            removeQuietly(job, {temp}, md);
+            return FileRefused;
+        }
+        // Delivered only when the server holds all of it.
+        auto size = serverSize(job, temp, md);
+        if (cancelled(job)) return TimedOut;
+        if (!size || *size != length) {
+            removeQuietly(job, {temp}, md);
+            return NotConfirmed;
+        }
+        rc = commands(job, {"RNFR " + commandPath(temp), "RNTO " + commandPath(name)}, md);
+        if (cancelled(job)) return TimedOut;
+        if (rc != CURLE_OK) {
+            removeQuietly(job, {temp}, md);
+            return RenameRefused;
         }
         return 0;
     }
 };
 
+// ---- the calls ---------------------------------------------------------------------------------
+
 CurlEngine::CurlEngine(CurlEngineOptions options) : s_(std::make_unique<State>()) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     s_->options = std::move(options);
+    s_->worker = std::thread([s = s_.get()] { s->workerMain(); });
 }
 
 CurlEngine::~CurlEngine() = default;
@@ -271,61 +682,37 @@ int CurlEngine::fceConnect(int channel, const std::string& host, const std::stri
                            const std::string& password) {
     if (channel != 0) return BadChannel;
     State& s = *s_;
-    s.reset();
-    if (holdsLineBreakOrZero(host) || holdsLineBreakOrZero(user) || holdsLineBreakOrZero(password))
-        return ForbiddenCharacter;
-    if (!plainHost(host)) return BadHost;
-
-    s.multi = curl_multi_init();
-    s.easy = curl_easy_init();
-    if (!s.multi || !s.easy) {
-        s.reset();
-        return EngineFailure;
-    }
-    s.host = host;
-    s.folderPath.clear();
+    s.cancelRunning();
+    s.op = State::Op::None;
+    s.connected = false;
+    s.putEnded = false;
     s.localDir.clear();
-    s.passive = false;
-    s.binary = true;
-    s.waitForTransfer = true;
+    s.mode = Mode{};
+    if (holdsLineBreakOrZero(host) || holdsLineBreakOrZero(user) || holdsLineBreakOrZero(password)) {
+        s.post([&s](const State::Job&) { s.reset(); return 0; });
+        return ForbiddenCharacter;
+    }
+    if (!plainHost(host)) {
+        s.post([&s](const State::Job&) { s.reset(); return 0; });
+        return BadHost;
+    }
 
     const std::string name = host.substr(0, host.find(':'));
     const std::string port = host.find(':') == std::string::npos ? "21" : host.substr(host.find(':') + 1);
+    std::vector<std::string> entries;
     for (const auto& r : s.options.routes) {
         std::string rname = r.host.substr(0, r.host.find(':'));
         std::string rport = r.host.find(':') == std::string::npos ? "21" : r.host.substr(r.host.find(':') + 1);
-        if (rname == name && rport == port) {
-            std::string entry = name + ":" + port + ":" + r.address + ":" + std::to_string(r.port);
-            s.routes = curl_slist_append(s.routes, entry.c_str());
-        }
+        if (rname == name && rport == port)
+            entries.push_back(name + ":" + port + ":" + r.address + ":" + std::to_string(r.port));
     }
-
-    CURL* e = s.easy;
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(e, CURLOPT_USERNAME, user.empty() ? "anonymous" : user.c_str());
-    curl_easy_setopt(e, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(s.options.connectTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(s.options.replyTimeoutSeconds));
-    // A transfer that moves nothing for the reply time-out has stalled.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.options.replyTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
-    if (s.routes) {
-        curl_easy_setopt(e, CURLOPT_CONNECT_TO, s.routes);
-        // A routed host is a loopback server: no proxy from the environment stands between.
-        curl_easy_setopt(e, CURLOPT_PROXY, "");
-    }
-
-    s.prepareRequest("", false);
-    CURLcode rc = s.runToEnd();
-    if (rc != CURLE_OK) {
-        s.reset();
-        return connectFailure(rc);
-    }
-    s.connected = true;
-    return 0;
+    auto serial = s.post([&s, host, user, pw = std::string(password), entries](const State::Job& job) mutable {
+        int r = s.doConnect(job, host, user, pw, entries);
+        pw.assign(pw.size(), '\0');
+        return r;
+    });
+    s.begin(State::Op::Connect, serial);
+    return 1;
 }
 
 int CurlEngine::fceSetLocalDir(int channel, const std::string& folder) {
@@ -342,18 +729,16 @@ int CurlEngine::fceSetServerDir(int channel, const std::string& folder) {
     State& s = *s_;
     if (holdsLineBreakOrZero(folder)) return ForbiddenCharacter;
     if (!s.connected) return NotConnected;
-    if (s.transfer == Transfer::Running) return TransferRunning;
-    std::string path = folderUrlPath(folder);
-    s.prepareRequest(path, false);
-    CURLcode rc = s.runToEnd();
-    if (rc != CURLE_OK) return connectFailure(rc);
-    s.folderPath = path;
-    return 0;
+    if (s.op != State::Op::None) return TransferRunning;
+    const Mode md = s.mode;
+    auto serial = s.post([&s, folder, md](const State::Job& job) { return s.doServerDir(job, folder, md); });
+    s.begin(State::Op::ServerDir, serial);
+    return 1;
 }
 
 int CurlEngine::fceSetMode(int channel, int mode) {
     if (channel != 0) return BadChannel;
-    s_->binary = mode == 'B';
+    s_->mode.binary = mode == 'B';
     return 0;
 }
 
@@ -361,28 +746,23 @@ int CurlEngine::fceSetInteger(int channel, int option, int value) {
     if (channel != 0) return BadChannel;
     State& s = *s_;
     if (option == OptionPassive) {
-        s.passive = value != 0;
+        s.mode.passive = value != 0;
         return 0;
     }
-    if (option == OptionWaitForTransfer) {
-        s.waitForTransfer = value != 0;
-        if (!s.waitForTransfer) return 0;
-        // The end of a transfer: done only when the server confirmed the file.
-        switch (s.transfer) {
-        case Transfer::None: return 0;
-        case Transfer::Confirmed: s.transfer = Transfer::None; return 0;
-        case Transfer::Refused: s.transfer = Transfer::None; return FileRefused;
-        case Transfer::Lost: return s.lostCode;
-        case Transfer::Running: return NotConfirmed;
-        }
+    if (option == OptionWaitForTransfer && value != 0) {
+        // The end of a transfer: done only when the file was delivered whole.
+        if (s.op == State::Op::Put) return NotConfirmed;
+        if (!s.putEnded) return NoTransfer;
+        const int r = s.putResult;
+        if (endsItemOnly(r) || r >= 0) s.putEnded = false;
+        return r;
     }
     return 0;
 }
 
 int CurlEngine::fceGetInteger(int channel, int option) {
     if (channel != 0) return BadChannel;
-    if (option == OptionPassive) return clamp32(s_->sent);
-    if (option == OptionWaitForTransfer) return s_->waitForTransfer ? 1 : 0;
+    if (option == OptionPassive) return clamp32(s_->sent.load());
     return 0;
 }
 
@@ -402,57 +782,70 @@ int CurlEngine::fcePutFile(int channel, const std::string& name) {
     if (holdsLineBreakOrZero(name)) return ForbiddenCharacter;
     if (!plainFileName(name)) return BadName;
     if (!s.connected) return NotConnected;
-    if (s.transfer == Transfer::Running) return TransferRunning;
+    if (s.op != State::Op::None) return TransferRunning;
     if (s.localDir.empty()) return CannotOpenFile;
-    FILE* f = std::fopen((s.localDir + "/" + name).c_str(), "rb");
+    FILE* f = std::fopen((s.localDir + "/" + name).c_str(), "rbe");
     struct stat st{};
     if (!f || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (f) std::fclose(f);
         return CannotOpenFile;
     }
-    s.file = f;
     s.sent = 0;
-    s.prepareRequest(s.folderPath + percentEncode(name), true);
-    curl_easy_setopt(s.easy, CURLOPT_READDATA, f);
-    curl_easy_setopt(s.easy, CURLOPT_READFUNCTION, nullptr);
-    curl_easy_setopt(s.easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
-    if (s.waitForTransfer) {
-        s.transfer = Transfer::Running;
-        CURLcode rc = s.runToEnd();
-        s.transfer = Transfer::Running;  // endTransfer removes the handle once more; harmless
-        int r = s.endTransfer(rc);
-        if (r < 0) return r;
-        if (s.transfer == Transfer::Refused) {
-            s.transfer = Transfer::None;
-            return FileRefused;
+    s.putEnded = false;
+    const Mode md = s.mode;
+    const std::int64_t length = st.st_size;
+    auto serial = s.post([&s, f, length, name, md](const State::Job& job) {
+        if (s.cancelled(job)) {
+            std::fclose(f);
+            return static_cast<int>(ConnectionLost);
         }
-        s.transfer = Transfer::None;
-        return 0;
-    }
-    if (curl_multi_add_handle(s.multi, s.easy) != CURLM_OK) {
-        s.closeFile();
-        return EngineFailure;
-    }
-    s.transfer = Transfer::Running;
+        return s.doPut(job, f, length, name, md);
+    });
+    s.begin(State::Op::Put, serial);
     return 0;
 }
 
 int CurlEngine::fceDriver(int channel) {
     if (channel != 0) return BadChannel;
     State& s = *s_;
-    if (s.transfer == Transfer::Lost) return s.lostCode;
-    if (s.transfer != Transfer::Running) return 0;
-    if (s.options.driverWaitMs > 0) curl_multi_poll(s.multi, nullptr, 0, s.options.driverWaitMs, nullptr);
-    int running = 0;
-    curl_multi_perform(s.multi, &running);
-    s.updateSent();
-    if (auto done = s.finished()) return s.endTransfer(*done);
+    if (s.op == State::Op::None) {
+        if (s.putEnded) return endsItemOnly(s.putResult) || s.putResult >= 0 ? 0 : s.putResult;
+        return NoTransfer;
+    }
+    {
+        std::unique_lock<std::mutex> lock(s.m);
+        if (s.done >= s.awaited) {
+            const int r = s.doneResult;
+            lock.unlock();
+            return s.finish(r);
+        }
+    }
+    const std::int64_t now = s.now();
+    if (const auto a = s.activity.load(); a != s.activitySeen) {
+        s.activitySeen = a;
+        s.lastActivityAt = now;
+    }
+    const bool late = s.op == State::Op::Connect
+                          ? now - s.opStart > s.options.connectTimeoutSeconds * 1000LL
+                          : now - s.lastActivityAt > s.options.replyTimeoutSeconds * 1000LL;
+    if (late) {
+        s.cancelRunning();
+        return s.finish(TimedOut);
+    }
     return 1;
 }
 
 int CurlEngine::fceClose(int channel) {
     if (channel != 0) return BadChannel;
-    s_->reset();
+    State& s = *s_;
+    s.cancelRunning();
+    s.op = State::Op::None;
+    s.connected = false;
+    s.putEnded = false;
+    s.post([&s](const State::Job&) {
+        s.reset();
+        return 0;
+    });
     return 0;
 }
 
@@ -466,10 +859,29 @@ int CurlEngine::fceErrorText(int channel, int code, char* buffer, int size) {
     return n;
 }
 
+std::uint64_t CurlEngine::runningOperation() const { return s_->op == State::Op::None ? 0 : s_->awaited; }
+
+bool CurlEngine::waitForOperation(std::chrono::milliseconds limit) {
+    State& s = *s_;
+    if (s.op == State::Op::None) return true;
+    std::unique_lock<std::mutex> lock(s.m);
+    return s.jobDone.wait_for(lock, limit, [&] { return s.done >= s.awaited; });
+}
+
 std::string CurlEngine::errorText(int code) {
     for (const auto& t : kTexts)
         if (t.code == code) return t.text;
     return {};
+}
+
+std::string CurlEngine::uploadTempName(const std::string& name) {
+    std::string temp = "." + name + kTempSuffix;
+    if (temp.size() <= 255) return temp;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(".vb-") + hex + kTempSuffix;
 }
 
 }  // namespace vb::ftp

@@ -1,9 +1,22 @@
 #pragma once
-// The FTP engine on libcurl's multi interface. One easy handle does every operation of the
-// connection, so the login made by fceConnect stays in the multi handle's connection cache
-// and later folder checks and uploads reuse it. Credentials reach libcurl through its
-// options, never through a URL; path segments are percent-encoded.
+// The FTP engine on libcurl's multi interface, worked by a thread of its own. One easy handle
+// does every operation of the connection, so the login made by fceConnect stays in the multi
+// handle's connection cache and later folder checks and uploads reuse it. Credentials reach
+// libcurl through its options, never through a URL; path segments are percent-encoded.
+//
+// An upload goes to a temporary name of ours in the server folder; it counts as delivered
+// only when the server confirmed it and the server's size of it (SIZE, else MLST, else the
+// folder listing) equals the local length, and only then is it renamed to its own name. A
+// failed upload's temporary is removed where the connection allows, and the next change into
+// that folder removes any left by earlier failures.
+//
+// The calls never wait on the network: they hand the work to the thread and read where it
+// stands. The time-outs are measured on the caller's clock, at its calls: a log-in that has
+// not ended after the connect time-out, and any other operation that has moved nothing for
+// the reply time-out, fail; a transfer still moving data is never cut, however slow.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +33,11 @@ struct CurlEngineOptions {
         int port = 21;
     };
     std::vector<HostRoute> routes;
-    // Real milliseconds each fceDriver call may wait for its sockets to become ready. 0 (the
-    // desktop program) returns at once; a run in virtual time waits a little, so a real
-    // transfer moves on within the calls that virtual time allows.
-    int driverWaitMs = 0;
     int connectTimeoutSeconds = 30;
     int replyTimeoutSeconds = 60;
+    // The clock of the time-outs, in milliseconds; empty: the steady clock. A run in virtual
+    // time passes its own.
+    std::function<std::int64_t()> clock;
 };
 
 class CurlEngine final : public Engine {
@@ -51,8 +63,16 @@ public:
     int fceClose(int channel) override;
     int fceErrorText(int channel, int code, char* buffer, int size) override;
 
+    // The running operation, numbered from 1; 0 when none runs.
+    std::uint64_t runningOperation() const;
+    // Waits, in real time and at most `limit`, until the running operation has ended on the
+    // engine's thread; true when none runs then. For callers that pace a virtual clock.
+    bool waitForOperation(std::chrono::milliseconds limit);
+
     // The engine's own texts, by code (for callers that want a string).
     static std::string errorText(int code);
+    // The temporary name an upload of `name` goes to in the server folder.
+    static std::string uploadTempName(const std::string& name);
 
 private:
     struct State;

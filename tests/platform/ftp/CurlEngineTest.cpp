@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -36,15 +37,26 @@ std::string textOf(Engine& e, int code) {
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
-// Drives a started transfer to its end; the highest byte count seen goes to `peak`.
-int drive(Engine& e, int& peak, int maxCalls = 200000) {
-    peak = 0;
-    for (int i = 0; i < maxCalls; ++i) {
-        int r = e.fceDriver(0);
-        peak = std::max(peak, e.fceGetInteger(0, OptionPassive));
-        if (r <= 0) return r;
+// Waits for a started operation (a result above 0) to end; its result.
+int settle(CurlEngine& e, int started) {
+    int r = started;
+    for (int i = 0; r > 0 && i < 600; ++i) {
+        e.waitForOperation(std::chrono::milliseconds(100));
+        r = e.fceDriver(0);
     }
-    return 1;
+    return r;
+}
+
+// Drives a started transfer to its end; the highest byte count seen goes to `peak`.
+int drive(CurlEngine& e, int& peak) {
+    peak = 0;
+    int r = 1;
+    for (int i = 0; r > 0 && i < 600; ++i) {
+        e.waitForOperation(std::chrono::milliseconds(100));
+        r = e.fceDriver(0);
+        peak = std::max(peak, e.fceGetInteger(0, OptionPassive));
+    }
+    return r;
 }
 
 class Loopback : public ::testing::Test {
@@ -69,7 +81,6 @@ protected:
     std::unique_ptr<CurlEngine> engine(const std::string& host = kHost) {
         CurlEngineOptions o;
         o.routes.push_back({host, "127.0.0.1", server->port()});
-        o.driverWaitMs = 20;
         return std::make_unique<CurlEngine>(o);
     }
 
@@ -79,9 +90,9 @@ protected:
     // Connected, local and server folders set, binary mode.
     std::unique_ptr<CurlEngine> ready(const std::string& serverDir, bool passive) {
         auto e = engine();
-        EXPECT_GE(e->fceConnect(0, kHost, kUser, kPassword), 0);
+        EXPECT_EQ(settle(*e, e->fceConnect(0, kHost, kUser, kPassword)), 0);
         EXPECT_GE(e->fceSetLocalDir(0, (dir->path() / "local").string()), 0);
-        EXPECT_GE(e->fceSetServerDir(0, serverDir), 0);
+        EXPECT_EQ(settle(*e, e->fceSetServerDir(0, serverDir)), 0);
         e->fceSetMode(0, 'B');
         if (passive) e->fceSetInteger(0, OptionPassive, 1);
         e->fceSetInteger(0, OptionWaitForTransfer, 0);
@@ -109,7 +120,11 @@ TEST_F(Loopback, AMegabyteArrivesByteIdenticalWithTheCountRisingToItsSize) {
         EXPECT_EQ(test::readFile(remote("in/one.wav")), bytes);
         e->fceClose(0);
         auto log = server->newCommands();
-        EXPECT_TRUE(logHolds(log, "STOR in/one.wav"));
+        EXPECT_TRUE(logHolds(log, "STOR in/.one.wav.vbup"));
+        EXPECT_TRUE(logHolds(log, "SIZE /in/.one.wav.vbup"));
+        EXPECT_TRUE(logHolds(log, "RNFR /in/.one.wav.vbup"));
+        EXPECT_TRUE(logHolds(log, "RNTO /in/one.wav"));
+        EXPECT_FALSE(std::filesystem::exists(remote("in/.one.wav.vbup")));
         EXPECT_TRUE(logHolds(log, "TYPE I"));
         EXPECT_EQ(logHolds(log, "EPSV") || logHolds(log, "PASV"), passive);
         EXPECT_EQ(logHolds(log, "EPRT") || logHolds(log, "PORT"), !passive);
@@ -142,7 +157,8 @@ TEST_F(Loopback, FoldersAndNamesWithBlanksAreEncodedAndReachTheServerAsTheyAre) 
     EXPECT_GE(e->fceSetInteger(0, OptionWaitForTransfer, 1), 0);
     EXPECT_TRUE(std::filesystem::exists(remote("in/typing pool/Smith 0001.wav")));
     auto log = server->newCommands();
-    EXPECT_TRUE(logHolds(log, "STOR /in/typing pool/Smith 0001.wav")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(logHolds(log, "STOR /in/typing pool/.Smith 0001.wav.vbup")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(logHolds(log, "RNTO /in/typing pool/Smith 0001.wav")) << ::testing::PrintToString(log);
 
     auto root = ready("/", true);
     ASSERT_GE(root->fcePutFile(0, "Smith 0001.wav"), 0);
@@ -153,7 +169,7 @@ TEST_F(Loopback, FoldersAndNamesWithBlanksAreEncodedAndReachTheServerAsTheyAre) 
 
 TEST_F(Loopback, AWrongPasswordIsRefusedWithATextThatNamesNoCredential) {
     auto e = engine();
-    int rc = e->fceConnect(0, kHost, kUser, "wrong-Pw-99");
+    int rc = settle(*e, e->fceConnect(0, kHost, kUser, "wrong-Pw-99"));
     ASSERT_LT(rc, 0);
     std::string text = textOf(*e, rc);
     EXPECT_FALSE(text.empty());
@@ -163,16 +179,16 @@ TEST_F(Loopback, AWrongPasswordIsRefusedWithATextThatNamesNoCredential) {
 
 TEST_F(Loopback, AHostWithItsOwnPortIsReached) {
     auto e = engine("ftp.typing.test:2121");
-    EXPECT_GE(e->fceConnect(0, "ftp.typing.test:2121", kUser, kPassword), 0);
+    EXPECT_EQ(settle(*e, e->fceConnect(0, "ftp.typing.test:2121", kUser, kPassword)), 0);
 }
 
 TEST_F(Loopback, MissingFoldersAndFilesFail) {
     auto e = engine();
-    ASSERT_GE(e->fceConnect(0, kHost, kUser, kPassword), 0);
-    EXPECT_LT(e->fceSetServerDir(0, "no/such"), 0);
+    ASSERT_EQ(settle(*e, e->fceConnect(0, kHost, kUser, kPassword)), 0);
+    EXPECT_LT(settle(*e, e->fceSetServerDir(0, "no/such")), 0);
     EXPECT_LT(e->fceSetLocalDir(0, (dir->path() / "nowhere").string()), 0);
     ASSERT_GE(e->fceSetLocalDir(0, (dir->path() / "local").string()), 0);
-    ASSERT_GE(e->fceSetServerDir(0, "in"), 0);
+    ASSERT_EQ(settle(*e, e->fceSetServerDir(0, "in")), 0);
     int rc = e->fcePutFile(0, "missing.wav");
     ASSERT_LT(rc, 0);
     char buffer[128];
@@ -202,71 +218,211 @@ TEST_F(Loopback, ArgumentsWithLineBreaksOrZerosSendNothing) {
         {"ftp.typing.test:99999", kUser, kPassword},
         {"", kUser, kPassword},
     };
-    for (const auto& r : refused) EXPECT_LT(engine()->fceConnect(0, r.host, r.user, r.password), 0) << r.host;
+    for (const auto& r : refused) {
+        auto e2 = engine();
+        EXPECT_LT(settle(*e2, e2->fceConnect(0, r.host, r.user, r.password)), 0) << r.host;
+    }
     auto log = server->newCommands();
     EXPECT_FALSE(logHolds(log, "DELE"));
     EXPECT_FALSE(logHolds(log, "STOR"));
     EXPECT_FALSE(logHolds(log, "USER")) << "no refused connect reaches the server";
 }
 
+TEST_F(Loopback, AFileOfTheSameNameOnTheServerIsReplacedOnlyByTheRename) {
+    test::writeFile(remote("in/r.wav"), "the old one");
+    test::writeFile(local("r.wav"), "the new one, longer");
+    auto e = ready("in", true);
+    ASSERT_GE(e->fcePutFile(0, "r.wav"), 0);
+    int peak = 0;
+    ASSERT_EQ(drive(*e, peak), 0);
+    EXPECT_EQ(e->fceSetInteger(0, OptionWaitForTransfer, 1), 0);
+    EXPECT_EQ(test::readFile(remote("in/r.wav")), "the new one, longer");
+    EXPECT_FALSE(logHolds(server->newCommands(), "DELE"));
+}
+
+TEST_F(Loopback, NothingStartedIsNeverReportedDone) {
+    auto e = ready("in", true);
+    EXPECT_LT(e->fceDriver(0), 0);
+    EXPECT_LT(e->fceSetInteger(0, OptionWaitForTransfer, 1), 0);
+}
+
 // A server of its own holding one local file, and an upload of it started in passive mode,
-// for the tests that break the server or the connection.
+// for the tests that break the server or the connection. The engine's time-outs run on a
+// clock of the test's.
 struct StartedUpload {
     test::TempDir dir;
     FtpServerProcess server;
+    std::int64_t now = 0;
     CurlEngine e;
-    StartedUpload(bool readOnly, const std::string& name, const std::string& bytes, long dropAfter = -1)
-        : server({kUser, kPassword, dir / "root", dir / "state", readOnly}),
-          e({{{kHost, "127.0.0.1", server.port()}}, 20}) {
+    StartedUpload(FtpServerSettings settings, const std::string& name, const std::string& bytes)
+        : server(withFolders(std::move(settings), dir)), e(options(server.port(), now)) {
         std::filesystem::create_directories(dir / "local");
         test::writeFile(dir / "local" / name, bytes);
-        if (dropAfter >= 0) server.dropNextUploadAfter(dropAfter);
+    }
+    static FtpServerSettings withFolders(FtpServerSettings s, const test::TempDir& dir) {
+        s.user = kUser;
+        s.password = kPassword;
+        s.root = dir / "root";
+        s.state = dir / "state";
+        return s;
+    }
+    static CurlEngineOptions options(int port, std::int64_t& now) {
+        CurlEngineOptions o;
+        o.routes.push_back({kHost, "127.0.0.1", port});
+        o.clock = [&now] { return now; };
+        return o;
+    }
+    bool connect() {
+        if (settle(e, e.fceConnect(0, kHost, kUser, kPassword)) < 0) return false;
+        if (e.fceSetLocalDir(0, (dir / "local").string()) < 0) return false;
+        e.fceSetInteger(0, OptionPassive, 1);
+        return settle(e, e.fceSetServerDir(0, "")) == 0;
     }
     bool start(const std::string& name) {
-        if (e.fceConnect(0, kHost, kUser, kPassword) < 0) return false;
-        if (e.fceSetLocalDir(0, (dir / "local").string()) < 0) return false;
-        if (e.fceSetServerDir(0, "") < 0) return false;
-        e.fceSetInteger(0, OptionPassive, 1);
+        if (!connect()) return false;
         e.fceSetInteger(0, OptionWaitForTransfer, 0);
         return e.fcePutFile(0, name) >= 0;
     }
+    bool onServer(const std::string& name) const { return std::filesystem::exists(dir / "root" / name); }
 };
 
+FtpServerSettings readOnlyServer() {
+    FtpServerSettings s;
+    s.readOnly = true;
+    return s;
+}
+
 TEST(LoopbackServer, AnUploadTheServerRefusesEndsWithANegativeFinalCall) {
-    StartedUpload u(true, "a.wav", "audio");
+    StartedUpload u(readOnlyServer(), "a.wav", "audio");
     ASSERT_TRUE(u.start("a.wav"));
-    auto& e = u.e;
-    auto& dir = u.dir;
     int peak = 0;
-    EXPECT_EQ(drive(e, peak), 0) << "a refusal is not a lost connection";
-    int rc = e.fceSetInteger(0, OptionWaitForTransfer, 1);
+    EXPECT_EQ(drive(u.e, peak), 0) << "a refusal is not a lost connection";
+    int rc = u.e.fceSetInteger(0, OptionWaitForTransfer, 1);
     EXPECT_LT(rc, 0);
-    EXPECT_FALSE(std::filesystem::exists(dir / "root" / "a.wav"));
+    EXPECT_FALSE(u.onServer("a.wav"));
     EXPECT_FALSE(CurlEngine::errorText(rc).empty());
 }
 
-TEST(LoopbackServer, AServerKilledMidTransferIsALostConnection) {
-    StartedUpload u(false, "big.wav", randomBytes(64u << 20));
-    ASSERT_TRUE(u.start("big.wav"));
-    auto& e = u.e;
-    auto& server = u.server;
-    int r = 1;
-    while (r > 0 && e.fceGetInteger(0, OptionPassive) == 0) r = e.fceDriver(0);
-    ASSERT_GT(r, 0);
-    server.stop();
-    int peak = 0;
-    r = drive(e, peak);
-    EXPECT_LT(r, 0);
-    EXPECT_LT(e.fceSetInteger(0, OptionWaitForTransfer, 1), 0) << "never reported done";
+// The server answers 226 in each case; the file counts only when the server holds all of it
+// and it carries its own name.
+TEST(LoopbackServer, AnUploadIsDeliveredOnlyWhenTheServersSizeMatchesAndTheRenameWent) {
+    const struct {
+        const char* what;
+        bool noSize, noRename;
+        long keepOnly;  // -1: all
+        bool delivered;
+        const char* text;
+    } cases[] = {
+        {"a whole file, proved by SIZE", false, false, -1, true, ""},
+        {"a short store", false, false, 1000, false, "The server did not confirm the file."},
+        {"a whole file on a server without SIZE or MLST, proved by the listing", true, false, -1, true, ""},
+        {"a short store on a server without SIZE or MLST", true, false, 0, false, "The server did not confirm the file."},
+        {"a refused rename", false, true, -1, false, "The server refused to rename the file."},
+    };
+    const std::string bytes = randomBytes(300000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpServerSettings settings;
+        settings.noSize = c.noSize;
+        settings.noRename = c.noRename;
+        StartedUpload u(settings, "a.wav", bytes);
+        if (c.keepOnly >= 0) u.server.shortenNextUploadTo(c.keepOnly);
+        ASSERT_TRUE(u.start("a.wav"));
+        int peak = 0;
+        ASSERT_EQ(drive(u.e, peak), 0);
+        int rc = u.e.fceSetInteger(0, OptionWaitForTransfer, 1);
+        EXPECT_EQ(rc >= 0, c.delivered);
+        EXPECT_EQ(CurlEngine::errorText(rc), c.text);
+        EXPECT_EQ(u.onServer("a.wav"), c.delivered);
+        if (c.delivered) {
+            EXPECT_EQ(test::readFile(u.dir / "root" / "a.wav"), bytes);
+        }
+        EXPECT_FALSE(u.onServer(".a.wav.vbup")) << "the temporary is removed";
+        auto log = u.server.allCommands();
+        EXPECT_EQ(logHolds(log, "LIST"), c.noSize);
+    }
 }
 
-TEST(LoopbackServer, ADroppedConnectionMidUploadIsALostConnection) {
-    StartedUpload u(false, "a.wav", randomBytes(4u << 20), 100000);
-    ASSERT_TRUE(u.start("a.wav"));
-    auto& e = u.e;
+TEST(LoopbackServer, AServerKilledMidTransferIsALostConnection) {
+    StartedUpload u({}, "big.wav", randomBytes(64u << 20));
+    ASSERT_TRUE(u.start("big.wav"));
+    int r = 1;
+    while (r > 0 && u.e.fceGetInteger(0, OptionPassive) == 0) {
+        u.e.waitForOperation(std::chrono::milliseconds(5));
+        r = u.e.fceDriver(0);
+    }
+    ASSERT_GT(r, 0);
+    u.server.stop();
     int peak = 0;
-    EXPECT_LT(drive(e, peak), 0);
+    EXPECT_LT(drive(u.e, peak), 0);
+    EXPECT_LT(u.e.fceSetInteger(0, OptionWaitForTransfer, 1), 0) << "never reported done";
+    EXPECT_FALSE(u.onServer("big.wav"));
+}
+
+TEST(LoopbackServer, ADroppedUploadLeavesOnlyItsTemporaryWhichTheNextConnectionRemoves) {
+    StartedUpload u({}, "a.wav", randomBytes(4u << 20));
+    u.server.dropNextUploadAfter(100000);
+    test::writeFile(u.dir / "root" / "keep.wav", "not ours");
+    ASSERT_TRUE(u.start("a.wav"));
+    int peak = 0;
+    EXPECT_LT(drive(u.e, peak), 0);
+    EXPECT_LT(u.e.fceSetInteger(0, OptionWaitForTransfer, 1), 0);
+    EXPECT_FALSE(u.onServer("a.wav"));
+    EXPECT_TRUE(u.onServer(".a.wav.vbup"));
+    ASSERT_TRUE(u.start("a.wav"));
+    ASSERT_EQ(drive(u.e, peak), 0);
+    EXPECT_EQ(u.e.fceSetInteger(0, OptionWaitForTransfer, 1), 0);
+    EXPECT_EQ(std::filesystem::file_size(u.dir / "root" / "a.wav"), 4u << 20);
+    EXPECT_FALSE(u.onServer(".a.wav.vbup"));
+    EXPECT_TRUE(u.onServer("keep.wav"));
+}
+
+// Every call returns at once while the server answers nothing; the time-outs come from the
+// caller's clock: 30 s for a log-in, 60 s without any movement for an upload.
+TEST(LoopbackServer, NoCallWaitsOnAFrozenServer) {
+    StartedUpload u({}, "big.wav", randomBytes(16u << 20));
+    auto longest = std::chrono::steady_clock::duration::zero();
+    auto timed = [&](auto&& call) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto r = call();
+        longest = std::max(longest, std::chrono::steady_clock::now() - t0);
+        return r;
+    };
+    auto& e = u.e;
+    u.server.freeze();
+    ASSERT_GT(timed([&] { return e.fceConnect(0, kHost, kUser, kPassword); }), 0);
+    for (int i = 0; i < 5; ++i) {
+        e.waitForOperation(std::chrono::milliseconds(50));
+        EXPECT_GT(timed([&] { return e.fceDriver(0); }), 0) << "the server has not greeted";
+    }
+    u.now += 31000;
+    EXPECT_EQ(CurlEngine::errorText(timed([&] { return e.fceDriver(0); })), "The server did not answer in time.");
+
+    u.server.thaw();
+    u.server.slowUploadsTo(2u << 20);
+    ASSERT_TRUE(u.start("big.wav"));
+    int r = 1;
+    while (r > 0 && e.fceGetInteger(0, OptionPassive) == 0) {
+        e.waitForOperation(std::chrono::milliseconds(5));
+        r = e.fceDriver(0);
+    }
+    ASSERT_GT(r, 0);
+    u.server.freeze();
+    // It stalls once the buffers between are full and nothing moves for a minute.
+    for (int i = 0; r > 0 && i < 200; ++i) {
+        e.waitForOperation(std::chrono::milliseconds(100));
+        u.now += 5000;
+        r = timed([&] { return e.fceDriver(0); });
+        timed([&] { return e.fceGetInteger(0, OptionPassive); });
+    }
+    EXPECT_LT(r, 0);
     EXPECT_LT(e.fceSetInteger(0, OptionWaitForTransfer, 1), 0);
+    timed([&] { return e.fceClose(0); });
+    EXPECT_GT(timed([&] { return e.fceConnect(0, kHost, kUser, kPassword); }), 0);
+    EXPECT_LT(longest, std::chrono::seconds(1));
+    u.server.thaw();
+    EXPECT_EQ(settle(e, e.fceDriver(0)), 0) << "the thawed server takes the log-in";
+    EXPECT_FALSE(u.onServer("big.wav"));
 }
 
 }  // namespace
