@@ -24,7 +24,7 @@ import threading
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -60,20 +60,50 @@ def main():
     frozen_file = os.path.join(args.state, "frozen")
     slow_file = os.path.join(args.state, "slow")
 
-    class ControlledDTP(ThrottledDTPHandler):
+    class ControlledDTP(DTPHandler):
         def __init__(self, sock, cmd_channel):
-            rate = read_number(slow_file, False) or 0
-            self.read_limit = rate
-            if rate:
-                # A small receive buffer, so the sender sees the pace of the reads.
+            self.rate = read_number(slow_file, False) or 0
+            self.taken = 0
+            self.since = None
+            self.sleeper = None
+            if self.rate:
+                # A receive buffer of its own size, so the sender sees the pace of the reads.
                 try:
-                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 256 * 1024)
                 except OSError:
                     pass
-            ThrottledDTPHandler.__init__(self, sock, cmd_channel)
+            DTPHandler.__init__(self, sock, cmd_channel)
+            if self.rate:
+                self.ac_in_buffer_size = 16384
+
+        def recv(self, buffer_size):
+            chunk = DTPHandler.recv(self, buffer_size)
+            if self.rate and chunk:
+                # Reads pause whenever they run ahead of the rate.
+                now = time.monotonic()
+                if self.since is None:
+                    self.since = now
+                self.taken += len(chunk)
+                ahead = self.since + self.taken / self.rate - now
+                if ahead > 0.002:
+                    self.del_channel()
+
+                    def wake():
+                        self.sleeper = None
+                        if not self._closed:
+                            self.add_channel(events=self.ioloop.READ)
+
+                    self.sleeper = self.ioloop.call_later(ahead, wake, _errback=self.handle_error)
+            return chunk
+
+        def close(self):
+            if self.sleeper is not None:
+                self.sleeper.cancel()
+                self.sleeper = None
+            DTPHandler.close(self)
 
         def handle_read(self):
-            ThrottledDTPHandler.handle_read(self)
+            DTPHandler.handle_read(self)
             limit = getattr(self.cmd_channel, "drop_limit", None)
             if limit is not None and self.tot_bytes_received >= limit:
                 self.cmd_channel.drop_limit = None

@@ -37,7 +37,7 @@ bool IsStagedDictation(const std::string& name) {
 namespace {
 
 // How often a wait for the engine looks at where it stands.
-constexpr ui::Millis EnginePollMs = 100;
+constexpr ui::Millis EnginePollMs = 10;
 
 bool yes(const db::Value& v) {
     if (auto b = std::get_if<bool>(&v)) return *b;

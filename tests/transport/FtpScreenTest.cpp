@@ -219,13 +219,70 @@ TEST_F(FtpScreenTest, ALostConnectionKeepsTheFileAndAsksForARestart) {
     EXPECT_FALSE(main().tmrFtpUpload.enabled());
 }
 
-TEST_F(FtpScreenTest, AStartWithNothingToUploadIsRefused) {
+TEST_F(FtpScreenTest, AStartOrAMoveAllWithNothingToUploadClosesAnOpenConnection) {
+    for (bool viaMoveAll : {false, true}) {
+        SCOPED_TRACE(viaMoveAll ? "move all" : "upload");
+        choose(-1);
+        choose(0);
+        ctl("bConnect").click();
+        ASSERT_EQ(ctl("bConnect").caption(), "Disconnect");
+        engine->calls.clear();
+        if (viaMoveAll) ctl("cmdFtpListToUpload").click();
+        ctl("bUpload").click();
+        EXPECT_EQ(ctl("bUpload").caption(), "Upload");
+        EXPECT_FALSE(main().tmrFtpUpload.enabled());
+        EXPECT_FALSE(engine->called("put"));
+        EXPECT_EQ(engine->calls, (std::vector<std::string>{"close"}));
+        EXPECT_EQ(ctl("bConnect").caption(), "Connect");
+        EXPECT_EQ(message(), "Disconnected");
+    }
+}
+
+TEST_F(FtpScreenTest, TheConnectedSlotIsTheOneDeletedFromAndListedWhateverTheServerListShows) {
+    const std::string ftp2 = std::string(frame::folders::FtpSlotFolder(2)) + "\\";
+    h.put(ftp2 + "a.wav", "aaaa");
+    h.put(ftp2 + "b.wav", "bbbb");
+    choose(1);
+    ctl("bConnect").click();
+    ctl("bList").click();
+    ctl("cmdFtpListToUpload").click();
+    engine->driverResults = {1, 1};
+    ctl("bUpload").click();
+    // A settings load refills the server list and selects nothing.
+    ui::ComboBox& combo = main().comboFtpServerNames;
+    combo.clear();
+    for (const char* name : {"Main", "Main", "", "", ""}) combo.addItem(name);
+    h.wait(3000);
+    EXPECT_FALSE(h.files().fileExists(ftp2 + "a.wav"));
+    EXPECT_FALSE(h.files().fileExists(ftp2 + "b.wav"));
+    EXPECT_TRUE(engine->called("put b.wav"));
+    EXPECT_EQ(ctl("bConnect").caption(), "Connect");
+}
+
+TEST_F(FtpScreenTest, ASlotThatCannotDeliverShowsOnTheFaultLightUntilItDelivers) {
+    ui::Label& light = main().lblTransportFault;
+    h.put(kFtp1 + "a.wav", "aaaa");
+    engine->connectResult = -4;
     choose(0);
     ctl("bConnect").click();
+    EXPECT_TRUE(light.visible());
+    EXPECT_EQ(light.caption(), "Network Fault");
+    engine->connectResult = 0;
+    ctl("bConnect").click();
+    ctl("bList").click();
+    ctl("cmdFtpListToUpload").click();
+    engine->finalResult = -12;
     ctl("bUpload").click();
-    EXPECT_EQ(ctl("bUpload").caption(), "Upload");
-    EXPECT_FALSE(main().tmrFtpUpload.enabled());
-    EXPECT_FALSE(engine->called("put"));
+    h.wait(2000);
+    EXPECT_TRUE(light.visible()) << "a file the server did not confirm";
+    engine->finalResult = 0;
+    ctl("bConnect").click();
+    ctl("bList").click();
+    ctl("cmdFtpListToUpload").click();
+    ctl("bUpload").click();
+    h.wait(2000);
+    EXPECT_FALSE(h.files().fileExists(kFtp1 + "a.wav"));
+    EXPECT_FALSE(light.visible());
 }
 
 TEST_F(FtpScreenTest, RefreshAndMovesCaptionTheirLists) {

@@ -1,9 +1,13 @@
-// FTP upload benchmark: a batch of files uploaded to a loopback server through the program's
-// engine on one connection (put, then driver calls until each completes and is confirmed),
-// against `curl -T` sending the same files to the same server in one run; prints both times,
-// the throughput and the ratio.
+// FTP upload benchmark: files uploaded to a loopback server through the program's engine at
+// the program's own pace, against `curl -T "{a,b,...}"` sending the same files to the same
+// server on one connection. The engine is driven as the upload driver drives it: a tick every
+// 55 ms with up to 25 driver calls, the final call after a complete transfer and the next
+// file's put at once; the log-in and the folder change are waited for as the connect waits,
+// looking every 10 ms. Each engine upload includes the proof of the server's size and the
+// rename from the temporary name. The two take turns, run after run, and the medians are
+// printed.
 //
-//   bench_ftp_upload [--files 50] [--kib 256] [--runs 3]
+//   bench_ftp_upload [--files 50] [--kib 256] [--big-mib 200] [--runs 5]
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -16,6 +20,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ftp/CurlEngine.h"
@@ -27,6 +32,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -41,17 +47,34 @@ bool run(std::vector<std::string> argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool engineUpload(int port, const stdfs::path& local, const std::vector<std::string>& names) {
-    vb::ftp::CurlEngine e({{{"bench.test", "127.0.0.1", port}}});
-    if (e.fceConnect(0, "bench.test", "bench", "bench-pw") < 0) return false;
-    if (e.fceSetLocalDir(0, local.string()) < 0 || e.fceSetServerDir(0, "engine") < 0) return false;
+// As the connect waits for the engine: it looks again every 10 ms, the window answering.
+int await(vb::ftp::Engine& e, int started) {
+    int rc = started;
+    while (rc > 0) {
+        std::this_thread::sleep_for(10ms);
+        rc = e.fceDriver(0);
+    }
+    return rc;
+}
+
+bool engineUpload(int port, const stdfs::path& local, const std::string& folder, const std::vector<std::string>& names) {
+    vb::ftp::CurlEngineOptions options;
+    options.routes.push_back({"bench.test", "127.0.0.1", port});
+    vb::ftp::CurlEngine e(options);
+    if (await(e, e.fceConnect(0, "bench.test", "bench", "bench-pw")) < 0) return false;
+    if (e.fceSetLocalDir(0, local.string()) < 0 || await(e, e.fceSetServerDir(0, folder)) < 0) return false;
     e.fceSetMode(0, 'B');
     e.fceSetInteger(0, vb::ftp::OptionPassive, 1);
     for (const auto& n : names) {
         e.fceSetInteger(0, vb::ftp::OptionWaitForTransfer, 0);
+        e.fceGetLocalFSize(0, n);
         if (e.fcePutFile(0, n) < 0) return false;
-        int r;
-        while ((r = e.fceDriver(0)) > 0) {
+        // The upload timer: a tick 55 ms after it is switched on, 25 driver calls, the byte count.
+        int r = 1;
+        while (r > 0) {
+            std::this_thread::sleep_for(55ms);
+            for (int i = 0; i < 25 && r > 0; ++i) r = e.fceDriver(0);
+            e.fceGetInteger(0, vb::ftp::OptionPassive);
         }
         if (r < 0 || e.fceSetInteger(0, vb::ftp::OptionWaitForTransfer, 1) < 0) return false;
     }
@@ -59,64 +82,105 @@ bool engineUpload(int port, const stdfs::path& local, const std::vector<std::str
     return true;
 }
 
+bool curlUpload(int port, const std::string& folder, const std::string& list) {
+    const std::string url = "ftp://127.0.0.1:" + std::to_string(port) + "/" + folder + "/";
+    return run({"curl", "-s", "--ftp-pasv", "-u", "bench:bench-pw", "-T", list, url});
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Batch {
+    std::string label;
+    std::vector<std::string> names;
+    std::string curlList;
+    std::uintmax_t bytes = 0;
+};
+
+Batch makeBatch(const stdfs::path& local, const std::string& label, const std::string& stem, int files,
+                std::size_t size) {
+    Batch b{label, {}, "{", 0};
+    std::mt19937 gen(7);
+    std::string data(size, '\0');
+    for (auto& c : data) c = static_cast<char>(gen());
+    for (int i = 0; i < files; ++i) {
+        std::string name = stem + std::to_string(i) + ".wav";
+        std::ofstream(local / name, std::ios::binary) << data;
+        b.names.push_back(name);
+        b.curlList += (i ? "," : "") + (local / name).string();
+        b.bytes += size;
+    }
+    b.curlList += "}";
+    return b;
+}
+
+bool allThere(const stdfs::path& folder, const Batch& b) {
+    std::uintmax_t total = 0;
+    for (const auto& n : b.names) {
+        std::error_code ec;
+        total += stdfs::file_size(folder / n, ec);
+        if (ec) return false;
+    }
+    for (const auto& entry : stdfs::directory_iterator(folder))
+        if (entry.path().filename().string().front() == '.') return false;  // a temporary left
+    return total == b.bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int files = 50, kib = 256, runs = 3;
+    int files = 50, kib = 256, bigMib = 200, runs = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--files")) files = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--kib")) kib = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--big-mib")) bigMib = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
     }
     const stdfs::path work = stdfs::temp_directory_path() / ("vb-ftp-bench-" + std::to_string(getpid()));
     const stdfs::path local = work / "local";
     stdfs::create_directories(local);
-    std::mt19937 gen(7);
-    std::vector<std::string> names;
-    std::string curlList = "{";
-    for (int i = 0; i < files; ++i) {
-        std::string name = "dictation" + std::to_string(i) + ".wav";
-        std::string bytes(static_cast<size_t>(kib) * 1024, '\0');
-        for (auto& c : bytes) c = static_cast<char>(gen());
-        std::ofstream(local / name, std::ios::binary) << bytes;
-        names.push_back(name);
-        curlList += (i ? "," : "") + (local / name).string();
-    }
-    curlList += "}";
+    std::vector<Batch> batches;
+    batches.push_back(makeBatch(local, std::to_string(files) + " files of " + std::to_string(kib) + " KiB", "small",
+                                files, static_cast<std::size_t>(kib) * 1024));
+    if (bigMib > 0)
+        batches.push_back(makeBatch(local, "one file of " + std::to_string(bigMib) + " MiB", "big", 1,
+                                    static_cast<std::size_t>(bigMib) << 20));
 
     int rc = 0;
     {
-        vb::scenario::FtpServerProcess server({"bench", "bench-pw", work / "root", work / "state", false});
-        stdfs::create_directories(work / "root" / "engine");
-        stdfs::create_directories(work / "root" / "curl");
-        const std::string url = "ftp://127.0.0.1:" + std::to_string(server.port()) + "/curl/";
-        std::vector<double> engineTimes, curlTimes;
-        for (int r = 0; r < runs; ++r) {
-            auto t0 = Clock::now();
-            if (!engineUpload(server.port(), local, names)) {
-                std::fprintf(stderr, "the engine's upload failed\n");
-                rc = 1;
-                break;
+        vb::scenario::FtpServerProcess server({"bench", "bench-pw", work / "root", work / "state"});
+        const stdfs::path engineDir = work / "root" / "engine", curlDir = work / "root" / "curl";
+        std::printf("at the program's pace (55 ms ticks of 25 driver calls) against curl -T on one connection,\n"
+                    "median of %d interleaved runs\n",
+                    runs);
+        for (const auto& b : batches) {
+            std::vector<double> engineTimes, curlTimes;
+            for (int r = 0; r < runs && rc == 0; ++r) {
+                for (int turn = 0; turn < 2 && rc == 0; ++turn) {
+                    const bool engineTurn = (turn == 0) == (r % 2 == 0);
+                    const stdfs::path dir = engineTurn ? engineDir : curlDir;
+                    stdfs::remove_all(dir);
+                    stdfs::create_directories(dir);
+                    const auto t0 = Clock::now();
+                    const bool ok = engineTurn ? engineUpload(server.port(), local, "engine", b.names)
+                                               : curlUpload(server.port(), "curl", b.curlList);
+                    const double t = seconds(t0);
+                    if (!ok || !allThere(dir, b)) {
+                        std::fprintf(stderr, "%s: the %s upload failed\n", b.label.c_str(), engineTurn ? "engine's" : "curl");
+                        rc = 1;
+                    }
+                    (engineTurn ? engineTimes : curlTimes).push_back(t);
+                }
             }
-            engineTimes.push_back(seconds(t0));
-            t0 = Clock::now();
-            if (!run({"curl", "-s", "--ftp-pasv", "--ftp-method", "nocwd", "-u", "bench:bench-pw", "-T", curlList, url})) {
-                std::fprintf(stderr, "curl -T failed\n");
-                rc = 1;
-                break;
-            }
-            curlTimes.push_back(seconds(t0));
-        }
-        if (rc == 0) {
-            for (const auto& n : names)
-                if (stdfs::file_size(work / "root" / "engine" / n) != static_cast<std::uintmax_t>(kib) * 1024) rc = 1;
-            const double engine = *std::min_element(engineTimes.begin(), engineTimes.end());
-            const double curl = *std::min_element(curlTimes.begin(), curlTimes.end());
-            const double mib = files * kib / 1024.0;
-            std::printf("%d files of %d KiB (%.1f MiB), best of %d runs\n", files, kib, mib, runs);
-            std::printf("engine, one connection: %.3f s (%.1f MiB/s)\n", engine, mib / engine);
-            std::printf("curl -T, one run:       %.3f s (%.1f MiB/s)\n", curl, mib / curl);
-            std::printf("ratio engine / curl:    %.2f\n", engine / curl);
+            if (rc != 0) break;
+            const double mib = static_cast<double>(b.bytes) / (1 << 20);
+            const double engine = median(engineTimes), curl = median(curlTimes);
+            std::printf("%s (%.1f MiB)\n", b.label.c_str(), mib);
+            std::printf("  engine: %.3f s (%.1f MiB/s)\n", engine, mib / engine);
+            std::printf("  curl:   %.3f s (%.1f MiB/s)\n", curl, mib / curl);
+            std::printf("  engine / curl: %.2f\n", engine / curl);
         }
     }
     std::error_code ec;
