@@ -1,8 +1,7 @@
 #include "platform/db/Criteria.h"
 
-#include <cstdint>
-
 #include "platform/db/Error.h"
+#include "platform/text/BasicText.h"
 
 namespace vb::db {
 namespace {
@@ -17,39 +16,6 @@ void skipBlanks(std::string_view s, std::size_t& i) {
 
 [[noreturn]] void malformed() {
     throw Error("Malformed criteria: expected a field name, \"=\" and a value in single quotes.");
-}
-
-// Next code point of UTF-8 text. A byte that starts no valid sequence stands for itself,
-// outside the Unicode range, so it only ever equals the same byte.
-std::uint32_t nextCodePoint(std::string_view s, std::size_t& i) {
-    auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b = at(i);
-    const std::uint32_t stray = 0x110000u + b;
-    std::size_t extra = 0;
-    std::uint32_t cp = b;
-    if (b >= 0xC2 && b <= 0xDF) { extra = 1; cp = b & 0x1Fu; }
-    else if (b >= 0xE0 && b <= 0xEF) { extra = 2; cp = b & 0x0Fu; }
-    else if (b >= 0xF0 && b <= 0xF4) { extra = 3; cp = b & 0x07u; }
-    else if (b >= 0x80) { ++i; return stray; }
-    if (i + extra >= s.size() && extra > 0) { ++i; return stray; }
-    for (std::size_t k = 1; k <= extra; ++k) {
-        if ((at(i + k) & 0xC0) != 0x80) { ++i; return stray; }
-        cp = (cp << 6) | (at(i + k) & 0x3Fu);
-    }
-    i += extra + 1;
-    return cp;
-}
-
-std::uint32_t foldCase(std::uint32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
-    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
-    switch (cp) {
-        case 0x152: return 0x153;  // OE ligature
-        case 0x160: return 0x161;  // S caron
-        case 0x17D: return 0x17E;  // Z caron
-        case 0x178: return 0xFF;   // Y diaeresis
-        default: return cp;
-    }
 }
 
 }  // namespace
@@ -95,11 +61,6 @@ std::string quoteCriteriaValue(std::string_view value) {
     return out;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size())
-        if (foldCase(nextCodePoint(a, i)) != foldCase(nextCodePoint(b, j))) return false;
-    return i == a.size() && j == b.size();
-}
+bool equalsIgnoringCase(std::string_view a, std::string_view b) { return text::IEquals(a, b); }
 
 }  // namespace vb::db

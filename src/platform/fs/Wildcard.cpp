@@ -1,15 +1,18 @@
 #include "platform/fs/Wildcard.h"
 
 #include <cctype>
+#include <vector>
+
+#include "platform/text/Utf8.h"
 
 namespace vb::fs {
 
 namespace {
 
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-// Plain `*` / `?` matching, iterative with backtracking to the last star.
-bool globMatch(std::string_view p, std::string_view s) {
+// Plain `*` / `?` matching of one character sequence against another, each character taken
+// in one case by `fold`; iterative with backtracking to the last star.
+template <class Chars, class Fold>
+bool globMatch(const Chars& p, const Chars& s, Fold fold) {
     size_t pi = 0, si = 0, starP = std::string_view::npos, starS = 0;
     while (si < s.size()) {
         if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && fold(p[pi]) == fold(s[si])))) {
@@ -27,6 +30,19 @@ bool globMatch(std::string_view p, std::string_view s) {
     }
     while (pi < p.size() && p[pi] == '*') ++pi;
     return pi == p.size();
+}
+
+bool ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Matching without regard to case; "?" stands for one character, whatever its width in bytes.
+bool globMatch(std::string_view pattern, std::string_view name) {
+    if (ascii(pattern) && ascii(name))
+        return globMatch(pattern, name, [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
+    return globMatch(text::utf8::decode(pattern), text::utf8::decode(name), text::utf8::lower);
 }
 
 }  // namespace

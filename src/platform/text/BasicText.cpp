@@ -72,17 +72,40 @@ long InStrRev(std::string_view s, std::string_view needle) {
     return 0;
 }
 
-std::string LCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = lower(c);
+namespace {
+bool ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+template <class Change>
+std::string recased(std::string_view s, char (*byte)(char), Change change) {
+    std::string r;
+    if (ascii(s)) {
+        r.assign(s);
+        for (char& c : r) c = byte(c);
+        return r;
+    }
+    r.reserve(s.size());
+    for (size_t at = 0; at < s.size();) utf8::append(r, change(utf8::take(s, at)));
     return r;
 }
 
-std::string UCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = upper(c);
-    return r;
+// The prefix of s as long as `part` that equals it without regard to case; its byte length, or
+// none.
+std::optional<size_t> foldedPrefix(std::string_view s, std::string_view part) {
+    size_t i = 0, j = 0;
+    while (j < part.size()) {
+        if (i >= s.size() || utf8::lower(utf8::take(s, i)) != utf8::lower(utf8::take(part, j))) return std::nullopt;
+    }
+    return i;
 }
+}  // namespace
+
+std::string LCase(std::string_view s) { return recased(s, lower, utf8::lower); }
+
+std::string UCase(std::string_view s) { return recased(s, upper, utf8::upper); }
 
 std::string LTrim(std::string_view s) {
     size_t i = 0;
@@ -114,18 +137,17 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
 }
 
 bool IEquals(std::string_view a, std::string_view b) {
+    // The two cases of every letter folded take the same number of bytes.
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
+    const auto n = foldedPrefix(a, b);
+    return n && *n == a.size();
 }
 
-bool IStartsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && IEquals(s.substr(0, prefix.size()), prefix);
-}
+bool IStartsWith(std::string_view s, std::string_view prefix) { return foldedPrefix(s, prefix).has_value(); }
 
 bool IEndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && IEquals(s.substr(s.size() - suffix.size()), suffix);
+    const long n = Len(suffix), len = Len(s);
+    return len >= n && IEquals(Right(s, n), suffix);
 }
 
 double Val(std::string_view s) {
@@ -188,7 +210,8 @@ std::string Utf8ToCp1252(std::string_view s) {
     out.reserve(s.size());
     for (char32_t c : utf8::decode(s)) {
         char b = '?';
-        utf8::toCp1252(c, b);
+        if (c >= utf8::kStray) b = static_cast<char>(c - utf8::kStray);
+        else utf8::toCp1252(c, b);
         out += b;
     }
     return out;

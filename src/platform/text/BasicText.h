@@ -1,7 +1,8 @@
 #pragma once
 // The string and number rules that the program's logic was written against: total Left, Mid
 // and Right (never failing on short text), Val taking the leading number, banker's rounding,
-// case folding for ASCII, and the Windows-1252 code page of recorder and installed text files.
+// the case of the letters the Windows code page holds, and that code page itself (Windows-1252),
+// in which recorder and installed text files are written.
 //
 // Text is UTF-8 (see Utf8.h). Positions and lengths are 1-based and counted in characters,
 // never in bytes, so a cut never splits a letter and a width counts what the user sees.

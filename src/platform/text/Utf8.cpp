@@ -103,20 +103,49 @@ bool toCp1252(char32_t c, char& out) {
     return false;
 }
 
+char32_t take(std::string_view s, std::size_t& at) {
+    char32_t cp;
+    const std::size_t n = wellFormed(s, at, cp);
+    if (n == 0) return kStray + static_cast<unsigned char>(s[at++]);
+    at += n;
+    return cp;
+}
+
 std::vector<char32_t> decode(std::string_view s) {
     std::vector<char32_t> out;
     out.reserve(s.size());
-    for (std::size_t at = 0; at < s.size();) {
-        char32_t cp;
-        const std::size_t n = wellFormed(s, at, cp);
-        out.push_back(n == 0 ? fromCp1252(static_cast<unsigned char>(s[at])) : cp);
-        at += n == 0 ? 1 : n;
-    }
+    for (std::size_t at = 0; at < s.size();) out.push_back(take(s, at));
     return out;
 }
 
+char32_t lower(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    switch (c) {
+        case 0x152: return 0x153;  // OE ligature
+        case 0x160: return 0x161;  // S caron
+        case 0x17D: return 0x17E;  // Z caron
+        case 0x178: return 0xFF;   // Y diaeresis
+        default: return c;
+    }
+}
+
+char32_t upper(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    switch (c) {
+        case 0x153: return 0x152;
+        case 0x161: return 0x160;
+        case 0x17E: return 0x17D;
+        case 0xFF: return 0x178;
+        default: return c;
+    }
+}
+
 void append(std::string& s, char32_t c) {
-    if (c < 0x80) {
+    if (c >= kStray) {
+        s += static_cast<char>(c - kStray);
+    } else if (c < 0x80) {
         s += static_cast<char>(c);
     } else if (c < 0x800) {
         s += static_cast<char>(0xC0 | (c >> 6));
@@ -136,7 +165,7 @@ void append(std::string& s, char32_t c) {
 std::string readable(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char32_t c : decode(s)) append(out, c);
+    for (char32_t c : decode(s)) append(out, c >= kStray ? fromCp1252(static_cast<unsigned char>(c - kStray)) : c);
     return out;
 }
 

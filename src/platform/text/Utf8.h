@@ -22,8 +22,18 @@ std::size_t length(std::string_view s);
 // At most n characters.
 std::string cut(std::string_view s, std::size_t n);
 
+// Characters as code points. A stray byte b becomes kStray + b, outside Unicode, so it only
+// ever equals the same byte, and append writes it back as that byte: a round trip keeps
+// every byte.
+inline constexpr char32_t kStray = 0x110000;
+char32_t take(std::string_view s, std::size_t& at);
 std::vector<char32_t> decode(std::string_view s);
 void append(std::string& s, char32_t c);
+
+// Case of the letters the Windows code page holds (ASCII, Latin-1, and the Œ Š Ž Ÿ of its
+// upper half); every other character is its own case.
+char32_t lower(char32_t c);
+char32_t upper(char32_t c);
 // The same text as well-formed UTF-8: every stray byte replaced by its Windows-1252 letter.
 // For showing a name that came from outside, never for finding the file again.
 std::string readable(std::string_view s);

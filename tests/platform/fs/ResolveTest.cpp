@@ -18,6 +18,22 @@ TEST_F(FsTest, ComponentsResolveWithoutRegardToCase) {
     EXPECT_EQ(*files.hostPath("c:\\norvane\\dss\\kt05012.dss"), c() / "Norvane" / "Dss" / "KT05012.DSS");
 }
 
+// Letters of the Windows code page outside ASCII have two cases too, and "?" stands for one
+// letter however many bytes it takes. A name in another code page is no UTF-8: its bytes
+// match only themselves.
+TEST_F(FsTest, LettersOutsideAsciiResolveAndMatchWithoutRegardToCase) {
+    put(c() / "Büro" / "Müller.DSS", "abc");
+    put(c() / "Büro" / "\xC4" "1.dss", "stray");
+    EXPECT_EQ(files.readWholeFile("c:\\BÜRO\\MÜLLER.dss"), "abc");
+    EXPECT_EQ(*files.hostPath("C:\\büro\\müller.dss"), c() / "Büro" / "Müller.DSS");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(files.listFiles("C:\\Büro", "M?LLER.*"), Names{"Müller.DSS"});
+    EXPECT_EQ(files.listFiles("C:\\Büro", "?1.dss"), Names{"\xC4" "1.dss"});
+    EXPECT_EQ(files.listFiles("C:\\Büro", "Ä1.dss"), Names{});
+    EXPECT_EQ(files.readWholeFile("C:\\Büro\\\xC4" "1.dss"), "stray");
+    EXPECT_FALSE(files.fileExists("C:\\Büro\\ä1.dss"));
+}
+
 TEST_F(FsTest, NewEntriesAreCreatedAsWrittenBelowExistingOnes) {
     std::filesystem::create_directories(c() / "Norvane");
     ASSERT_TRUE(files.createFolder("C:\\NORVANE\\PendingProcessing"));

@@ -51,6 +51,20 @@ TEST(BasicText, PositionsAndLengthsCountCharactersNeverBytes) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// The letters of the Windows code page have two cases; a stray byte is only ever itself.
+TEST(BasicText, CaseCoversTheLettersOfTheWindowsCodePage) {
+    EXPECT_EQ(LCase("ÄÖÜ ÀÉÎ Œ Š Ž Ÿ ß ABC"), "äöü àéî œ š ž ÿ ß abc");
+    EXPECT_EQ(UCase("äöü àéî œ š ž ÿ ß abc"), "ÄÖÜ ÀÉÎ Œ Š Ž Ÿ ß ABC");
+    EXPECT_EQ(UCase("× ÷ 𝄞"), "× ÷ 𝄞");
+    EXPECT_TRUE(IEquals("C:\\BÜRO\\Müller", "c:\\büro\\MÜLLER"));
+    EXPECT_TRUE(IStartsWith("Ärztebrief", "ärzte"));
+    EXPECT_TRUE(IEndsWith("Brief.DSS", ".dss"));
+    EXPECT_FALSE(IEndsWith("ü", "\xBC"));
+    EXPECT_FALSE(IEquals("\xC4", "Ä"));
+    EXPECT_FALSE(IEquals("\xC4", "ä"));
+    EXPECT_EQ(LCase("A\xC4" "B"), "a\xC4" "b");
+}
+
 TEST(BasicText, InStrIsOneBasedAndZeroWhenAbsent) {
     EXPECT_EQ(InStr("a=b=c", "="), 2);
     EXPECT_EQ(InStr("a=b=c", "=", 3), 4);
