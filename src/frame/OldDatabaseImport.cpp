@@ -235,13 +235,39 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// What the import reads of an older table: the fields the map names, each cut one character
+// past the current field's width, so that a longer value is still seen as too long, and no
+// more rows than the current table pairs them with. The older file may have been made to
+// harm; nothing more of it is read.
+db::OldTableRead readFor(const db::Database& current, const char* table, const FieldMap& map, std::size_t rows) {
+    // Yes/No and number fields: room for any way an older file spells them.
+    constexpr std::size_t otherWidth = 255;
+    db::OldTableRead read;
+    read.maxRows = rows;
+    for (const FieldCopy& f : map) {
+        const std::size_t width = current.textWidth(table, f.target).value_or(otherWidth) + 1;
+        for (const std::string& name : f.from) read.fields.push_back({name, width});
+    }
+    return read;
+}
+
+std::unique_ptr<ui::OldFileDataSource> openOlder(Program& program, const std::filesystem::path& host) {
+    auto older = std::make_unique<ui::OldFileDataSource>(host);
+    const db::Database& current = program.database;
+    older->readOnly("GeneralSettings", readFor(current, "GeneralSettings", generalSettingsMap(), 1));
+    older->readOnly("Authors", readFor(current, "Authors", authorsMap(),
+                                       current.readRows(*db::findTable("Authors")).size()));
+    older->readOnly("FtpSettings", readFor(current, "FtpSettings", ftpSettingsMap(), 1));
+    return older;
+}
+
 void importInto(Program& program, UpgradeWindow& w) {
     ProgramState& s = program.state;
     const sys::SecretBox* secrets = program.database.secrets();
     std::vector<std::string> failed;
 
     auto host = program.files.hostPath(OldDatabaseFile);
-    const bool opened = host && passOver([&] { w.dataSetupOld.setSource(std::make_unique<ui::OldFileDataSource>(*host)); });
+    const bool opened = host && passOver([&] { w.dataSetupOld.setSource(openOlder(program, *host)); });
     if (!opened) {
         failed = {"GeneralSettings", "Authors", "FtpSettings"};
     } else {

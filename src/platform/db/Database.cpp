@@ -143,6 +143,21 @@ void Database::validate() const {
     throw Error(message + ".");
 }
 
+std::optional<std::size_t> Database::textWidth(std::string_view table, std::string_view field) const {
+    Statement layout(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                     "Cannot read the layout of " + std::string(table));
+    layout.bindText(1, table);
+    if (!layout.step()) return std::nullopt;
+    // Each text field carries "CHECK (length(Field) <= N)".
+    const std::string sql = text::LCase(layout.text(0));
+    const std::string check = "length(" + text::LCase(field) + ") <= ";
+    const std::size_t at = sql.find(check);
+    if (at == std::string::npos) return std::nullopt;
+    const long long width = text::ValInt(std::string_view(sql).substr(at + check.size()));
+    if (width <= 0) return std::nullopt;
+    return static_cast<std::size_t>(width);
+}
+
 void Database::begin() {
     if (inTransaction_) throw Error("A transaction of the settings database is already open.");
     execute(db_, "BEGIN", "Cannot begin a transaction of the settings database");

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +62,10 @@ public:
     // stays as it was and the others go on. Returns how many were protected. Throws db::Error,
     // and changes nothing, when a clear value waits and there is no user key.
     int protectClearSecrets();
+
+    // The most characters a text field holds, as the file's layout checks it; nullopt for a
+    // field with no such check (Yes/No, numbers).
+    std::optional<std::size_t> textWidth(std::string_view table, std::string_view field) const;
 
     // The rows of `table` in their presented order.
     std::vector<StoredRow> readRows(const TableSpec& table) const;

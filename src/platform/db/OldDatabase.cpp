@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "platform/db/Error.h"
@@ -12,45 +14,94 @@ namespace vb::db {
 
 namespace {
 
+// No older settings value comes near this; a longer one makes its table unreadable.
+constexpr int kLongestValue = 1 << 20;
+// Each field read whole is cut here all the same.
+constexpr std::size_t kWidestField = 65536;
+// How often, in virtual machine steps, a running statement checks its bounds.
+constexpr int kStepsBetweenChecks = 1000;
+
+// An older file in this program's own form. It is opened read-only and defensively: no
+// trigger, no view, no function the file's schema names unless it is harmless, no attached
+// file; its temporary storage stays in memory; a statement that runs past its bound of steps
+// or memory is stopped, and so is a value longer than any setting.
 class OldSqliteFile final : public OldDatabase {
 public:
-    explicit OldSqliteFile(const std::filesystem::path& path) : path_(path.string()) {
-        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    OldSqliteFile(const std::filesystem::path& path, const OldReadLimits& limits)
+        : path_(path.string()), limits_(limits) {
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE, nullptr);
         if (rc != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             close();
             throw Error("The older database " + path_ + " cannot be opened: " + message);
         }
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        for (int option : {SQLITE_DBCONFIG_DEFENSIVE})
+            sqlite3_db_config(db_, option, 1, nullptr);
+        for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                           SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION})
+            sqlite3_db_config(db_, option, 0, nullptr);
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kLongestValue);
+        sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
+        sqlite3_progress_handler(db_, kStepsBetweenChecks, &OldSqliteFile::checkBounds, this);
+        try {
+            run([&] {
+                execute(db_, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -2048; PRAGMA mmap_size = 0; "
+                             "PRAGMA cell_size_check = ON",
+                        "The older database " + path_ + " cannot be opened");
+            });
+        } catch (...) {
+            close();
+            throw;
+        }
     }
     ~OldSqliteFile() override { close(); }
 
-    std::vector<OldRow> readTable(std::string_view table) override {
-        if (!db_) throw Error("The older database " + path_ + " is closed.");
-        const std::vector<std::string> columns = columnsOf(table);
-        if (columns.empty()) throw Error("The older database has no table " + std::string(table) + ".");
-        std::string order = "rowid";
-        if (const char* field = oldTableOrderField(table))
-            for (const auto& c : columns)
-                if (text::IEquals(c, field)) order = quoteIdentifier(c) + ", rowid";
+    std::vector<std::string> tables() override {
+        std::vector<std::string> names;
+        run([&] {
+            Statement st(open(), "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid",
+                         "The older database " + path_ + " cannot be read");
+            while (st.step())
+                if (isPlainTable(st.text(0), st.text(1))) names.push_back(st.text(0));
+        });
+        return names;
+    }
 
-        sqlite3_stmt* stmt = nullptr;
-        const std::string sql = "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY " + order;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw Error("The table " + std::string(table) + " of the older database cannot be read: " +
-                        sqlite3_errmsg(db_));
+    std::vector<OldRow> readTable(std::string_view table, const OldTableRead& what) override {
+        const std::string context = "The table " + std::string(table) + " of the older database cannot be read";
         std::vector<OldRow> rows;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            OldRow row;
-            const int n = sqlite3_column_count(stmt);
-            for (int i = 0; i < n; ++i) row.fields.emplace_back(sqlite3_column_name(stmt, i), valueAt(stmt, i));
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            throw Error("The table " + std::string(table) + " of the older database cannot be read: " +
-                        sqlite3_errmsg(db_));
+        run([&] {
+            const std::string name = plainTable(table, context);
+            // The fields to read, as the file names them, with the width each is cut at.
+            std::vector<std::pair<std::string, std::size_t>> fields;
+            std::string order = "rowid";
+            for (const std::string& column : storedFields(name, context)) {
+                if (const char* field = oldTableOrderField(table); field && text::IEquals(column, field))
+                    order = quoteIdentifier(column) + ", rowid";
+                if (what.fields.empty()) fields.emplace_back(column, kWidestField);
+                for (const OldField& f : what.fields)
+                    if (text::IEquals(column, f.name)) {
+                        fields.emplace_back(column, f.width);
+                        break;
+                    }
+            }
+            // The first column only keeps the list from being empty.
+            std::string sql = "SELECT 0";
+            for (const auto& [column, width] : fields) {
+                const std::string c = quoteIdentifier(column);
+                sql += ", CASE WHEN typeof(" + c + ") IN ('text', 'blob') THEN substr(" + c + ", 1, " +
+                       std::to_string(width) + ") ELSE " + c + " END";
+            }
+            sql += " FROM " + quoteIdentifier(name) + " ORDER BY " + order + " LIMIT ?1";
+            Statement st(db_, sql, context);
+            st.bindInt(1, static_cast<std::int64_t>(std::min<std::size_t>(what.maxRows, INT64_MAX)));
+            while (st.step()) {
+                OldRow row;
+                for (std::size_t i = 0; i < fields.size(); ++i)
+                    row.fields.emplace_back(fields[i].first, valueAt(st, static_cast<int>(i + 1)));
+                rows.push_back(std::move(row));
+            }
+        });
         return rows;
     }
 
@@ -60,34 +111,72 @@ public:
     }
 
 private:
-    std::vector<std::string> columnsOf(std::string_view table) {
+    sqlite3* open() const {
+        if (!db_) throw Error("The older database " + path_ + " is closed.");
+        return db_;
+    }
+
+    // Runs one piece of reading under fresh bounds.
+    template <class Work>
+    void run(Work&& work) {
+        open();
+        steps_ = 0;
+        memoryAtStart_ = sqlite3_memory_used();
+        work();
+    }
+
+    static int checkBounds(void* self) {
+        auto* file = static_cast<OldSqliteFile*>(self);
+        file->steps_ += kStepsBetweenChecks;
+        if (file->steps_ > file->limits_.steps) return 1;
+        return sqlite3_memory_used() - file->memoryAtStart_ > static_cast<sqlite3_int64>(file->limits_.memory);
+    }
+
+    // A table proper: no virtual table (its rows come from code), none of SQLite's own.
+    static bool isPlainTable(std::string_view name, std::string_view sql) {
+        const std::string head = text::UCase(text::Left(text::LTrim(sql), 20));
+        return !text::IStartsWith(name, "sqlite_") && head.rfind("CREATE VIRTUAL", 0) != 0;
+    }
+
+    // The file's own name of the table; throws when there is none or it is not a plain table.
+    std::string plainTable(std::string_view table, const std::string& context) {
+        Statement st(open(), "SELECT type, name, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", context);
+        st.bindText(1, table);
+        if (!st.step()) throw Error("The older database has no table " + std::string(table) + ".");
+        if (st.text(0) != "table" || !isPlainTable(st.text(1), st.text(2)))
+            throw Error(context + ": it is not a table.");
+        return st.text(1);
+    }
+
+    // Fields held in the file; a field the file computes when it is read is left out.
+    std::vector<std::string> storedFields(const std::string& table, const std::string& context) {
         std::vector<std::string> names;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr) != SQLITE_OK)
-            throw Error("The older database " + path_ + " cannot be read: " + sqlite3_errmsg(db_));
-        sqlite3_bind_text(stmt, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) throw Error("The older database " + path_ + " cannot be read: " + sqlite3_errmsg(db_));
+        Statement st(db_, "SELECT name, hidden FROM pragma_table_xinfo(?1)", context);
+        st.bindText(1, table);
+        while (st.step())
+            if (st.integer(1) == 0) names.push_back(st.text(0));
         return names;
     }
 
-    static Value valueAt(sqlite3_stmt* stmt, int i) {
-        switch (sqlite3_column_type(stmt, i)) {
+    static Value valueAt(const Statement& st, int i) {
+        switch (st.type(i)) {
             case SQLITE_NULL: return {};
-            case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
-            case SQLITE_FLOAT: return text::Str(static_cast<long long>(sqlite3_column_double(stmt, i)));
-            default: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+            case SQLITE_INTEGER: return st.integer(i);
+            case SQLITE_FLOAT: {
+                // Whole numbers are all the settings hold; a number past their range stays text.
+                const double d = st.real(i);
+                if (std::isfinite(d) && std::fabs(d) < 9.2e18) return text::Str(static_cast<long long>(d));
+                return st.text(i);
             }
+            default: return st.text(i);
         }
     }
 
     std::string path_;
+    OldReadLimits limits_;
     sqlite3* db_ = nullptr;
+    std::uint64_t steps_ = 0;
+    sqlite3_int64 memoryAtStart_ = 0;
 };
 
 }  // namespace
@@ -111,15 +200,15 @@ OldFileKind oldFileKind(std::string_view b) {
     return OldFileKind::Unknown;
 }
 
-std::unique_ptr<OldDatabase> OldDatabase::open(const std::filesystem::path& hostPath) {
+std::unique_ptr<OldDatabase> OldDatabase::open(const std::filesystem::path& hostPath, const OldReadLimits& limits) {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in) throw Error("The older database " + hostPath.string() + " cannot be opened.");
     char head[32] = {};
     in.read(head, sizeof head);
     switch (oldFileKind(std::string_view(head, static_cast<std::size_t>(in.gcount())))) {
-        case OldFileKind::Sqlite: return std::make_unique<OldSqliteFile>(hostPath);
+        case OldFileKind::Sqlite: return std::make_unique<OldSqliteFile>(hostPath, limits);
         case OldFileKind::Jet:
-            if (auto jet = openJetFile(hostPath)) return jet;
+            if (auto jet = openJetFile(hostPath, limits)) return jet;
             throw Error("This build cannot read Jet database files.");
         case OldFileKind::Unknown: break;
     }

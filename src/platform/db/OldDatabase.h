@@ -3,7 +3,15 @@
 // one. The file may come from an older release in this program's own SQLite form, or be a Jet
 // (.mdb) file; its first bytes choose the reader. Its tables may lack fields or name them the
 // older way, so rows come back with whatever fields the file holds.
+//
+// The file comes from outside and may be built to harm: every read is bounded in time and
+// memory, only real tables are read (never a view or anything else that runs code of the
+// file's own), and a read that passes a bound fails as a file that cannot be read.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +30,25 @@ struct OldRow {
     const Value* field(std::string_view name) const;
 };
 
+// What a read takes of a table: the named fields only (those the file lacks are left out),
+// each text cut after `width` characters, and the first `maxRows` rows in the file's order.
+// No fields named: every field, each cut at the reader's own bound.
+struct OldField {
+    std::string name;
+    std::size_t width = 0;
+};
+struct OldTableRead {
+    std::vector<OldField> fields;
+    std::size_t maxRows = std::numeric_limits<std::size_t>::max();
+};
+
+// The bounds of any one read of an older file.
+struct OldReadLimits {
+    std::uint64_t steps = 50'000'000;          // SQLite: virtual machine steps of one statement
+    std::size_t memory = std::size_t(128) << 20;  // memory a read may add
+    std::chrono::milliseconds time{10'000};    // Jet: the reading process's time
+};
+
 enum class OldFileKind { Sqlite, Jet, Unknown };
 
 // By the file's first bytes: "SQLite format 3", or the Jet / ACE engine's name at offset 4.
@@ -30,18 +57,21 @@ OldFileKind oldFileKind(std::string_view firstBytes);
 class OldDatabase {
 public:
     // Throws db::Error when the file is missing, of neither kind or cannot be opened.
-    static std::unique_ptr<OldDatabase> open(const std::filesystem::path& hostPath);
+    static std::unique_ptr<OldDatabase> open(const std::filesystem::path& hostPath, const OldReadLimits& limits = {});
     virtual ~OldDatabase() = default;
 
+    // The file's own tables, in its order: no views, no system tables.
+    virtual std::vector<std::string> tables() = 0;
     // The rows of a table in the file's order (the profile number, the server number, else as
-    // stored). Throws db::Error when the file has no such table or it cannot be read.
-    virtual std::vector<OldRow> readTable(std::string_view table) = 0;
+    // stored). Throws db::Error when the file has no such table, the name is not a plain table
+    // (a view, a virtual table), or it cannot be read within the bounds.
+    virtual std::vector<OldRow> readTable(std::string_view table, const OldTableRead& what = {}) = 0;
     // Lets the file go; reading afterwards throws db::Error.
     virtual void close() = 0;
 };
 
 // The Jet reader, on its own library; nullptr from a build without it.
-std::unique_ptr<OldDatabase> openJetFile(const std::filesystem::path& hostPath);
+std::unique_ptr<OldDatabase> openJetFile(const std::filesystem::path& hostPath, const OldReadLimits& limits);
 
 // The field whose order the rows of a table take where the file has it (the profile number of
 // Authors, the server number of FtpSettings); nullptr for the others.

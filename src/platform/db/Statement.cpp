@@ -42,6 +42,8 @@ bool Statement::step() {
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+int Statement::type(int column) const { return sqlite3_column_type(stmt_, column); }
+
 std::string Statement::text(int column) const {
     auto p = sqlite3_column_text(stmt_, column);
     return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
@@ -49,6 +51,8 @@ std::string Statement::text(int column) const {
 }
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
 void execute(sqlite3* db, const std::string& sql, const std::string& context) {
     char* err = nullptr;

@@ -27,8 +27,10 @@ public:
     bool step();
 
     bool isNull(int column) const;
+    int type(int column) const;  // SQLITE_INTEGER, SQLITE_TEXT ...
     std::string text(int column) const;
     std::int64_t integer(int column) const;
+    double real(int column) const;
 
 private:
     sqlite3* db_;

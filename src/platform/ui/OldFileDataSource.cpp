@@ -6,13 +6,16 @@ namespace vb::ui {
 
 OldFileDataSource::OldFileDataSource(const std::filesystem::path& hostPath) : file_(db::OldDatabase::open(hostPath)) {}
 
+void OldFileDataSource::readOnly(const std::string& table, db::OldTableRead what) { reads_[table] = std::move(what); }
+
 void OldFileDataSource::setRecordSource(const std::string& table) { table_ = table; }
 
 void OldFileDataSource::refresh() {
     rows_.clear();
     pos_ = 0;
     if (!file_) throw db::Error("The older database is closed.");
-    rows_ = file_->readTable(table_);
+    auto read = reads_.find(table_);
+    rows_ = file_->readTable(table_, read == reads_.end() ? db::OldTableRead{} : read->second);
 }
 
 void OldFileDataSource::moveNext() {

@@ -2,6 +2,7 @@
 // The record set behind a data control on an older settings database: read-only, one table at
 // a time, its rows read at refresh. Edits are refused.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ class OldFileDataSource final : public DataSource {
 public:
     // Opens the file now; throws db::Error when it cannot be read.
     explicit OldFileDataSource(const std::filesystem::path& hostPath);
+
+    // What the refresh of a table reads of it; a table without one is read whole.
+    void readOnly(const std::string& table, db::OldTableRead what);
 
     void setDatabaseName(const std::string&) override {}
     void setRecordSource(const std::string& table) override;
@@ -39,6 +43,7 @@ private:
 
     std::unique_ptr<db::OldDatabase> file_;
     std::string table_;
+    std::map<std::string, db::OldTableRead> reads_;
     std::vector<db::OldRow> rows_;
     std::size_t pos_ = 0;
 };
