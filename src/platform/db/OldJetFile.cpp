@@ -29,6 +29,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/OldDatabase.h"
 #include "platform/text/BasicText.h"
+#include "platform/text/Utf8.h"
 
 namespace vb::db {
 
@@ -176,21 +177,14 @@ std::optional<std::string> bounded(const OldReadLimits& limits, const std::funct
     ::close(fds[0]);
     if (!ended) ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited;
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (!ended || waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return bytes;
 }
 
 // ---- The reading itself, in the child.
-
-// At most n characters of UTF-8 text.
-std::string cutCharacters(std::string_view s, std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xc0) != 0x80 && count++ == n) return std::string(s.substr(0, i));
-    return std::string(s);
-}
 
 struct Handle {
     MdbHandle* mdb = nullptr;
@@ -268,7 +262,7 @@ Value valueOf(const MdbColumn& col, const char* bound, int length, std::size_t w
         case MDB_BYTE:
         case MDB_INT:
         case MDB_LONGINT: return static_cast<std::int64_t>(text::ValInt(t));
-        default: return cutCharacters(t, width);
+        default: return text::utf8::cut(t, width);
     }
 }
 
