@@ -147,6 +147,7 @@ std::string SecretBox::protect(std::string_view clear) const {
 std::optional<std::string> SecretBox::unprotect(std::string_view stored) const {
     if (!isProtected(stored)) return std::string(stored);
     const std::string_view b64 = stored.substr(kMarker.size());
+    if (b64.empty()) return std::nullopt;
     std::vector<unsigned char> sealed(b64.size());
     std::size_t len = 0;
     if (sodium_base642bin(sealed.data(), sealed.size(), b64.data(), b64.size(), nullptr, &len, nullptr,
