@@ -413,12 +413,18 @@ bool FileSystem::writeWholeFile(std::string_view path, std::string_view bytes) {
     if (!r) return false;
     if (r->logical.isRoot()) return fail(r->logical.text() + ": not a file name");
     if (!isFolder(r->host.parent_path())) return fail(r->logical.parent().text() + ": no such folder");
+    unsigned marks = Attr::Normal;
     if (auto st = statOf(r->host)) {
         if (!S_ISREG(st->st_mode)) return fail(r->logical.text() + ": a folder of that name exists");
         if (isReadOnly(r->host)) return fail(r->logical.text() + ": the file is read-only");
+        marks = readMarks(r->host);
     }
+    // The new file takes the hidden, system and archive marks of the one it replaces.
+    auto keepMarks = [&](const std::filesystem::path& temp, std::string& error) {
+        return marks == Attr::Normal || writeAttributes(temp, marks, error);
+    };
     const auto before = folderindex::beforeChange(r->host.parent_path());
-    if (!host::writeAtomically(r->host, bytes, error_)) {
+    if (!host::writeAtomically(r->host, bytes, error_, keepMarks)) {
         folderindex::forget(before.folder);
         return false;
     }

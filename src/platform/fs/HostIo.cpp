@@ -40,7 +40,9 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
-bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error) {
+bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error,
+                     const std::function<bool(const std::filesystem::path& temp, std::string& error)>&
+                         beforeRename) {
     auto folder = target.parent_path();
     auto temp = folder / temporaryName(target.filename().string(), ".vbtmp");
     ::unlink(temp.c_str());
@@ -65,6 +67,10 @@ bool writeAtomically(const std::filesystem::path& target, std::string_view bytes
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
+    }
+    if (ok && beforeRename && !beforeRename(temp, error)) {
+        ::unlink(temp.c_str());
+        return false;
     }
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;

@@ -3,6 +3,7 @@
 // flushed temporary files, whole-file reads. Errors come back as errno values or texts.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,12 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 void syncFolder(const std::filesystem::path& folder);
 
 // Writes bytes to a hidden temporary file beside `target`, flushes it and renames it into
-// place, replacing `target`. Nothing is left behind on failure.
-bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error);
+// place, replacing `target`. `beforeRename`, when given, runs on the complete temporary file
+// just before the rename (to give it the marks of the file it replaces); its failure fails the
+// write. Nothing is left behind on failure.
+bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error,
+                     const std::function<bool(const std::filesystem::path& temp, std::string& error)>&
+                         beforeRename = {});
 
 std::optional<std::string> readWhole(const std::filesystem::path& file, std::string& error);
 

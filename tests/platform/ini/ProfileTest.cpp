@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/ini/Profile.h"
@@ -100,6 +101,29 @@ TEST(ProfileFile, APutReplacesTheFileWholeAndARefusedOneLeavesIt) {
     EXPECT_FALSE(vb::ini::WritePrivateProfileString(files, "DEVICE", "TPMODE", "1", "e:\\GHConf.ini"));
     EXPECT_EQ(vb::test::readFile(dir / "GHConf.ini"), "[AUTHORLIST]\r\nname1=NEW2,NEW2\r\n[DEVICE]\r\nVERSION=x\r\n");
     EXPECT_FALSE(vb::ini::WritePrivateProfileString(files, "A", "K", "1", "e:\\NoFolder\\x.ini"));
+}
+
+TEST(ProfileFile, APutKeepsTheHiddenSystemAndArchiveMarks) {
+    using vb::fs::Attr;
+    vb::test::TempDir dir;
+    vb::fs::DriveMap drives;
+    drives.mapDrive('e', dir.path(), vb::fs::DriveType::Removable);
+    vb::fs::FileSystem files(drives);
+    vb::test::writeFile(dir / "GHConf.ini", "[DEVICE]\r\nTPMODE=0\r\n");
+    vb::test::writeFile(dir / "Other.ini", "[DEVICE]\r\nTPMODE=0\r\n");
+    ASSERT_TRUE(files.setAttributes("e:\\GHConf.ini", Attr::Hidden | Attr::System | Attr::Archive));
+
+    ASSERT_TRUE(vb::ini::WritePrivateProfileString(files, "DEVICE", "TPMODE", "1", "e:\\GHConf.ini"));
+    EXPECT_EQ(vb::test::readFile(dir / "GHConf.ini"), "[DEVICE]\r\nTPMODE=1\r\n");
+    EXPECT_EQ(files.getAttributes("e:\\GHConf.ini"), Attr::Hidden | Attr::System | Attr::Archive);
+    // A file without marks gets none, and neither does a new one.
+    ASSERT_TRUE(vb::ini::WritePrivateProfileString(files, "DEVICE", "TPMODE", "1", "e:\\Other.ini"));
+    ASSERT_TRUE(vb::ini::WritePrivateProfileString(files, "DEVICE", "TPMODE", "1", "e:\\New.ini"));
+    EXPECT_EQ(files.getAttributes("e:\\Other.ini"), Attr::Normal);
+    EXPECT_EQ(files.getAttributes("e:\\New.ini"), Attr::Normal);
+    EXPECT_EQ(*files.listFiles("e:\\", "*.*", Attr::Hidden | Attr::System),
+              (std::vector<std::string>{"GHConf.ini", "New.ini", "Other.ini"}))
+        << "no temporary left";
 }
 
 }  // namespace
