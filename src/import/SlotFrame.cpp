@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "frame/ProgramStatus.h"
 #include "import/ImportCopy.h"
@@ -147,32 +148,34 @@ bool countdownSecond(frame::Program& program) {
 }
 }  // namespace
 
-void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder) {
+void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder, const std::string& leftText) {
     frame::ProgramState& s = program.state;
     s.ImportInProgress = false;
     s.TransportTick = 0;
-    CountDownClearDelay(program, texts::DisconnectToTransfer);
+    if (!leftText.empty()) setProgress(program, leftText);
+    CountDownClearDelay(program, leftText.empty() ? std::string(texts::DisconnectToTransfer) : leftText);
     UnplugWait(program, watchedFolder);
     EndSlotRun(program);
 }
 
-void CountDownClearDelay(frame::Program& program, const char* lastText) {
+void CountDownClearDelay(frame::Program& program, const std::string& lastText) {
     frame::ProgramState& s = program.state;
     const double delay = text::Val(s.RecorderClearDelay);
-    const long long seconds = text::RoundHalfEven(delay);
-    if (seconds > 0) {
-        setProgress(program, texts::InitializingRecorder);
-        setStatus(program, frame::status::PleaseWait);
-        ui::ProgressBar& bar = mainwin::progressBar(program);
-        bar.setRange(0, static_cast<int>(seconds));
-        bar.setValue(0);
-        s.ProgressCount = 0;
-        for (long long second = 1; second <= seconds; ++second) {
-            if (!countdownSecond(program)) break;
-            bar.setValue(++s.ProgressCount);
-        }
-        setProgress(program, lastText);
+    // Only a delay of exactly 0 skips the countdown. The seconds counted are the delay rounded
+    // half to even, so ".4" and "-3" show the countdown's texts and count none.
+    if (delay == 0) return;
+    const long long seconds = text::RoundHalfEven(std::clamp(delay, 0.0, double{std::numeric_limits<int>::max()}));
+    setProgress(program, texts::InitializingRecorder);
+    setStatus(program, frame::status::PleaseWait);
+    ui::ProgressBar& bar = mainwin::progressBar(program);
+    bar.setRange(0, static_cast<int>(seconds));
+    bar.setValue(0);
+    s.ProgressCount = 0;
+    for (long long second = 1; second <= seconds; ++second) {
+        if (!countdownSecond(program)) break;
+        bar.setValue(++s.ProgressCount);
     }
+    setProgress(program, lastText);
 }
 
 void UnplugWait(frame::Program& program, const std::string& watchedFolder) {

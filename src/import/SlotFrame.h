@@ -66,11 +66,14 @@ void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderI
                            const std::string& watchedFolder);
 
 // The recorder initialisation countdown of RecorderClearDelay seconds (ended early by an
-// unplug), then the unplug wait; switches tmrImportFiles on at its end.
-void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder);
+// unplug), then the unplug wait; switches tmrImportFiles on at its end. `leftText`, when not
+// empty, says what stays on the recorder: it is the progress text before and after the
+// countdown in place of "Disconnect recorder to initiate file transfer!".
+void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder,
+                         const std::string& leftText = {});
 // The countdown alone: "Initializing Recorder.." with the bar counting RecorderClearDelay
 // seconds while the drive of RecorderPath answers, then `lastText`; nothing when the delay is 0.
-void CountDownClearDelay(frame::Program& program, const char* lastText);
+void CountDownClearDelay(frame::Program& program, const std::string& lastText);
 
 // "Disconnect" until the watched folder is gone; the Toolbox button is off meanwhile.
 void UnplugWait(frame::Program& program, const std::string& watchedFolder);

@@ -3,6 +3,8 @@
 // to "Idle" once the recorder is gone.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "ImportTest.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
@@ -201,6 +203,48 @@ TEST_F(SlotFrameTest, CountdownRunsTheBarAndAnUnplugEndsItAtOnce) {
     EXPECT_TRUE(main().tmrImportFiles.enabled());
     EXPECT_FALSE(state().ImportInProgress);
     EXPECT_EQ(state().TransportTick, 0);
+}
+
+// Only a delay of exactly 0 skips the countdown; any other value shows its texts and counts
+// the delay rounded half to even.
+TEST_F(SlotFrameTest, ClearDelayValues) {
+    struct Case {
+        const char* delay;
+        int seconds;  // -1: no countdown at all
+    };
+    const Case cases[] = {{"0", -1}, {"", -1}, {"abc", -1}, {" 0.0", -1}, {"-0", -1}, {".4", 0}, {"-3", 0},
+                          {"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"3 s", 3}, {"99999999999999999999", -2}};
+    std::filesystem::create_directories(recorder('f') / "dss");
+    for (const Case& c : cases) {
+        state().RecorderClearDelay = c.delay;
+        main().lblProgress.setCaption("Importing 1 of 1 dictations..");
+        frame::SetProgramStatus(program(), frame::status::Importing);
+        progress.clear();
+        statuses.clear();
+        vb::test::ScheduledActions at(h.app());
+        const ui::Millis t0 = h.app().now();
+        // A very long delay is ended by an unplug.
+        if (c.seconds == -2) at.at(t0 + 2500, [&] { unplug('f'); });
+        CountDownClearDelay(program(), "last");
+        plug('f');
+        if (c.seconds == -1) {
+            EXPECT_THAT(progress, ElementsAre()) << c.delay;
+            EXPECT_EQ(main().lblProgress.caption(), "Importing 1 of 1 dictations..") << c.delay;
+            EXPECT_EQ(h.app().now(), t0) << c.delay;
+            continue;
+        }
+        EXPECT_THAT(progress, ElementsAre("Initializing Recorder..", "last")) << c.delay;
+        EXPECT_THAT(statuses, ElementsAre("Please Wait")) << c.delay;
+        if (c.seconds == -2) {
+            EXPECT_EQ(main().progressBarImportingJobs.max(), std::numeric_limits<int>::max()) << c.delay;
+            EXPECT_EQ(state().ProgressCount, 2) << c.delay;
+            continue;
+        }
+        EXPECT_EQ(main().progressBarImportingJobs.max(), c.seconds) << c.delay;
+        EXPECT_EQ(state().ProgressCount, c.seconds) << c.delay;
+        EXPECT_GE(h.app().now() - t0, c.seconds * 1000) << c.delay;
+        EXPECT_LT(h.app().now() - t0, c.seconds * 1000 + 200) << c.delay;
+    }
 }
 
 }  // namespace
