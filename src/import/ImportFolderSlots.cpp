@@ -2,6 +2,7 @@
 // A to D of an RCA recorder), each folder emptied in turn, with a disconnect step while the
 // recorder's watched folder is there and the processing and transport passes at the end.
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -63,17 +64,33 @@ Listed firstListed(frame::Program& program, const FolderKind& kind, const std::s
     return {Listed::Empty, {}};
 }
 
+// Whether the folder CurrentImportPath lies on the drive of the last drive scan's recorder.
+bool onRecorderDrive(const frame::ProgramState& s) {
+    const auto folder = fs::parseLogicalPath(s.CurrentImportPath);
+    return folder && folder->kind == fs::LogicalPath::Kind::Drive && !s.RecorderDrive.empty() &&
+           text::LCase(std::string(1, folder->letter)) == text::LCase(text::Left(s.RecorderDrive, 1));
+}
+
+// The recorder's ID file names only the files of folders on the recorder's own drive; a file
+// of any other folder (an office folder, a share) keeps the ID its own name carries.
+std::string folderRecorderId(const frame::ProgramState& s) { return onRecorderDrive(s) ? s.UsrRecorderId : std::string(); }
+
 // The ID the call looks up for a file: the recorder's ID file, else the name's first four.
 bool recorderKnown(frame::Program& program, const std::string& name) {
     frame::ProgramState& s = program.state;
-    s.CurrentRecorderID = s.UsrRecorderId.empty() ? text::Left(name, 4) : s.UsrRecorderId;
+    const std::string fromIdFile = folderRecorderId(s);
+    s.CurrentRecorderID = fromIdFile.empty() ? text::Left(name, 4) : fromIdFile;
     return !s.CurrentRecorderID.empty() && FindAuthorByRecorderId(program, s.CurrentRecorderID);
 }
 
 enum class Taken { Imported, LeftInPlace, Stop };
 
-// One file of the folder into the pending-processing folder.
-Taken importFile(frame::Program& program, const FolderKind& kind, const std::string& name) {
+// What stays in the recorder's folders after a pass: the first file left, and why.
+using Staying = std::optional<StayingDictation>;
+
+// One file of the folder into the pending-processing folder; a file left in place is kept in
+// `staying` while it is the first.
+Taken importFile(frame::Program& program, const FolderKind& kind, const std::string& name, Staying& staying) {
     frame::ProgramState& s = program.state;
     mainwin::window(program).setWindowState(ui::WindowState::Normal);
     s.ImportedThisPass = true;
@@ -86,13 +103,19 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
 
     s.OriginalFileName = name;
     const std::string pendingName =
-        TakeFreePendingName(program, {kind.slot, name, s.UsrRecorderId, s.ImportPathIndex});
-    if (pendingName.empty()) return Taken::LeftInPlace;
+        TakeFreePendingName(program, {kind.slot, name, folderRecorderId(s), s.ImportPathIndex});
+    auto leftInPlace = [&](StayReason why) {
+        if (!staying) staying = StayingDictation{name, why};
+        return Taken::LeftInPlace;
+    };
+    if (pendingName.empty()) return leftInPlace(StayReason::NameTooLong);
     s.CurrentFileName = pendingName;
-    switch (TakeDictationFile(program, PendingCopy(program, s.CurrentImportPath + "\\" + name, pendingName))) {
+    const std::string source = s.CurrentImportPath + "\\" + name;
+    const TakeOutcome outcome = TakeDictationFile(program, PendingCopy(program, source, pendingName));
+    switch (outcome) {
         case TakeOutcome::NotCopied: return Taken::Stop;
         case TakeOutcome::Busy:
-        case TakeOutcome::Changed: return Taken::LeftInPlace;
+        case TakeOutcome::Changed: return leftInPlace(*StayReasonOf(program, outcome, source));
         case TakeOutcome::SourceKept: RelistPendingProcessing(program); return Taken::LeftInPlace;
         case TakeOutcome::Taken: break;
     }
@@ -110,10 +133,13 @@ void folderDone(frame::Program& program) {
 
 // Empties the folder CurrentImportPath. A file another program holds is tried for ten seconds
 // and then left for a later run; a file copied whose source stays (it could not be deleted, or
-// it changed while it was copied) is not taken again in this call.
-void importFolderDictations(frame::Program& program, const FolderKind& kind) {
+// it changed while it was copied) is not taken again in this call. The first file left in a
+// folder of the recorder's own drive is kept in `staying`.
+void importFolderDictations(frame::Program& program, const FolderKind& kind, Staying& pass) {
     frame::ProgramState& s = program.state;
     if (s.CurrentImportPath.empty()) return;
+    Staying ownFolder;
+    Staying& staying = onRecorderDrive(s) ? pass : ownFolder;
     std::set<std::string> skipped;
     Listed next = firstListed(program, kind, skipped);
     if (next.result != Listed::Found) return;
@@ -134,12 +160,16 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind) {
     for (;;) {
         if (program.app.ended()) return;
         const std::string& name = next.name;
-        if (IsFileBusy(program, s.CurrentImportPath + "\\" + name)) {
+        const std::string source = s.CurrentImportPath + "\\" + name;
+        if (IsFileBusy(program, source)) {
             if (name != busyName) busyName = name, busyCount = 0;
             PauseOneSecond(program);
-            if (++busyCount >= BusyTries) skipped.insert(name);
+            if (++busyCount >= BusyTries) {
+                skipped.insert(name);
+                if (!staying) staying = StayingDictation{name, BusyStayReason(program, source)};
+            }
         } else {
-            const Taken taken = importFile(program, kind, name);
+            const Taken taken = importFile(program, kind, name, staying);
             if (taken == Taken::Stop) return;
             if (taken == Taken::LeftInPlace) skipped.insert(name);
         }
@@ -178,10 +208,12 @@ bool countWork(frame::Program& program, const FolderKind& kind) {
     return any;
 }
 
-// After a pass that imported files: the countdown, then the wait for the unplug.
-void disconnectAfterImports(frame::Program& program, const std::string& watched) {
+// After a pass that imported files, or left some on the recorder: the countdown, then the wait
+// for the unplug. What stays on the recorder is the progress text before and after the countdown.
+void disconnectAfterImports(frame::Program& program, const std::string& watched, const Staying& staying) {
     RestoreMainWindow(program);
-    CountDownClearDelay(program, texts::MayDisconnectNow);
+    if (staying) mainwin::lblProgress(program).setCaption(StaysText(*staying));
+    CountDownClearDelay(program, staying ? StaysText(*staying) : std::string(texts::MayDisconnectNow));
     UnplugWait(program, watched);
 }
 
@@ -217,24 +249,24 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
     }
     s.UsrRecorderId = recorderIdFromFile(program, kind);
 
+    Staying staying;
     for (int i = 1; i <= kind.folders; ++i) {
         s.CurrentImportPath = *paths[static_cast<std::size_t>(i - 1)];
         s.ImportPathIndex = i;
         if (kind.slot == ImportSlot::RcaFolder) {
             s.PathWorktype = s.PathPriority = "0";
-            ImportRcaFolderDictations(program);
         } else {
             s.PathWorktype = s.PathWorktypeCopy[i - 1];
             s.PathPriority = s.PathPriorityCopy[i - 1];
-            ImportOlympusPathDictations(program);
         }
+        importFolderDictations(program, kind, staying);
         if (program.app.ended()) return;
     }
 
     const std::string watched = watchedFolder(s, kind);
     if ((s.FolderFound = program.files.folderExists(watched))) {
-        if (s.ImportedThisPass)
-            disconnectAfterImports(program, watched);
+        if (s.ImportedThisPass || staying)
+            disconnectAfterImports(program, watched, staying);
         else
             EmptyListingEnd(program, watched, true);
     }
@@ -243,8 +275,14 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
 
 }  // namespace
 
-void ImportOlympusPathDictations(frame::Program& program) { importFolderDictations(program, OlympusFolders); }
-void ImportRcaFolderDictations(frame::Program& program) { importFolderDictations(program, RcaFolders); }
+void ImportOlympusPathDictations(frame::Program& program) {
+    Staying staying;
+    importFolderDictations(program, OlympusFolders, staying);
+}
+void ImportRcaFolderDictations(frame::Program& program) {
+    Staying staying;
+    importFolderDictations(program, RcaFolders, staying);
+}
 
 void PollImportPaths(frame::Program& program) { pollFolders(program, OlympusFolders); }
 void PollRcaRecorder(frame::Program& program) { pollFolders(program, RcaFolders); }

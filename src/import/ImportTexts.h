@@ -29,4 +29,13 @@ inline constexpr const char* RecorderIdNotSet =
     "The Recorder ID has not been set in this Sanyo recorder.\n\n\r"
     "Please ask the system administrator for assistance.";
 
+// After the name of a dictation that stays on the recorder when an import ends.
+inline constexpr const char* StaysInUse = " stays on the recorder: another program is using it.";
+inline constexpr const char* StaysReadOnly = " stays on the recorder: it is read-only.";
+inline constexpr const char* StaysNameTooLong = " stays on the recorder: its name is too long.";
+inline constexpr const char* StaysNotCopied = " stays on the recorder: it could not be copied.";
+// A Sanyo import that could not take every recording into the buffer; after their number.
+inline constexpr const char* RecordingsLeftOne = " recording is left on the recorder for the next import.";
+inline constexpr const char* RecordingsLeftMany = " recordings are left on the recorder for the next import.";
+
 }  // namespace vb::import::texts

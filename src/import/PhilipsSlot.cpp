@@ -20,20 +20,38 @@ namespace {
 std::string driveRoot(const frame::ProgramState& s) { return s.RecorderPath + ":\\"; }
 std::string watchedFolder(const frame::ProgramState& s) { return s.RecorderPath + ":\\PhilipsUser"; }
 
+struct RootDictations {
+    std::vector<std::string> takeable;        // in listing order
+    std::optional<StayingDictation> staying;  // the first that cannot be taken now, and why
+};
+
 // The dictations of the root that can be taken now: another program's file waits for a later
-// import, and so does one whose pending name would be too long for a file name.
-std::vector<std::string> takeableDictations(frame::Program& program) {
+// import, and so do a read-only one and one whose pending name would be too long for a file name.
+RootDictations rootDictations(frame::Program& program) {
     const frame::ProgramState& s = program.state;
-    std::vector<std::string> out;
+    RootDictations out;
     auto names = program.files.listFiles(driveRoot(s), "*.dss");
     if (!names) return out;
+    auto stays = [&](const std::string& name, StayReason why) {
+        if (!out.staying) out.staying = StayingDictation{name, why};
+    };
     for (const std::string& name : *names) {
-        if (!fs::fitsAsFileName(PendingDictationName({ImportSlot::Philips, name, s.CurrentRecorderID, 0}, {})))
+        if (!fs::fitsAsFileName(PendingDictationName({ImportSlot::Philips, name, s.CurrentRecorderID, 0}, {}))) {
+            stays(name, StayReason::NameTooLong);
             continue;
-        if (IsFileBusy(program, driveRoot(s) + name)) continue;
-        out.push_back(name);
+        }
+        if (IsFileBusy(program, driveRoot(s) + name)) {
+            stays(name, BusyStayReason(program, driveRoot(s) + name));
+            continue;
+        }
+        out.takeable.push_back(name);
     }
     return out;
+}
+
+// The end of the import once nothing more can be taken now, naming what stays on the recorder.
+void endImport(frame::Program& program, const std::optional<StayingDictation>& staying) {
+    ClearDelayCountdown(program, watchedFolder(program.state), staying ? StaysText(*staying) : std::string());
 }
 
 }  // namespace
@@ -43,15 +61,19 @@ void ImportPhilipsDictation(frame::Program& program) {
     s.PathWorktype.clear();
     s.PathPriority = "0";
 
-    const std::vector<std::string> names = takeableDictations(program);
-    if (names.empty()) return;
-    const std::string name = names.front();
+    const RootDictations root = rootDictations(program);
+    if (root.takeable.empty()) {
+        // Dictations are there, but none can be taken now: the import ends all the same.
+        if (root.staying) endImport(program, root.staying);
+        return;
+    }
+    const std::string name = root.takeable.front();
     s.CurrentFileName = name;
     s.ImportedAwaitingProcessing = true;
     CountImportedDictation(program);
 
     s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::Philips, name, s.CurrentRecorderID, 0});
-    bool more = names.size() > 1;
+    bool more = root.takeable.size() > 1;
     switch (TakeDictationFile(program, PendingCopy(program, driveRoot(s) + name, s.CurrentFileName))) {
         case TakeOutcome::NotCopied: return;
         // Held or written to meanwhile: tried again at the next run.
@@ -62,7 +84,7 @@ void ImportPhilipsDictation(frame::Program& program) {
         case TakeOutcome::Taken: RelistPendingProcessing(program); break;
     }
     if (more) return;
-    ClearDelayCountdown(program, watchedFolder(s));
+    endImport(program, root.staying);
 }
 
 void PollPhilipsRecorder(frame::Program& program) {

@@ -26,8 +26,9 @@ void ImportOlympusPathDictations(frame::Program& program);
 // Slot 3: Sanyo recordings off the recorder into the buffer folder, then from there on.
 void PollSanyoRecorder(frame::Program& program);
 // Every recording waiting in the buffer folder into the pending-processing folder, then the
-// clear-delay countdown and the wait for the unplug.
-void ImportSanyoBufferDictations(frame::Program& program);
+// clear-delay countdown and the wait for the unplug; `leftText` says what stays on the recorder
+// (see ClearDelayCountdown).
+void ImportSanyoBufferDictations(frame::Program& program, const std::string& leftText = {});
 
 // Slot 4: Philips recorders, one dictation of the drive root per run.
 void PollPhilipsRecorder(frame::Program& program);

@@ -1,4 +1,5 @@
 // Slot 1: recorders that keep their dictations in the folder dss of their drive.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,10 @@ namespace {
 std::string recorderFolder(const frame::ProgramState& s) { return s.RecorderPath + ":\\dss"; }
 
 // One dictation off the recorder; false when its copy failed and the import must stop. A file
-// another program still holds, or one that changes while it is copied, stays on the recorder
-// for a later run; so does one whose pending name cannot be made (too long).
-bool importDictation(frame::Program& program, const std::string& name) {
+// another program still holds, a read-only one, or one that changes while it is copied, stays
+// on the recorder for a later run; so does one whose pending name cannot be made (too long).
+// The first that stays is kept in `staying`.
+bool importDictation(frame::Program& program, const std::string& name, std::optional<StayingDictation>& staying) {
     frame::ProgramState& s = program.state;
     fs::FileSystem& files = program.files;
     const std::string folder = recorderFolder(s) + "\\";
@@ -32,12 +34,18 @@ bool importDictation(frame::Program& program, const std::string& name) {
     }
     CountImportedDictation(program);
 
+    auto stays = [&](StayReason why) {
+        if (!staying) staying = StayingDictation{name, why};
+        return true;
+    };
     const std::string pendingName = TakeFreePendingName(program, name);
-    if (pendingName.empty()) return true;
+    if (pendingName.empty()) return stays(StayReason::NameTooLong);
     s.CurrentFileName = pendingName;
     const TakeOutcome outcome = TakeDictationFile(program, PendingCopy(program, folder + name, pendingName));
     if (outcome == TakeOutcome::NotCopied) return false;
-    if (outcome != TakeOutcome::Busy && outcome != TakeOutcome::Changed) RelistPendingProcessing(program);
+    if (outcome == TakeOutcome::Busy || outcome == TakeOutcome::Changed)
+        return stays(*StayReasonOf(program, outcome, folder + name));
+    RelistPendingProcessing(program);
     return true;
 }
 
@@ -55,11 +63,12 @@ void ImportRoamlineDictations(frame::Program& program) {
     auto listing = program.files.listFiles(recorderFolder(s), "*.dss");
     if (!listing || listing->empty()) return;
     s.ImportedAwaitingProcessing = true;
+    std::optional<StayingDictation> staying;
     for (const std::string& name : *listing) {
         s.CurrentFileName = name;
-        if (!importDictation(program, name)) return;
+        if (!importDictation(program, name, staying)) return;
     }
-    ClearDelayCountdown(program, recorderFolder(s));
+    ClearDelayCountdown(program, recorderFolder(s), staying ? StaysText(*staying) : std::string());
 }
 
 void PollRoamlineRecorder(frame::Program& program) {

@@ -2,6 +2,7 @@
 // folders into the buffer folder under their buffer names, and from there into the
 // pending-processing folder.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "frame/ProgramStatus.h"
@@ -34,10 +35,10 @@ constexpr std::array<RecorderFolder, 4> RecorderFolders{{
     {SanyoFolder::Others, &frame::ProgramState::SanyoOthersFolder, "FileListJobsSanyoOthers"},
 }};
 
-// A recording the move takes now; one another program holds waits for a later import.
-bool isFreeDictation(frame::Program& program, const std::string& path) {
+// A recording of the recorder: anything longer than the recorder's own empty files.
+bool isRecording(frame::Program& program, const std::string& path) {
     auto length = program.files.fileLength(path);
-    return length && *length >= ShortestDictation && !IsFileBusy(program, path);
+    return length && *length >= ShortestDictation;
 }
 
 // The recordings of one folder that the move looks at: only the first of the Alarm folder.
@@ -48,12 +49,17 @@ std::vector<std::string> recordingsOf(frame::Program& program, const RecorderFol
     return *names;
 }
 
-// Whether the recorder holds a recording that the move will take, judged as the move judges.
+// Whether the recorder holds a recording that the move looks at, judged as the move judges.
 bool holdsDictation(frame::Program& program) {
     for (const RecorderFolder& f : RecorderFolders)
         for (const std::string& name : recordingsOf(program, f))
-            if (isFreeDictation(program, program.state.*f.path + "\\" + name)) return true;
+            if (isRecording(program, program.state.*f.path + "\\" + name)) return true;
     return false;
+}
+
+bool bufferHoldsRecordings(frame::Program& program) {
+    auto names = program.files.listFiles(program.state.SanyoBufferFolder, "*.wav");
+    return names && !names->empty();
 }
 
 void refuseIdNotSet(frame::Program& program) {
@@ -66,21 +72,50 @@ void refuseIdNotSet(frame::Program& program) {
     UnplugWait(program, s.SanyoAlarmFolder);
 }
 
+// What the move left on the recorder.
+struct LeftOnRecorder {
+    int count = 0;                            // recordings that stay
+    int unnamed = 0;                          // of them, those the buffer had no free name for
+    std::optional<StayingDictation> staying;  // the first that stays for a reason of its own
+};
+
+// The progress text for what stays on the recorder; empty when nothing does.
+std::string leftText(const LeftOnRecorder& left) {
+    if (left.unnamed > 0 || (left.count > 0 && !left.staying))
+        return std::to_string(left.count) + (left.count == 1 ? texts::RecordingsLeftOne : texts::RecordingsLeftMany);
+    return left.staying ? StaysText(*left.staying) : std::string();
+}
+
 // Each recording leaves the recorder only once its complete copy is in the buffer; a buffer
 // name that is taken never replaces the recording waiting under it.
-void moveIntoBuffer(frame::Program& program) {
+LeftOnRecorder moveIntoBuffer(frame::Program& program) {
     frame::ProgramState& s = program.state;
     fs::FileSystem& files = program.files;
+    LeftOnRecorder left;
+    auto stays = [&](const std::string& name, StayReason why) {
+        ++left.count;
+        if (!left.staying) left.staying = StayingDictation{name, why};
+    };
     auto taken = [&](const std::string& name) { return files.exists(s.SanyoBufferFolder + "\\" + name); };
     for (const RecorderFolder& f : RecorderFolders) {
         for (const std::string& name : recordingsOf(program, f)) {
             const std::string source = s.*f.path + "\\" + name;
-            if (!isFreeDictation(program, source)) continue;
+            if (!isRecording(program, source)) continue;
+            if (IsFileBusy(program, source)) {
+                stays(name, BusyStayReason(program, source));
+                continue;
+            }
             const std::string bufferName = FreeSanyoBufferName(s.CurrentRecorderID, f.folder, name, taken);
-            if (bufferName.empty()) continue;
-            TakeDictationFile(program, {source, s.SanyoBufferFolder + "\\" + bufferName, {}});
+            if (bufferName.empty()) {
+                ++left.count;
+                ++left.unnamed;
+                continue;
+            }
+            const TakeOutcome outcome = TakeDictationFile(program, {source, s.SanyoBufferFolder + "\\" + bufferName, {}});
+            if (auto why = StayReasonOf(program, outcome, source)) stays(name, *why);
         }
     }
+    return left;
 }
 
 void deleteIndexFiles(frame::Program& program) {
@@ -93,7 +128,7 @@ void deleteIndexFiles(frame::Program& program) {
 
 }  // namespace
 
-void ImportSanyoBufferDictations(frame::Program& program) {
+void ImportSanyoBufferDictations(frame::Program& program, const std::string& leftText) {
     frame::ProgramState& s = program.state;
     s.PathWorktype.clear();
     s.PathPriority = "0";
@@ -113,7 +148,7 @@ void ImportSanyoBufferDictations(frame::Program& program) {
         if (outcome != TakeOutcome::Taken && outcome != TakeOutcome::SourceKept) return;
         RelistPendingProcessing(program);
     }
-    ClearDelayCountdown(program, s.SanyoAlarmFolder);
+    ClearDelayCountdown(program, s.SanyoAlarmFolder, leftText);
 }
 
 void PollSanyoRecorder(frame::Program& program) {
@@ -132,7 +167,9 @@ void PollSanyoRecorder(frame::Program& program) {
         }
     }
     s.SanyoHasDictations = holdsDictation(program);
-    if (!s.SanyoHasDictations) {
+    // Recordings a stopped import left in the buffer are taken even when the recorder brings
+    // no new one.
+    if (!s.SanyoHasDictations && !bufferHoldsRecordings(program)) {
         EmptyListingEnd(program, s.SanyoAlarmFolder, true);
         EndSlotRun(program);
         return;
@@ -162,11 +199,15 @@ void PollSanyoRecorder(frame::Program& program) {
     mainwin::lblProgress(program).setCaption(texts::ImportingPleaseStandBy);
     frame::SetProgramStatus(program, frame::status::Importing);
     PauseOneSecond(program);
-    moveIntoBuffer(program);
+    const LeftOnRecorder left = moveIntoBuffer(program);
 
     if (!s.ImportInProgress)
         StartImportCount(program, buffer.setPath(s.SanyoBufferFolder) ? buffer.listCount() : 0);
-    ImportSanyoBufferDictations(program);
+    if (bufferHoldsRecordings(program))
+        ImportSanyoBufferDictations(program, leftText(left));
+    else
+        // Nothing could be taken now: the import ends as a finished one does, saying what stays.
+        ClearDelayCountdown(program, s.SanyoAlarmFolder, leftText(left));
     EndImportRun(program, buffer, s.SanyoBufferFolder);
 }
 

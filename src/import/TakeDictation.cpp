@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "import/DriveScan.h"
+#include "import/ImportTexts.h"
 
 namespace vb::import {
 
@@ -27,6 +28,31 @@ TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy
     if (files.fileStamp(copy.source) != before) return undo(true, TakeOutcome::Changed);
     if (!files.deleteFile(copy.source)) return TakeOutcome::SourceKept;
     return TakeOutcome::Taken;
+}
+
+StayReason BusyStayReason(frame::Program& program, const std::string& path) {
+    return program.files.fileHold(path) == fs::FileHold::CannotChange ? StayReason::ReadOnly : StayReason::InUse;
+}
+
+std::optional<StayReason> StayReasonOf(frame::Program& program, TakeOutcome outcome, const std::string& source) {
+    switch (outcome) {
+        case TakeOutcome::Taken:
+        case TakeOutcome::SourceKept: return std::nullopt;
+        case TakeOutcome::Busy: return BusyStayReason(program, source);
+        case TakeOutcome::Changed: return StayReason::InUse;
+        case TakeOutcome::NotCopied: return StayReason::NotCopied;
+    }
+    return std::nullopt;
+}
+
+std::string StaysText(const StayingDictation& staying) {
+    switch (staying.reason) {
+        case StayReason::InUse: return staying.name + texts::StaysInUse;
+        case StayReason::ReadOnly: return staying.name + texts::StaysReadOnly;
+        case StayReason::NameTooLong: return staying.name + texts::StaysNameTooLong;
+        case StayReason::NotCopied: return staying.name + texts::StaysNotCopied;
+    }
+    return staying.name;
 }
 
 }  // namespace vb::import

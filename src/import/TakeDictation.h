@@ -3,6 +3,7 @@
 // a file another program still holds is left for a later run; the copy (and its backup) counts
 // only when the source kept its length and modification time throughout; the source goes only
 // after that.
+#include <optional>
 #include <string>
 
 #include "frame/Program.h"
@@ -24,5 +25,18 @@ enum class TakeOutcome {
 };
 
 TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy);
+
+// Why a dictation that the import passes over stays on the recorder.
+enum class StayReason { InUse, ReadOnly, NameTooLong, NotCopied };
+struct StayingDictation {
+    std::string name;  // as listed
+    StayReason reason;
+};
+// Why a file that IsFileBusy reports stays.
+StayReason BusyStayReason(frame::Program& program, const std::string& path);
+// What stays after a take that did not end with the file taken; nullopt once it was taken.
+std::optional<StayReason> StayReasonOf(frame::Program& program, TakeOutcome outcome, const std::string& source);
+// The progress text that names a dictation left on the recorder and why.
+std::string StaysText(const StayingDictation& staying);
 
 }  // namespace vb::import

@@ -223,5 +223,50 @@ TEST_F(ImportFolderSlotsTest, RcaFoldersComeFromTheDriveOfImportFolderAAndStay) 
     EXPECT_EQ(processingPasses, 1);
 }
 
+// The recorder's ID file names the files of its own drive only: a dictation of an office folder
+// (a share, another drive) keeps the ID its own name carries while the recorder is plugged in.
+TEST_F(ImportFolderSlotsTest, TheRecorderIdFileNamesOnlyTheFilesOfTheRecordersOwnDrive) {
+    struct Case {
+        bool rca;
+        const char* officeFolder;  // import folder E (slot 2), or folder B on the drive of folder A (slot 5)
+        const char* officeFile;
+        std::vector<std::string> pending;  // stem and folder suffix
+    };
+    h.mapShare("\\\\office\\dictations");
+    h.mapDrive('d', fs::DriveType::Fixed);
+    const std::vector<Case> cases = {
+        {false, "\\\\office\\dictations", "JD010002.dss", {"JD010002_5.dss", "MARY0014_1.dss"}},
+        {true, "d:\\B", "JD010003.wav", {"JD010003_2.wav"}},
+    };
+    char letter = 'f';
+    for (const Case& c : cases) {
+        const std::string drive(1, ++letter);
+        auto root = recorder(letter);
+        state().RecorderDrive = drive;
+        h.put(std::string(c.officeFolder) + "\\" + c.officeFile, "office");
+        if (c.rca) {
+            std::filesystem::create_directories(root / "A");
+            vb::test::writeFile(root / "RCAuser" / "MARY.usr", "");
+            state().ImportPathA = "d:\\Dictations";
+        } else {
+            vb::test::writeFile(root / "DSS_FLDA" / "DW_A0014.dss", "recorder");
+            vb::test::writeFile(root / "VoiceRec" / "MARY.usr", "");
+            state().ImportPathA = drive + ":\\DSS_FLDA";
+            state().ImportPathE = c.officeFolder;
+        }
+        vb::test::ScheduledActions at(h.app());
+        at.when([&] { return status() == "Disconnect"; }, [&] { unplug(letter); });
+        serve(c.rca ? 5 : 2);
+
+        std::vector<std::string> pending;
+        for (const auto& name : listing(Pending)) {
+            pending.push_back(name.substr(0, 8) + name.substr(20));
+            h.files().deleteFile(std::string(Pending) + "\\" + name);
+        }
+        EXPECT_EQ(pending, c.pending) << c.officeFolder;
+        EXPECT_THAT(listing(c.officeFolder), IsEmpty()) << c.officeFolder;
+    }
+}
+
 }  // namespace
 }  // namespace vb::import::test

@@ -2,6 +2,7 @@
 // not set: the boxes, and nothing on the recorder touched.
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -203,14 +204,20 @@ TEST_F(RecorderMakesTest, SanyoRecordingLeavesTheRecorderOnlyOnceItsCopyIsInTheB
     auto root = sanyo("JDOE");
     vb::test::writeFile(root / "VoiceRec/Author01/Lecture/VN000107.WAV", std::string(5000, 'l'));
     h.files().failCopyAfter(Buffer, 100);
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
     serve(3);
 
     EXPECT_THAT(listing(Buffer), IsEmpty());
     EXPECT_THAT(listing(Pending), IsEmpty());
-    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Lecture"), ElementsAre("VN000107.WAV"));
-    // Nothing reached the buffer, so nothing is imported; the next run tries again.
+    // Nothing reached the buffer: the import ends as a finished one, saying what stays.
     EXPECT_FALSE(state().ImportedAwaitingProcessing);
+    EXPECT_FALSE(state().ImportInProgress);
     EXPECT_EQ(state().TransportTick, 70);
+    EXPECT_EQ(main().lblProgress.caption(), "VN000107.WAV stays on the recorder: it could not be copied.");
+    EXPECT_THAT(statuses, ElementsAre("Importing", "Disconnect"));
+    plug('f');
+    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Lecture"), ElementsAre("VN000107.WAV"));
 }
 
 TEST_F(RecorderMakesTest, SanyoWhoseOnlyLongRecordingIsALaterAlarmOneHasNoDictations) {
@@ -227,6 +234,64 @@ TEST_F(RecorderMakesTest, SanyoWhoseOnlyLongRecordingIsALaterAlarmOneHasNoDictat
     plug('f');
     EXPECT_THAT(listing("f:\\VoiceRec\\Alarm"), ElementsAre("ALRM0001.WAV", "ALRM0002.WAV"));
     EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Others"), ElementsAre("VN.inx"));
+}
+
+// The buffer holds 100 names a folder: an import of more recordings takes 100 and says that the
+// rest wait on the recorder; the next import takes them.
+TEST_F(RecorderMakesTest, SanyoRecordingsBeyondTheBuffersNamesAreLeftForTheNextImport) {
+    auto root = sanyo("JDOE");
+    for (int i = 1; i <= 102; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "VN%06d.WAV", i);
+        vb::test::writeFile(root / "VoiceRec/Author01/Business" / name, std::string(100, 'b'));
+    }
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
+    serve(3);
+
+    EXPECT_EQ(listing(Pending).size(), 100u);
+    EXPECT_THAT(listing(Buffer), IsEmpty());
+    EXPECT_EQ(main().lblProgress.caption(), "2 recordings are left on the recorder for the next import.");
+    EXPECT_EQ(status(), "Disconnect");
+    plug('f');
+    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Business"), ElementsAre("VN000101.WAV", "VN000102.WAV"));
+
+    for (const auto& name : listing(Pending)) h.files().deleteFile(std::string(Pending) + "\\" + name);
+    state().AwaitingDisconnect = false;
+    vb::test::ScheduledActions again(h.app());
+    unplugWhenAsked(again);
+    serve(3);
+    EXPECT_EQ(listing(Pending).size(), 2u);
+    EXPECT_EQ(main().lblProgress.caption(), "Importing 2 of 2 dictations..");
+    plug('f');
+    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Business"), IsEmpty());
+}
+
+// A recording another program holds stays, and the progress text says so, whether the import
+// took others or nothing at all.
+TEST_F(RecorderMakesTest, SanyoRecordingThatIsHeldStaysAndTheImportSaysWhy) {
+    auto root = sanyo("JDOE");
+    vb::test::writeFile(root / "VoiceRec/Author01/Lecture/VN000107.WAV", std::string(500, 'l'));
+    h.files().setHeld("f:\\VoiceRec\\Author01\\Lecture\\VN000107.WAV", true);
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
+    serve(3);
+
+    EXPECT_THAT(listing(Pending), IsEmpty());
+    EXPECT_EQ(main().lblProgress.caption(), "VN000107.WAV stays on the recorder: another program is using it.");
+    EXPECT_THAT(statuses, ElementsAre("Importing", "Disconnect"));
+    EXPECT_FALSE(state().ImportInProgress);
+
+    plug('f');
+    state().AwaitingDisconnect = false;
+    vb::test::writeFile(root / "VoiceRec/Author01/Others/VN000201.WAV", std::string(500, 'o'));
+    vb::test::ScheduledActions again(h.app());
+    unplugWhenAsked(again);
+    serve(3);
+    EXPECT_EQ(listing(Pending).size(), 1u);
+    EXPECT_EQ(main().lblProgress.caption(), "VN000107.WAV stays on the recorder: another program is using it.");
+    plug('f');
+    EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Lecture"), ElementsAre("VN000107.WAV"));
 }
 
 }  // namespace

@@ -340,23 +340,30 @@ bool FileSystem::setAttributes(std::string_view path, unsigned attributes) {
     return writeAttributes(r->host, attributes, error_);
 }
 
-bool FileSystem::isFileBusy(std::string_view path) {
+bool FileSystem::isFileBusy(std::string_view path) { return fileHold(path) != FileHold::Free; }
+
+FileHold FileSystem::fileHold(std::string_view path) {
     auto r = resolve(path);
-    if (!r) return false;
+    if (!r) return FileHold::Free;
     auto st = statOf(r->host);
-    if (!st) return fail(r->logical.text() + ": no such file");
+    if (!st) {
+        fail(r->logical.text() + ": no such file");
+        return FileHold::Free;
+    }
     if (held_.count(r->logical.key())) {
         error_ = r->logical.text() + ": held by another program";
-        return true;
+        return FileHold::InUse;
     }
     if (isReadOnly(r->host)) {
         error_ = r->logical.text() + ": read-only";
-        return true;
+        return FileHold::CannotChange;
     }
     BusyReason why = hostBusyReason(r->host);
-    if (why == BusyReason::Free || why == BusyReason::Missing) return false;
+    if (why == BusyReason::Free || why == BusyReason::Missing) return FileHold::Free;
     error_ = r->logical.text() + ": " + busyReasonText(why);
-    return true;
+    // A file that cannot be opened for writing or deleted sits on a write-protected medium or
+    // in a folder that forbids changes; a lock or a writer is another program at work.
+    return why == BusyReason::Locked || why == BusyReason::OpenForWriting ? FileHold::InUse : FileHold::CannotChange;
 }
 
 void FileSystem::setHeld(std::string_view path, bool held) {

@@ -57,6 +57,8 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+enum class FileHold { Free, InUse, CannotChange };
+
 struct FileEvent {
     enum class Kind { Created, Deleted };
     Kind kind;
@@ -140,6 +142,9 @@ public:
     // True when another program holds the file (see BusyTest.h), it is read-only, or it is
     // marked held. A missing file is not busy.
     bool isFileBusy(std::string_view path);
+    // Why a file is busy: Free, InUse (another program holds it, or it is marked held) or
+    // CannotChange (read-only, on a write-protected medium, or its folder forbids deleting it).
+    FileHold fileHold(std::string_view path);
     // Marks a file held as if another program kept it open (tests, the scenario runner).
     void setHeld(std::string_view path, bool held);
 
@@ -152,7 +157,8 @@ public:
     // Whole files, bytes as stored (recorder and installed text files are Windows-1252).
     std::optional<std::string> readWholeFile(std::string_view path);
     // Written under a temporary name and renamed into place, replacing an existing file
-    // unless it is read-only.
+    // unless it is read-only; the new file keeps the replaced one's hidden, system and archive
+    // marks.
     bool writeWholeFile(std::string_view path, std::string_view bytes);
     // A throwaway file (a write test): written in place and not flushed, replacing an
     // existing file unless it is read-only.
