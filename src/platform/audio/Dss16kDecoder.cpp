@@ -1,5 +1,6 @@
 #include "platform/audio/Dss16kDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/Dss16kTables.h"
@@ -141,11 +142,14 @@ bool Dss16kDecoder::synthesise(const std::uint8_t* frame, Synthesis& pcm12) {
 
         // Lattice synthesis driven by the reflection coefficients, then de-emphasis.
         for (int j = 0; j < kSubframeLength; ++j) {
-            double f = saturate(e[j] - k[kOrder - 1] * lattice_[kOrder - 1]);
+            // The stages' states are kept in range; the running value between them is a sum of
+            // 15 of those at most, so it needs no bound of its own until it is kept.
+            double f = e[j] - k[kOrder - 1] * lattice_[kOrder - 1];
             for (int m = kOrder - 2; m >= 0; --m) {
-                f = saturate(f - k[m] * lattice_[m]);
+                f -= k[m] * lattice_[m];
                 lattice_[m + 1] = saturate(k[m] * f + lattice_[m]);
             }
+            f = saturate(f);
             lattice_[0] = f;
             const double y = saturate(f + deemphasis_ * kDeemphasis);
             deemphasis_ = y;

@@ -240,7 +240,8 @@ TEST(DssBlockForms, EachFormOfABlockDecodesAsThePlainBlock) {
     const struct {
         const char* sample;
         std::size_t block;
-    } samples[] = {{"sp-5s.dss", 4}, {"sp-5s.dss", 5}, {"lp-5s.dss", 3}, {"grundig-sample.dss", 6}};
+    } samples[] = {// 13 frames start in block 5 (14 for one too many); block 6 starts in mid word
+                   {"sp-5s.dss", 5}, {"sp-5s.dss", 6}, {"lp-5s.dss", 3}, {"grundig-sample.dss", 6}};
     const struct {
         BlockForm form;
         const char* name;
