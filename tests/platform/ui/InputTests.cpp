@@ -55,6 +55,16 @@ TEST_F(InputTest, ChangeRunsOnlyWhenTheTextChangesAndMaxLengthCutsCodeText) {
     EXPECT_THAT(f.changes, ElementsAre("ab", "abcd", ""));
 }
 
+// A box of width 4 takes four letters, whatever their width in UTF-8.
+TEST_F(InputTest, TheWidthCountsLettersNotBytes) {
+    f.txtId.setText("äé€𝄞x");
+    EXPECT_EQ(f.txtId.text(), "äé€𝄞");
+    f.txtId.setText("");
+    ASSERT_TRUE(f.txtId.userType("Ü€𝄞ßy"));
+    EXPECT_EQ(f.txtId.text(), "Ü€𝄞ß");
+    EXPECT_EQ(f.txtId.selStart(), 4);
+}
+
 TEST_F(InputTest, TypingRunsKeyPressWhichMayChangeOrSwallowEachKey) {
     f.txtId.onKeyPress = [](int& key) {
         if (key >= 'a' && key <= 'z') key -= 32;   // upper-case

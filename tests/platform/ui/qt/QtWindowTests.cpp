@@ -399,6 +399,21 @@ TEST_F(RenderedForm, ChangeRulesApplyToEditsInTheMiddleAndToPastes) {
     EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
+// The editor counts UTF-16 units, the model letters: a box of width 4 takes four letters
+// beyond the first plane too, and a name in another code page shows by its letters.
+TEST_F(RenderedForm, TheEditorTakesAsManyLettersAsTheBoxWidthWhateverTheirEncoding) {
+    form.txtName.setMaxLength(4);
+    form.show();
+    auto* edit = widget<QLineEdit>(form.txtName);
+    QApplication::clipboard()->setText(QString::fromUtf8("𝄞𝄞é𝄞x"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.txtName.text(), "𝄞𝄞é𝄞");
+    EXPECT_EQ(fromQString(edit->text()), "𝄞𝄞é𝄞");
+    form.txtName.setText("A\xC4" "B");
+    EXPECT_EQ(fromQString(edit->text()), "AÄB");
+}
+
 TEST_F(RenderedForm, CloseBoxIsRefusedWhenQueryUnloadCancels) {
     bool refuse = true;
     form.onQueryUnload = [&](int& cancel, UnloadReason reason) {
