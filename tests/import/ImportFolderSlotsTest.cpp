@@ -136,6 +136,24 @@ TEST_F(ImportFolderSlotsTest, AFileHeldForTheWholeCallIsLeftAndTheNextOneIsTaken
     EXPECT_EQ(listing(Pending).size(), 2u);
 }
 
+// A recorder whose only dictation cannot be taken ends as an import does, saying which file
+// stays and why, in place of "No dictations available".
+TEST_F(ImportFolderSlotsTest, ARecorderFileThatCannotBeTakenIsNamedAtTheDisconnect) {
+    auto root = olympus();
+    vb::test::writeFile(root / "DSS_FLDA" / "DW_A0001.dss", "dictation");
+    h.files().setAttributes("f:\\DSS_FLDA\\DW_A0001.dss", fs::Attr::ReadOnly);
+    vb::test::ScheduledActions at(h.app());
+    unplugWhenAsked(at);
+    serve(2);
+
+    EXPECT_THAT(listing(Pending), IsEmpty());
+    EXPECT_THAT(std::vector<std::string>(progress.end() - 2, progress.end()),
+                ElementsAre("DW_A0001.dss stays on the recorder: it is read-only.", "Idle"));
+    EXPECT_THAT(statuses, ElementsAre("Disconnect", "Idle"));
+    plug('f');
+    EXPECT_THAT(listing("f:\\DSS_FLDA"), ElementsAre("DW_A0001.dss"));
+}
+
 TEST_F(ImportFolderSlotsTest, ARecorderPulledOutDuringACopyLeavesNothingPartialAndKeepsTheRest) {
     auto root = olympus();
     for (const char* f : {"DW_A0001.dss", "DW_A0002.dss", "DW_A0003.dss"})

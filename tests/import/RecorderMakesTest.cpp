@@ -126,6 +126,53 @@ TEST_F(RecorderMakesTest, UnknownAndUnsetRecorderIdsAreRefusedAndNothingIsTouche
     }
 }
 
+// A Philips recorder whose remaining dictations cannot be taken now ends its import as a
+// finished one, whether it took others first or none, and names the dictation that stays.
+TEST_F(RecorderMakesTest, PhilipsDictationsThatCannotBeTakenEndTheImport) {
+    struct Case {
+        const char* why;
+        std::string name;
+        std::function<void(const std::string& path)> make;
+        const char* text;
+    };
+    const std::string longName = "DPM" + std::string(240, '1') + ".DSS";
+    const std::vector<Case> cases = {
+        {"held", "DPM00002.DSS", [&](const std::string& p) { h.files().setHeld(p, true); },
+         "DPM00002.DSS stays on the recorder: another program is using it."},
+        {"read-only", "DPM00002.DSS", [&](const std::string& p) { h.files().setAttributes(p, fs::Attr::ReadOnly); },
+         "DPM00002.DSS stays on the recorder: it is read-only."},
+        {"name too long", longName, [](const std::string&) {}, " stays on the recorder: its name is too long."},
+    };
+    for (bool takesOneFirst : {true, false}) {
+        for (const Case& c : cases) {
+            const std::string label = std::string(c.why) + (takesOneFirst ? ", after one taken" : ", none taken");
+            auto root = recorder('f');
+            vb::test::writeFile(root / "PhilipsUser" / "JDOE.usr", "");
+            if (takesOneFirst) vb::test::writeFile(root / "DPM00001.DSS", "first");
+            vb::test::writeFile(root / c.name, "stays");
+            c.make("f:\\" + c.name);
+            statuses.clear();
+            vb::test::ScheduledActions at(h.app());
+            unplugWhenAsked(at);
+            serve(4);
+
+            EXPECT_EQ(listing(Pending).size(), takesOneFirst ? 1u : 0u) << label;
+            EXPECT_EQ(main().lblProgress.caption(), c.name == longName ? longName + c.text : c.text) << label;
+            EXPECT_EQ(statuses.back(), "Disconnect") << label;
+            EXPECT_FALSE(state().ImportInProgress) << label;
+            EXPECT_TRUE(state().AwaitingDisconnect) << label;
+            EXPECT_TRUE(main().cmdToolbox.enabled()) << label;
+            plug('f');
+            EXPECT_TRUE(h.files().fileExists("f:\\" + c.name)) << label;
+            h.files().setHeld("f:\\" + c.name, false);
+            h.files().setAttributes("f:\\" + c.name, fs::Attr::Normal);
+            for (const auto& name : listing(Pending)) h.files().deleteFile(std::string(Pending) + "\\" + name);
+            std::filesystem::remove_all(root);
+            state().AwaitingDisconnect = false;
+        }
+    }
+}
+
 TEST_F(RecorderMakesTest, PhilipsWithoutDictationsBlinksWithoutWaitingUntilItIsUnplugged) {
     auto root = recorder('f');
     vb::test::writeFile(root / "PhilipsUser" / "JDOE.usr", "");
