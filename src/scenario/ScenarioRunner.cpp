@@ -38,6 +38,7 @@
 #include "platform/text/BasicText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Data.h"
 #include "platform/ui/DbDataSource.h"
 #include "platform/ui/FsFileSource.h"
 #include "platform/ui/headless/HeadlessBackend.h"
@@ -596,6 +597,17 @@ private:
             need(s, 2);
             ui::Form& f = formOf(s[1]);
             programCode([&] { f.userClose(); });
+        } else if (v == "move") {
+            need(s, 3);
+            auto* data = dynamic_cast<ui::Data*>(&controlOf(s[1]));
+            if (!data) throw ScenarioError(s.line, s[1] + " is no data control");
+            const std::string where = text::LCase(s[2]);
+            ui::NavigatorButton button = where == "first"      ? ui::NavigatorButton::First
+                                         : where == "previous" ? ui::NavigatorButton::Previous
+                                         : where == "next"     ? ui::NavigatorButton::Next
+                                         : where == "last"     ? ui::NavigatorButton::Last
+                                                               : throw ScenarioError(s.line, "move takes first, previous, next or last");
+            programCode([&] { userAction(data->userMove(button), s); });
         } else {
             throw ScenarioError(s.line, "unknown step " + v);
         }

@@ -2,6 +2,7 @@
 // An in-memory record set behind a ui::Data control, for tests that run before (or without)
 // the settings database: rows of named fields, a current row, bound controls filled in their
 // order, and only the fields of edited bindings written back on a move, find, refresh or close.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     void refresh() override { moveTo(0); }
     void moveFirst() override { moveTo(0); }
     void moveNext() override { moveTo(pos_ + 1); }
+    void movePrevious() override { moveTo(std::max(pos_ - 1, 0)); }
+    void moveLast() override { moveTo(static_cast<int>(rows_.size()) - 1); }
     bool eof() const override { return pos_ < 0 || pos_ >= static_cast<int>(rows_.size()); }
     db::Value field(const std::string& name) const override {
         if (eof()) return {};

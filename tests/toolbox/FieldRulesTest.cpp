@@ -185,9 +185,27 @@ TEST_F(ToolboxTest, AShownRowSetsItsCaptionFlagsAndEnablings) {
                                                               &au.lblWorktype, &au.lblSecretary})
         EXPECT_FALSE(c->enabled()) << c->name();
 
-    // Only what the user changes is written: the rules run by showing the row are no edit.
+    // What the rules leave in the boxes is the row's value: the unset flag is stored as shown.
     au.dataAuthors.moveFirst();
-    EXPECT_EQ(h.query("SELECT QueryStatus FROM Authors WHERE NumericSorter = 2"), "");
+    EXPECT_EQ(h.query("SELECT QueryStatus FROM Authors WHERE NumericSorter = 2"), "N");
+    EXPECT_EQ(h.query("SELECT DataDrivenPaths || GrundigData || Priority FROM Authors WHERE NumericSorter = 2"), "YYP");
+}
+
+// What the rules make of a shown row is stored, but a stored name the typing filter only cuts
+// short keeps the letters no one can type here.
+TEST_F(ToolboxTest, AShownRowStoresItsRulesValuesButKeepsALongerStoredName) {
+    h.sql("UPDATE Authors SET SystemID = '', Department = '0', Worktype = '07', AuthorLastName = 'Müller' "
+          "WHERE NumericSorter = 3;");
+    auto& au = a().authors;
+    au.dataAuthors.refresh();
+    au.dataAuthors.moveNext();
+    au.dataAuthors.moveNext();
+    EXPECT_EQ(au.txtSystemID.text(), "1003");
+    EXPECT_EQ(au.txtName.text(), "M");
+    au.dataAuthors.moveFirst();
+    EXPECT_EQ(h.query("SELECT SystemID || '|' || Department || '|' || Worktype || '|' || AuthorLastName FROM Authors "
+                      "WHERE NumericSorter = 3"),
+              "1003|1|7|Müller");
 }
 
 TEST_F(ToolboxTest, AStoredExcAsgAboveTheRangeWarnsWhenItsRowIsShown) {

@@ -2,10 +2,12 @@
 // A window control bound to one field of a data control's current row.
 //
 // The data control fills every binding from its current row (in the order they were bound)
-// whenever it moves, finds or refreshes, then clears their edited marks, so that whatever the
-// fill and the change handlers it sets off write counts as no change. A control that the user
-// or the program changes afterwards marks itself edited; the data control writes the fields of
-// edited bindings, and only those, when it next moves, finds, refreshes, closes or flushes.
+// whenever it moves, finds or refreshes. The fill itself is no change. What the change handlers
+// it sets off leave in a control is the row's value, and counts as an edit where it differs from
+// what the fill put in (a stored text merely cut short by a typing filter stays as stored); only on the program-wide settings row, which several windows hold at
+// once, does the whole fill count as no change (DataControl). A control that the user or the
+// program changes afterwards marks itself edited; the data control writes the fields of edited
+// bindings, and only those, when it next moves, finds, refreshes, closes or flushes.
 #include <string>
 
 #include "platform/db/Value.h"
@@ -20,6 +22,10 @@ public:
     virtual Value boundValue() const = 0;
     virtual bool editedSinceFill() const = 0;
     virtual void clearEdited() = 0;
+    // Whether a change rule has left another value in the control than its last fill put in.
+    virtual bool rewrittenSinceFill() const { return false; }
+    // A change rule rewrote what the fill put in: the control's value is an edit of the row.
+    virtual void markRewritten() {}
 };
 
 }  // namespace vb::db

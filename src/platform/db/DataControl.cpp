@@ -114,6 +114,21 @@ void DataControl::moveNext() {
     fillBindings();
 }
 
+void DataControl::movePrevious() {
+    openTable();
+    leaveRow();
+    if (pos_ >= rows_.size()) pos_ = rows_.empty() ? 0 : rows_.size() - 1;
+    else if (pos_ > 0) --pos_;
+    fillBindings();
+}
+
+void DataControl::moveLast() {
+    openTable();
+    leaveRow();
+    pos_ = rows_.empty() ? 0 : rows_.size() - 1;
+    fillBindings();
+}
+
 bool DataControl::eof() const { return !open_ || pos_ >= rows_.size(); }
 
 std::size_t DataControl::recordCount() const { return open_ ? rows_.size() : 0; }
@@ -296,8 +311,15 @@ void DataControl::fillBindings() {
         b->fillFromField(bindingValue(table_->fields[static_cast<std::size_t>(i)], r->values[static_cast<std::size_t>(i)]));
         if (fillGeneration_ != generation) return;
     }
-    // What the fill and the handlers it ran wrote into the boxes is no edit.
-    for (auto* b : bindings_) b->clearEdited();
+    // The fill is no edit; what the change rules it ran left in a box is the row's value and is
+    // stored as an edit (Binding.h). The program-wide settings row is held by several windows' controls at
+    // once: there the whole fill counts as no change, so a rule run by one window's refresh never
+    // writes back a field over another window's newer value.
+    const bool rulesWrite = !equalsIgnoringCase(table_->name, "GeneralSettings");
+    for (auto* b : bindings_) {
+        if (rulesWrite && b->rewrittenSinceFill()) b->markRewritten();
+        else b->clearEdited();
+    }
 }
 
 void DataControl::forgetJournal() { journal_.clear(); }

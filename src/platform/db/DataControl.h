@@ -50,6 +50,10 @@ public:
     void moveFirst();
     // Throws db::Error when already past the last row.
     void moveNext();
+    // The row before; on the first row it stays there (and fills it again).
+    void movePrevious();
+    // The last row (an empty row set has none: nothing is filled).
+    void moveLast();
     bool eof() const;
     std::size_t recordCount() const;
 

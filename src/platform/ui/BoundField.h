@@ -16,13 +16,26 @@ public:
     void setDataField(std::string field) { dataField_ = std::move(field); }
     bool editedSinceFill() const override { return edited_; }
     void clearEdited() override { edited_ = false; }
+    bool rewrittenSinceFill() const override {
+        const db::Value now = boundValue();
+        if (now == filled_) return false;
+        // A typing filter that cut a stored text short would lose letters the row holds (a name
+        // from an older file, with letters no one can type here): the row keeps them.
+        const auto* shown = std::get_if<std::string>(&now);
+        const auto* stored = std::get_if<std::string>(&filled_);
+        return !(shown && stored && shown->size() < stored->size() && stored->starts_with(*shown));
+    }
+    void markRewritten() override { edited_ = true; }
 
 protected:
     void markEdited() {
         if (!filling_) edited_ = true;
     }
-    // Held while the data control fills the control: the fill and whatever the change handlers
-    // write into this control meanwhile are no edit.
+    // What the fill puts into the control, in the form boundValue() gives it back.
+    void noteFilled(db::Value shown) { filled_ = std::move(shown); }
+    // Held while the data control fills the control: the fill is no edit. Whether what the change
+    // handlers write into the control meanwhile is one, the data control decides once the whole
+    // row is filled (rewrittenSinceFill, markRewritten).
     class Filling {
     public:
         explicit Filling(BoundField& f) : f_(f), was_(f.filling_) { f_.filling_ = true; }
@@ -41,6 +54,7 @@ protected:
 private:
     std::string dataSource_;
     std::string dataField_;
+    db::Value filled_;
     bool edited_ = false;
     bool filling_ = false;
 };

@@ -40,6 +40,7 @@ void Label::setWordWrap(bool w) { assign(wordWrap_, w, Prop::Style); }
 
 void Label::fillFromField(const db::Value& v) {
     Filling filling(*this);
+    noteFilled(db::asText(v));
     setCaption(db::asText(v));
 }
 
@@ -147,7 +148,9 @@ UserResult TextBox::userEdit(const std::string& t, int caret) {
 
 void TextBox::fillFromField(const db::Value& v) {
     Filling filling(*this);
-    setText(db::asText(v));
+    const std::string t = db::asText(v);
+    noteFilled(maxLength_ > 0 ? text::utf8::cut(t, static_cast<std::size_t>(maxLength_)) : t);
+    setText(t);
 }
 
 // ---- CommandButton
@@ -194,6 +197,7 @@ UserResult CheckBox::userSetValue(int v) {
 
 void CheckBox::fillFromField(const db::Value& v) {
     Filling filling(*this);
+    noteFilled(checkValueOf(v) == Checked);
     setValue(checkValueOf(v));
 }
 

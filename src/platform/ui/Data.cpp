@@ -1,5 +1,6 @@
 #include "platform/ui/Data.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/text/BasicText.h"
@@ -56,6 +57,8 @@ void Data::bindFormControls() {
 void Data::refresh() { source().refresh(); }
 void Data::moveFirst() { source().moveFirst(); }
 void Data::moveNext() { source().moveNext(); }
+void Data::movePrevious() { source().movePrevious(); }
+void Data::moveLast() { source().moveLast(); }
 bool Data::eof() { return source().eof(); }
 db::Value Data::field(const std::string& n) { return source().field(n); }
 std::string Data::text(const std::string& n) { return source().text(n); }
@@ -67,6 +70,39 @@ void Data::update() { source().update(); }
 void Data::close() { source().close(); }
 void Data::flushEdits() {
     if (source_) source_->flushEdits();
+}
+
+}  // namespace vb::ui
+
+namespace vb::ui {
+
+Rect Data::buttonPlace(NavigatorButton button) const {
+    const Rect r = bounds();
+    const int side = std::min(r.height, std::max(r.width, 0) / 4);
+    switch (button) {
+        case NavigatorButton::First: return {0, 0, side, r.height};
+        case NavigatorButton::Previous: return {side, 0, side, r.height};
+        case NavigatorButton::Next: return {r.width - 2 * side, 0, side, r.height};
+        case NavigatorButton::Last: return {r.width - side, 0, side, r.height};
+    }
+    return {};
+}
+
+UserResult Data::userMove(NavigatorButton button) {
+    const Rect place = buttonPlace(button);
+    if (auto r = userMouseDown(1, 0, place.left + place.width / 2, place.top + place.height / 2); !r) return r;
+    // The press may have opened a box, disabled or hidden the navigator; the move still goes on.
+    switch (button) {
+        case NavigatorButton::First: moveFirst(); break;
+        case NavigatorButton::Previous: movePrevious(); break;
+        case NavigatorButton::Next:
+            moveNext();
+            if (eof()) moveLast();
+            break;
+        case NavigatorButton::Last: moveLast(); break;
+    }
+    userMouseUp(1, 0, place.left + place.width / 2, place.top + place.height / 2);
+    return UserResult::accepted();
 }
 
 }  // namespace vb::ui

@@ -10,6 +10,8 @@
 
 namespace vb::ui {
 
+enum class NavigatorButton { First, Previous, Next, Last };
+
 class Data : public Control {
 public:
     Data(Form& form, std::string name, Rect bounds = {});
@@ -26,6 +28,8 @@ public:
     void refresh();
     void moveFirst();
     void moveNext();
+    void movePrevious();
+    void moveLast();
     bool eof();
     db::Value field(const std::string& name);
     std::string text(const std::string& name);
@@ -44,6 +48,13 @@ public:
     // Gives the record set directly (instead of the factory); binds the form's controls.
     void setSource(std::unique_ptr<DataSource> s);
     std::string displayText() const override { return caption(); }
+
+    // The user presses one of the navigator's buttons.
+    UserResult userMove(NavigatorButton button);
+    // Where each button lies across the control, in twips from its left edge: the four buttons
+    // take a square of the control's height each, first and previous at the left end, next and
+    // last at the right; the caption fills the space between.
+    Rect buttonPlace(NavigatorButton button) const;
 
 private:
     void bindFormControls();

@@ -1,6 +1,7 @@
 #pragma once
 // What a data control on a form forwards to: the settings database's record set behind it.
 // The database layer's data control implements this; tests use an in-memory one.
+#include <stdexcept>
 #include <string>
 
 #include "platform/db/Binding.h"
@@ -16,6 +17,10 @@ public:
     virtual void refresh() = 0;
     virtual void moveFirst() = 0;
     virtual void moveNext() = 0;
+    // The navigator's other two buttons: the row before (staying on the first row) and the
+    // last row. A record set that is only read through by code need not offer them.
+    virtual void movePrevious() { throw std::logic_error("this record set has no previous row"); }
+    virtual void moveLast() { throw std::logic_error("this record set has no last row"); }
     virtual bool eof() const = 0;
     virtual db::Value field(const std::string& name) const = 0;
     virtual std::string text(const std::string& name) const = 0;

@@ -17,6 +17,8 @@ public:
     void refresh() override { control_.refresh(); }
     void moveFirst() override { control_.moveFirst(); }
     void moveNext() override { control_.moveNext(); }
+    void movePrevious() override { control_.movePrevious(); }
+    void moveLast() override { control_.moveLast(); }
     bool eof() const override { return control_.eof(); }
     db::Value field(const std::string& name) const override { return control_.field(name); }
     std::string text(const std::string& name) const override { return control_.text(name); }

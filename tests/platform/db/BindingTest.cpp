@@ -11,7 +11,7 @@ namespace {
 using test::FakeBox;
 using test::SettingsFile;
 
-TEST(Bindings, FillInRegistrationOrderAndAFillIsNoEdit) {
+TEST(Bindings, FillInRegistrationOrderAndAFillIsNoEditButWhatARuleLeavesIs) {
     SettingsFile f;
     f.sql("UPDATE Authors SET RecorderID = 'AB12', AuthorLastName = 'Smith' WHERE NumericSorter = 1");
     std::vector<std::string> log;
@@ -19,6 +19,11 @@ TEST(Bindings, FillInRegistrationOrderAndAFillIsNoEdit) {
     // The system box's change rule rewrites it, as the Toolbox turns "0" into 1000 + number.
     system.onFill = [&](const Value& v) {
         if (asText(v) == "0") system.set(std::string("1001"));
+    };
+    // A rule that writes a box back to what the row holds changes nothing.
+    name.onFill = [&](const Value& v) {
+        name.set(std::string("Other"));
+        name.set(v);
     };
     DataControl authors(f.db());
     authors.bind(name);
@@ -29,11 +34,30 @@ TEST(Bindings, FillInRegistrationOrderAndAFillIsNoEdit) {
 
     EXPECT_EQ(log, (std::vector<std::string>{"AuthorLastName=Smith", "RecorderID=AB12", "SystemID=0"}));
     EXPECT_EQ(system.text(), "1001");
-    EXPECT_FALSE(authors.pendingEdits());
+    EXPECT_TRUE(system.editedSinceFill());
+    EXPECT_FALSE(name.editedSinceFill());
+    EXPECT_FALSE(id.editedSinceFill());
     const std::string before = f.dump("Authors");
     authors.moveNext();
+    // The box shows 1001, and the row holds what the box shows; nothing else was written.
+    EXPECT_EQ(f.value("SELECT SystemID FROM Authors WHERE NumericSorter = 1"), "1001");
+    EXPECT_EQ(f.value("SELECT AuthorLastName || RecorderID FROM Authors WHERE NumericSorter = 1"), "SmithAB12");
     authors.close();
+    f.sql("UPDATE Authors SET SystemID = '0' WHERE NumericSorter <= 2");  // row 2 was shown too
     EXPECT_EQ(f.dump("Authors"), before);
+}
+
+TEST(Bindings, OnTheProgramWideSettingsRowAFillAndItsRulesAreNoChange) {
+    SettingsFile f;
+    FakeBox delay("RecorderClearDelay");
+    delay.onFill = [&](const Value&) { delay.set(std::string("1")); };
+    DataControl settings(f.db());
+    settings.bind(delay);
+    settings.setRecordSource("GeneralSettings");
+    settings.refresh();
+    EXPECT_FALSE(settings.pendingEdits());
+    settings.close();
+    EXPECT_EQ(f.value("SELECT RecorderClearDelay FROM GeneralSettings"), "5");
 }
 
 TEST(Bindings, MovingWritesTheOldRowsEditBeforeFillingFromTheNewRow) {

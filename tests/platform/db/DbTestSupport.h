@@ -97,6 +97,7 @@ public:
     std::string dataField() const override { return field_; }
     void fillFromField(const db::Value& v) override {
         value_ = v;
+        filled_ = v;
         edited_ = true;  // a real box's Change marks it too; the fill clears it afterwards
         if (log_) log_->push_back(field_ + "=" + db::asText(v));
         if (onFill) onFill(v);
@@ -104,6 +105,8 @@ public:
     db::Value boundValue() const override { return value_; }
     bool editedSinceFill() const override { return edited_; }
     void clearEdited() override { edited_ = false; }
+    bool rewrittenSinceFill() const override { return value_ != filled_; }
+    void markRewritten() override { edited_ = true; }
 
     void set(db::Value v) {
         value_ = std::move(v);
@@ -118,6 +121,7 @@ private:
     std::string field_;
     std::vector<std::string>* log_;
     db::Value value_;
+    db::Value filled_;
     bool edited_ = false;
 };
 
