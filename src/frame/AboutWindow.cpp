@@ -32,6 +32,8 @@ AboutWindow::AboutWindow(ui::Application& app, Program& program) : ui::Form(app,
 
 void AboutWindow::designSettings() {
     setCaption("Voxbridge - About");
+    // Fixed, no buttons at all, and it stays where it opens.
+    setFrame({.minButton = false, .maxButton = false, .controlBox = false, .movable = false});
     move({left(), top(), 7335, 3975});
     mnuSystemInfo.setVisible(false);  // no system information program to start here
     picIcon.setBackColor(Grey);

@@ -24,6 +24,7 @@ MainWindow::MainWindow(ui::Application& app, Program& program) : ui::Form(app, "
 
 void MainWindow::designSettings() {
     setCaption("Voxbridge");
+    setFrame({.minButton = true, .maxButton = false, .controlBox = true, .movable = true});
     setBackColor(LightYellow);
     move({0, 0, DesignWidth, DesignHeight});
 
@@ -35,6 +36,7 @@ void MainWindow::designSettings() {
     frameMessage.setBordered(false);
     frameMessage.setBackColor(LightYellow);
     picIcon.setPicture(LogoPicture);
+    ImageFasciaA.setPicture(ui::BuiltInFasciaPicture);  // until a skin is loaded
     ImageFasciaA.setStretch(true);
     ImageFasciaA.zOrder(ui::ZOrder::SendToBack);
     frameProgress.setBordered(false);
@@ -66,6 +68,7 @@ void MainWindow::designSettings() {
     frameQuery.setBordered(false);
     frameQuery.setBackColor(LightYellow);
     frameQuery.setVisible(false);
+    ImageFasciaB.setPicture(ui::BuiltInFasciaPicture);  // until a skin is loaded
     ImageFasciaB.setStretch(true);
     ImageFasciaB.zOrder(ui::ZOrder::SendToBack);
     shapeSending.setShape(ui::ShapeKind::RoundedRectangle);

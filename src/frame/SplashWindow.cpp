@@ -28,6 +28,7 @@ SplashWindow::SplashWindow(ui::Application& app, Program& program)
 
 void SplashWindow::designSettings() {
     setCaption("Voxbridge");
+    setFrame({.minButton = false, .maxButton = false, .controlBox = true, .movable = false});
     move({0, 0, 6990, 4695});
     picIcon.setPicture(LogoPicture);
     frameStartUpProcessing.setBordered(false);

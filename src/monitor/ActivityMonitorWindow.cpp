@@ -34,6 +34,7 @@ ActivityMonitorWindow::ActivityMonitorWindow(ui::Application& app, frame::Progra
 
 void ActivityMonitorWindow::design() {
     setCaption("Voxbridge - Activity Monitor");
+    setFrame({.minButton = false, .maxButton = false, .controlBox = true, .movable = true});
     move({0, 0, 9285, 4935});
     for (const auto& c : controls()) c->setFont({"Tahoma", 8.25, false, false});
 

@@ -26,6 +26,7 @@ ConfigurationWindow::ConfigurationWindow(ui::Application& app, frame::Program& p
 
 void ConfigurationWindow::designSettings() {
     setCaption("Voxbridge - Toolbox");
+    setFrame({.minButton = false, .maxButton = false, .controlBox = true, .movable = true});
     move({0, 0, 10050, 6600});
     frameConfiguration.setBordered(false);
     comboFtpServerNames.setVisible(false);

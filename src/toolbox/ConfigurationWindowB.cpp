@@ -18,6 +18,7 @@ ConfigurationWindowB::ConfigurationWindowB(ui::Application& app, frame::Program&
 
 void ConfigurationWindowB::designSettings() {
     setCaption("Voxbridge - Toolbox");
+    setFrame({.minButton = false, .maxButton = false, .controlBox = true, .movable = true});
     move({0, 0, 10065, 6570});
     dataGeneralSettings.setVisible(false);
 }

@@ -16,10 +16,19 @@ namespace {
 
 constexpr const char* MainWindow = "frmMain";
 
+std::string rowId(FtpEditorControls& f) {
+    try {
+        return f.dataFtpSettings.text("ID");
+    } catch (const std::exception&) {
+        return f.txtFtpServerID.text();  // no row open yet
+    }
+}
+
 void ftpNameRule(ConfigurationWindowB& b) {
     FtpEditorControls& f = b.ftp;
     TruncateAtDisallowedCharacter(f.txtFtpName, LettersAndDigits, false);
-    if (f.txtFtpName.text().empty()) f.txtFtpName.setText("Ftp" + f.txtFtpServerID.text());
+    // The row's own ID: while the row is being shown the ID box may still hold the one before.
+    if (f.txtFtpName.text().empty()) f.txtFtpName.setText("Ftp" + rowId(f));
     frame::Program& program = b.program();
     ignoringFailure([&program] { RefreshFtpServerList(program); });
 }

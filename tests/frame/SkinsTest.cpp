@@ -27,6 +27,7 @@ protected:
     std::string shown() {
         EXPECT_EQ(main().ImageFasciaA.picture(), main().ImageFasciaB.picture());
         std::string p = main().ImageFasciaA.picture();
+        if (p == ui::BuiltInFasciaPicture) return "(built-in)";
         return p.empty() ? "" : p.substr(std::string(folders::FasciaFolder).size());
     }
     std::string stored() {
@@ -57,10 +58,10 @@ TEST_F(SkinsTest, ListedWithoutRegardToCaseAndSteppedPastANonPictureBackToTheFir
     EXPECT_EQ(stored(), "1");
 }
 
-TEST_F(SkinsTest, AStoredNumberPastTheListShowsNothingUntilTheStepGoesToTheFirst) {
+TEST_F(SkinsTest, AStoredNumberPastTheListKeepsTheBuiltInPictureUntilTheStepGoesToTheFirst) {
     skins({{"a.png", Png}, {"b.png", Png}});
     startWith("9");
-    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(shown(), "(built-in)");
     dblclick();
     EXPECT_EQ(shown(), "a.png");
     EXPECT_EQ(stored(), "1");
@@ -69,7 +70,7 @@ TEST_F(SkinsTest, AStoredNumberPastTheListShowsNothingUntilTheStepGoesToTheFirst
 TEST_F(SkinsTest, OneEntryStaysAtOneAndAnEmptyListIgnoresTheStep) {
     skins({{"only.png", Png}});
     startWith("0");
-    EXPECT_EQ(shown(), "") << "0 applies no skin";
+    EXPECT_EQ(shown(), "(built-in)") << "0 applies no skin";
     dblclick();
     dblclick();
     EXPECT_EQ(shown(), "only.png");

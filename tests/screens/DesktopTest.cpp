@@ -156,6 +156,33 @@ TEST_F(Desktop, ToolboxBoxesEditInTheMiddleAndKeepTheirRules) {
     EXPECT_EQ(worktypeModel.text().find('x'), std::string::npos) << worktypeModel.text();
 }
 
+// The author navigator is drawn in the author frame's bottom row; its next button shows the next
+// profile, its previous button the one before.
+TEST_F(Desktop, TheAuthorNavigatorsButtonsMoveThroughTheProfiles) {
+    openToolbox();
+    auto* navigator = widget<QWidget>("frmConfiguration", "dataAuthors");
+    auto* row = widget<QLineEdit>("frmConfiguration", "txtNumericSorterImage");
+    ASSERT_TRUE(navigator && row);
+    EXPECT_TRUE(navigator->isVisible());
+    auto* caption = navigator->findChild<QLabel*>();
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "1");
+    EXPECT_EQ(row->text(), "1");
+
+    auto* next = navigator->findChild<QPushButton*>("next");
+    ASSERT_TRUE(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(row->text(), "2");
+    EXPECT_EQ(h.program().control<ui::Frame>("frmConfiguration", "frameAuthorList").caption(), "Author Profile: 2");
+    QTest::mouseClick(navigator->findChild<QPushButton*>("last"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(row->text(), "20");
+    QTest::mouseClick(navigator->findChild<QPushButton*>("previous"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(row->text(), "19");
+}
+
 }  // namespace
 
 namespace {

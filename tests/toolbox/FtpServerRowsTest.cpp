@@ -23,16 +23,20 @@ TEST_F(FtpServerRows, TheNameIsCutToLettersAndDigitsAndSavedSo) {
     const struct {
         const char* stored;
         const char* saved;
-    } cases[] = {{"Main Server", "Main"}, {"#1", "Ftp1"}, {"", ""}, {"Typing42", "Typing42"}};
+        const char* id;
+    } cases[] = {{"Main Server", "Main", "1"}, {"#1", "Ftp1", "1"}, {"", "", "1"}, {"Typing42", "Typing42", "1"},
+                 // The empty name takes the row's own ID, not the ID box's design text.
+                 {"#7", "Ftp0", "0"}};
     for (const auto& c : cases) {
         ProgramHarness fresh;
         fresh.app().addForm<MainWindowStandIn>();
         toolbox::AddToolbox(fresh.program());
-        fresh.sql(std::string("UPDATE FtpSettings SET FtpServerName = '") + c.stored + "' WHERE ID = 1");
+        fresh.sql(std::string("UPDATE FtpSettings SET FtpServerName = '") + c.stored + "', ID = " + c.id +
+                  " WHERE rowid = 1");
         auto& w = toolbox::settingsWindow(fresh.program());
         EXPECT_EQ(w.ftp.txtFtpName.text(), c.saved) << c.stored;
         toolbox::SaveFtpConfigSettings(w);
-        EXPECT_EQ(fresh.query("SELECT FtpServerName FROM FtpSettings WHERE ID = 1"), c.saved) << c.stored;
+        EXPECT_EQ(fresh.query("SELECT FtpServerName FROM FtpSettings WHERE rowid = 1"), c.saved) << c.stored;
     }
 }
 

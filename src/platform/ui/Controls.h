@@ -200,6 +200,10 @@ private:
     std::string picture_;
 };
 
+// A picture built into the program rather than read from a file: the renderer draws it. The
+// name cannot be a file path.
+inline constexpr const char* BuiltInFasciaPicture = "builtin:fascia";
+
 class Image : public Control {
 public:
     Image(Form& form, std::string name, Rect bounds = {});

@@ -195,6 +195,12 @@ void Form::setWindowState(WindowState s) {
     notify(FormChange::WindowState);
     resized();
 }
+void Form::setFrame(const WindowFrame& f) {
+    if (f == frame_) return;
+    frame_ = f;
+    notify(FormChange::Frame);
+}
+
 bool Form::topMost() const {
     touch();
     return topMost_;

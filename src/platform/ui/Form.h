@@ -96,6 +96,9 @@ public:
     void setWindowState(WindowState s);
     bool topMost() const;
     void setTopMost(bool on);
+    // The frame the window system draws around it (a design setting).
+    WindowFrame frame() const { return frame_; }
+    void setFrame(const WindowFrame& f);
     Rect bounds() const;
     int left() const { return bounds().left; }
     int top() const { return bounds().top; }
@@ -155,6 +158,7 @@ private:
     std::string caption_;
     WindowState state_ = WindowState::Normal;
     bool topMost_ = false;
+    WindowFrame frame_;
     Rect bounds_{0, 0, 4800, 3600};
     Color backColor_ = colors::ButtonFace;
     Control* activeControl_ = nullptr;

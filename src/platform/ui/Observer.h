@@ -13,7 +13,7 @@ enum class Prop {
 };
 
 enum class FormChange {
-    Loaded, Unloaded, Shown, Hidden, Caption, WindowState, TopMost, Geometry, BackColor, Focus,
+    Loaded, Unloaded, Shown, Hidden, Caption, WindowState, TopMost, Geometry, BackColor, Focus, Frame,
 };
 
 enum class AppChange { MousePointer, Ended };

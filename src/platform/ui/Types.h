@@ -61,6 +61,16 @@ struct UserResult {
 };
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// What a window's frame offers the user: the buttons of its title bar and whether it can be
+// moved. Windows keep their design size: no frame can be resized.
+struct WindowFrame {
+    bool minButton = true;
+    bool maxButton = false;
+    bool controlBox = true;  // the system menu and the close box
+    bool movable = true;
+    bool operator==(const WindowFrame&) const = default;
+};
 enum class MousePointer { Default = 0, Arrow = 1, Hourglass = 11 };
 enum class ZOrder { BringToFront = 0, SendToBack = 1 };
 

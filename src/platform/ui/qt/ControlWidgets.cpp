@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
+#include <QPainter>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -137,6 +139,7 @@ void applyColours(Control& c, QWidget& w) {
 void applyGeometry(Control& c, QWidget& w) {
     if (c.kind() != Kind::Line) {
         w.setGeometry(toPixels(c.bounds()));
+        if (c.kind() == Kind::Data) static_cast<NavigatorWidget&>(w).place(static_cast<Data&>(c));
         return;
     }
     auto& line = static_cast<Line&>(c);
@@ -151,7 +154,20 @@ void applyGeometry(Control& c, QWidget& w) {
     lw.update();
 }
 
+// The skin panels' own picture, shown until a skin is loaded: the light yellow of the panels it
+// lies on, shading gently into a warmer tone.
+QPixmap builtInFascia() {
+    QPixmap pm(617, 137);
+    QPainter p(&pm);
+    QLinearGradient shade(0, 0, pm.width(), 0);
+    shade.setColorAt(0, QColor(255, 255, 192));
+    shade.setColorAt(1, QColor(236, 222, 168));
+    p.fillRect(pm.rect(), shade);
+    return pm;
+}
+
 QPixmap pictureOf(const std::string& file, const PictureResolver& pictures) {
+    if (file == BuiltInFasciaPicture) return builtInFascia();
     if (file.empty() || !pictures) return {};
     std::string host = pictures(file);
     return host.empty() ? QPixmap() : QPixmap(toQString(host));
@@ -205,6 +221,9 @@ void applyText(Control& c, QWidget& w) {
             break;
         case Kind::Frame:
             if (auto* box = qobject_cast<QGroupBox*>(&w)) box->setTitle(toQString(static_cast<Frame&>(c).caption()));
+            break;
+        case Kind::Data:
+            static_cast<NavigatorWidget&>(w).caption()->setText(toQString(static_cast<Data&>(c).caption()));
             break;
         case Kind::ComboBox: {
             auto& combo = static_cast<QComboBox&>(w);
@@ -491,9 +510,9 @@ QWidget* makeWidget(Control& c, QWidget* parent) {
             return tree;
         }
         case Kind::TabStrip: return new QTabWidget(parent);
+        case Kind::Data: return new NavigatorWidget(parent);
         case Kind::Menu:
-        case Kind::Timer:
-        case Kind::Data: return nullptr;
+        case Kind::Timer: return nullptr;
     }
     return nullptr;
 }

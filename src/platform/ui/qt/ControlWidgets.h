@@ -16,7 +16,7 @@ namespace vb::ui::qt {
 // Maps the logical path of a picture file to a host file; "" when there is none.
 using PictureResolver = std::function<std::string(const std::string&)>;
 
-// nullptr for the kinds that have no widget (timers, data controls, menus).
+// nullptr for the kinds that have no widget (timers, menus); a data control is its navigator.
 QWidget* createControlWidget(Control& c, QWidget* parent);
 // False when a style change asks for another widget (a text box turned multi-line, a frame
 // gaining or losing its border, a combo box turned into a plain drop-down list).

@@ -20,6 +20,7 @@
 #include <vector>
 #include <optional>
 
+#include "platform/ui/Data.h"
 #include "platform/ui/FileControls.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
@@ -312,6 +313,16 @@ void FormView::wireInput(Control& c, QWidget& w) {
             QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [self, &lv, tree](int column) {
                 forwardLater(self, tree, lv, [&lv, column] { lv.userClickColumn(column); });
             });
+            break;
+        }
+        case Kind::Data: {
+            // A press on a button runs the control's MouseDown, then moves it.
+            auto& data = static_cast<Data&>(c);
+            auto& navigator = static_cast<NavigatorWidget&>(w);
+            for (NavigatorButton b : {NavigatorButton::First, NavigatorButton::Previous, NavigatorButton::Next,
+                                      NavigatorButton::Last})
+                QObject::connect(navigator.button(b), &QAbstractButton::clicked, &navigator,
+                                 [self, &data, b] { forward(self, data, [&data, b] { data.userMove(b); }); });
             break;
         }
         case Kind::TabStrip: {

@@ -62,7 +62,8 @@ void FormView::build() {
     for (QWidget* p : parents) restack(p);
     applyTabOrder();
     buildMenus();
-    for (FormChange what : {FormChange::Caption, FormChange::Geometry, FormChange::BackColor, FormChange::TopMost})
+    for (FormChange what : {FormChange::Caption, FormChange::Geometry, FormChange::BackColor, FormChange::Frame,
+                            FormChange::TopMost})
         mirrorWindow(what);
     wireWindow();
 }
@@ -243,6 +244,7 @@ void FormView::showWindow() {
             break;
     }
     window_->mirroring = false;
+    window_->announceFrame();
     // A window shown again while a box is open (its keep-on-top state changed) must not cover
     // the box, which the program waits on; without a window manager nobody else keeps it up.
     if (QWidget* box = QApplication::activeModalWidget(); box && box != window_) box->raise();
@@ -267,6 +269,11 @@ void FormView::mirrorWindow(FormChange what) {
         case FormChange::TopMost:
             // Changing a window's flags hides it; a shown form is shown again.
             window_->setWindowFlag(Qt::WindowStaysOnTopHint, form_.topMost());
+            window_->announceFrame();
+            if (form_.isShown()) showWindow();
+            break;
+        case FormChange::Frame:
+            window_->setFrame(form_.frame());
             if (form_.isShown()) showWindow();
             break;
         case FormChange::WindowState:

@@ -1,19 +1,78 @@
 #include "platform/ui/qt/QtWidgets.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/ui/qt/QtConvert.h"
+
+#ifdef VB_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace vb::ui::qt {
 
 FormWindow::FormWindow() : QWidget(nullptr, Qt::Window), client_(new QWidget(this)) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFrame(frame_);
     client_->setAutoFillBackground(true);
     client_->setMouseTracking(true);
 }
+
+void FormWindow::setFrame(const WindowFrame& f) {
+    frame_ = f;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (f.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (f.minButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (f.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+    if (windowFlags() & Qt::WindowStaysOnTopHint) flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    announceFrame();
+}
+
+#ifdef VB_HAVE_XCB
+namespace {
+// The window manager's hints of a window's functions and decorations (_MOTIF_WM_HINTS).
+enum : std::uint32_t {
+    HintFunctions = 1, HintDecorations = 2,
+    FunctionMove = 4, FunctionMinimize = 8, FunctionMaximize = 16, FunctionClose = 32,
+    DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64,
+};
+}  // namespace
+
+void FormWindow::announceFrame() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* c = x11->connection();
+    static const xcb_atom_t atom = [c] {
+        const char name[] = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    }();
+    if (atom == XCB_ATOM_NONE) return;
+    std::uint32_t functions = 0, decorations = DecorBorder | DecorTitle;
+    if (frame_.movable) functions |= FunctionMove;
+    if (frame_.minButton) functions |= FunctionMinimize, decorations |= DecorMinimize;
+    if (frame_.maxButton) functions |= FunctionMaximize, decorations |= DecorMaximize;
+    if (frame_.controlBox) functions |= FunctionClose, decorations |= DecorMenu;
+    const std::uint32_t hints[5] = {HintFunctions | HintDecorations, functions, decorations, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom, atom, 32, 5, hints);
+    xcb_flush(c);
+}
+#else
+void FormWindow::announceFrame() {}
+#endif
 
 QMenuBar* FormWindow::menuBar() {
     if (!bar_) {
@@ -97,6 +156,68 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
             p.drawRect(r);
             break;
     }
+}
+
+namespace {
+
+// A navigator button: an arrow towards its row, with a bar for the first and the last row.
+class NavigatorArrow : public QPushButton {
+public:
+    NavigatorArrow(NavigatorButton which, QWidget* parent) : QPushButton(parent), which_(which) {
+        setAutoDefault(false);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPushButton::paintEvent(e);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        const bool back = which_ == NavigatorButton::First || which_ == NavigatorButton::Previous;
+        const bool bar = which_ == NavigatorButton::First || which_ == NavigatorButton::Last;
+        const double side = std::min(width(), height()) * 0.4;
+        const QPointF mid(width() / 2.0 + (bar ? (back ? 1.5 : -1.5) : 0.0), height() / 2.0);
+        const double tip = back ? -side / 2 : side / 2;
+        QPainterPath arrow;
+        arrow.moveTo(mid.x() + tip, mid.y());
+        arrow.lineTo(mid.x() - tip, mid.y() - side / 2);
+        arrow.lineTo(mid.x() - tip, mid.y() + side / 2);
+        arrow.closeSubpath();
+        p.fillPath(arrow, ink);
+        if (bar) {
+            const double x = mid.x() + tip + (back ? -2.0 : 0.0);
+            p.fillRect(QRectF(x, mid.y() - side / 2, 2.0, side), ink);
+        }
+    }
+
+private:
+    NavigatorButton which_;
+};
+
+}  // namespace
+
+NavigatorWidget::NavigatorWidget(QWidget* parent) : QWidget(parent), caption_(new QLabel(this)) {
+    const char* names[] = {"first", "previous", "next", "last"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new NavigatorArrow(static_cast<NavigatorButton>(i), this);
+        b->setObjectName(QString::fromLatin1(names[i]));
+        buttons_[static_cast<std::size_t>(i)] = b;
+    }
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption_->setIndent(4);
+}
+
+void NavigatorWidget::place(Data& control) {
+    int right = 0, left = width();
+    for (int i = 0; i < 4; ++i) {
+        QRect r = toPixels(control.buttonPlace(static_cast<NavigatorButton>(i)));
+        buttons_[static_cast<std::size_t>(i)]->setGeometry(r);
+        if (i < 2) right = std::max(right, r.right() + 1);
+        else left = std::min(left, r.left());
+    }
+    caption_->setGeometry(right, 0, std::max(0, left - right), height());
 }
 
 LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {

@@ -8,9 +8,14 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Data.h"
+
+class QAbstractButton;
+class QLabel;
 
 namespace vb::ui::qt {
 
@@ -29,6 +34,12 @@ public:
     // no control at the bottom of the design is covered.
     void setClientSize(QSize size);
     void relayout();
+    // The title-bar buttons of the form's frame and whether it can be moved.
+    void setFrame(const WindowFrame& f);
+    const WindowFrame& frame() const { return frame_; }
+    // Tells the window manager the frame again: a show or a change of the window's flags
+    // writes Qt's own hints, which always let a window be moved.
+    void announceFrame();
 
     // The user's close box; the window itself never closes, the model decides.
     std::function<void()> onCloseBox;
@@ -49,6 +60,7 @@ private:
     QMenuBar* bar_ = nullptr;
     bool barShown_ = false;
     QSize clientSize_;
+    WindowFrame frame_;
     int barHeight() const;
     void applySize();
 };
@@ -75,6 +87,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+};
+
+// A data control's record navigator: buttons for the first, previous, next and last row, each
+// named after its row, with the caption between them. The buttons lie where the control puts them.
+class NavigatorWidget : public QWidget {
+public:
+    explicit NavigatorWidget(QWidget* parent);
+    QAbstractButton* button(NavigatorButton b) const { return buttons_[static_cast<std::size_t>(b)]; }
+    QLabel* caption() const { return caption_; }
+    void place(Data& control);
+
+private:
+    std::array<QAbstractButton*, 4> buttons_{};
+    QLabel* caption_;
 };
 
 // Runs `filter` for every event of `target` (true swallows the event); dies with the target.
