@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -67,7 +69,12 @@ void FormWindow::announceFrame() {
     if (frame_.maxButton) functions |= FunctionMaximize, decorations |= DecorMaximize;
     if (frame_.controlBox) functions |= FunctionClose, decorations |= DecorMenu;
     const std::uint32_t hints[5] = {HintFunctions | HintDecorations, functions, decorations, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom, atom, 32, 5, hints);
+    // The native window as Qt holds it now: a change of flags may have made a new one.
+    winId();
+    QWindow* native = windowHandle();
+    if (!native) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()), atom, atom, 32, 5,
+                        hints);
     xcb_flush(c);
 }
 #else
@@ -117,6 +124,13 @@ void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && !mirroring && onStateChanged) onStateChanged(windowState());
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !mirroring && onActivated) onActivated();
+}
+
+bool FormWindow::event(QEvent* e) {
+    // Qt writes its own hints as the native window is made and mapped; ours follow once it is done.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
+        QMetaObject::invokeMethod(this, [this] { announceFrame(); }, Qt::QueuedConnection);
+    return QWidget::event(e);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {

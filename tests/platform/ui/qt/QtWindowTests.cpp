@@ -141,6 +141,26 @@ TEST_F(RenderedForm, WindowComesOnFirstShowAndMirrorsModelChanges) {
     EXPECT_EQ(renderer.window(form), nullptr);
 }
 
+// The window's title-bar buttons are the frame's: the default offers minimise and close, a frame
+// without a control box offers neither close nor minimise, before and after it is shown.
+TEST_F(RenderedForm, TheWindowOffersTheButtonsOfItsFrame) {
+    form.show();
+    QWidget* window = renderer.window(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    form.setFrame({.minButton = false, .maxButton = false, .controlBox = false, .movable = false});
+    EXPECT_TRUE(window->isVisible()) << "a shown window stays shown";
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowTitleHint);
+    form.setTopMost(true);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint) << "keeping on top keeps the frame";
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 // Without a window manager (the offscreen platform is one such) a minimised window stays on
 // screen: its status label and blinking light repaint as they change, so what it shows is what
 // its title says.
