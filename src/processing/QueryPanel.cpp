@@ -59,8 +59,7 @@ void fillSendTo(frame::Program& p) {
 }
 
 bool alphabetical(const QueryAuthorEntry& a, const QueryAuthorEntry& b) {
-    return std::lexicographical_compare(a.lastName.begin(), a.lastName.end(), b.lastName.begin(), b.lastName.end(),
-                                        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+    return AlphabeticalKey(a.lastName) < AlphabeticalKey(b.lastName);
 }
 
 // Every row with a last name, in alphabetical order, each entry knowing its row.

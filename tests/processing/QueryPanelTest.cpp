@@ -113,6 +113,26 @@ TEST_F(QueryPanelTest, EntriesOfOneLastNameKeepTheirOwnRows) {
     EXPECT_EQ(queued[1].rfind("C;`Other=", 0), 0u) << queued[1];
 }
 
+// Letters outside ASCII sort by their base letter, and the name shows and travels whole.
+TEST_F(QueryPanelTest, NamesWithLettersOutsideAsciiAreListedInAlphabeticalOrder) {
+    profile(2, "AuthorLastName = 'Müller'");
+    profile(3, "RecorderID = 'RX34', AuthorLastName = 'Ärztin'");
+    profile(4, "RecorderID = 'RX56', AuthorLastName = 'Zahn'");
+    pending("RX12001041810130509.dss", std::string(2500, 'a'));
+    std::string shown;
+    user.when(waitingFor("Send 001"), [&] {
+        shown = main().get<ui::Frame>("frameQueryAuthorInfo").caption() + "|" + authors().text();
+        expectAccepted(button("cmdQueryDone").userClick());
+    });
+    runPass();
+
+    EXPECT_EQ(authors().items(), (std::vector<std::string>{"Able", "Ärztin", "Müller", "Zahn"}));
+    EXPECT_EQ(shown, "Recorder: RX12    Dictation: 001    Author: Müller|Müller");
+    const auto queued = queuedNames();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_NE(queued[0].find(" Müller "), std::string::npos) << queued[0];
+}
+
 TEST_F(QueryPanelTest, ChoosingAnotherAuthorTakesItsProfile) {
     profile(2, "Secretary = '5'");
     h.state().PathWorktype = "";

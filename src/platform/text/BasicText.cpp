@@ -136,6 +136,37 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
     return r;
 }
 
+namespace {
+// Base letters of U+00C0 to U+00FF; empty for the two signs among them.
+constexpr const char* kLatin1Base[64] = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+
+const char* baseLetters(char32_t c) {
+    if (c >= 0xC0 && c <= 0xFF && *kLatin1Base[c - 0xC0]) return kLatin1Base[c - 0xC0];
+    switch (c) {
+        case 0x152: case 0x153: return "oe";
+        case 0x160: case 0x161: return "s";
+        case 0x17D: case 0x17E: return "z";
+        case 0x178: return "y";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+std::string AlphabeticalKey(std::string_view s) {
+    std::string key;
+    key.reserve(2 * s.size() + 1);
+    for (size_t at = 0; at < s.size();) {
+        const char32_t c = utf8::take(s, at);
+        if (const char* base = baseLetters(c)) key += base;
+        else utf8::append(key, utf8::lower(c));
+    }
+    return key + '\x01' + LCase(s);
+}
+
 bool IEquals(std::string_view a, std::string_view b) {
     // The two cases of every letter folded take the same number of bytes.
     if (a.size() != b.size()) return false;

@@ -31,6 +31,11 @@ std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Replace(std::string_view s, std::string_view from, std::string_view to);
 
+// A key whose byte order is the order of a dictionary: letters first by their base letter
+// without regard to case ("Ä" with "A", "ß" as "ss"), then by accent; ASCII text keeps the
+// order it has without regard to case.
+std::string AlphabeticalKey(std::string_view s);
+
 bool IEquals(std::string_view a, std::string_view b);
 bool IStartsWith(std::string_view s, std::string_view prefix);
 bool IEndsWith(std::string_view s, std::string_view suffix);

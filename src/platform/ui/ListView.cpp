@@ -49,10 +49,10 @@ int ListView::addItem(const std::string& text, std::vector<std::string> subItems
     auto index = static_cast<int>(items_.size());
     if (sorted_) {
         // After its equals, as a stable sort would place it.
-        std::string key = text::LCase(cellOf(it, sortKey_));
+        std::string key = text::AlphabeticalKey(cellOf(it, sortKey_));
         bool down = sortOrder_ == SortOrder::Descending;
         auto place = std::find_if(items_.begin(), items_.end(), [&](const ListItem& other) {
-            std::string k = text::LCase(cellOf(other, sortKey_));
+            std::string k = text::AlphabeticalKey(cellOf(other, sortKey_));
             return down ? k < key : key < k;
         });
         index = static_cast<int>(place - items_.begin());
@@ -155,7 +155,7 @@ void ListView::sortNow() {
     std::iota(order.begin(), order.end(), 0);
     std::vector<std::string> keys;
     keys.reserve(items_.size());
-    for (const auto& it : items_) keys.push_back(text::LCase(cellOf(it, sortKey_)));
+    for (const auto& it : items_) keys.push_back(text::AlphabeticalKey(cellOf(it, sortKey_)));
     bool down = sortOrder_ == SortOrder::Descending;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return down ? keys[b] < keys[a] : keys[a] < keys[b];

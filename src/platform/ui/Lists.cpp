@@ -10,7 +10,7 @@ namespace vb::ui {
 
 namespace {
 bool lessNoCase(const std::string& a, const std::string& b) {
-    return text::LCase(a) < text::LCase(b);
+    return text::AlphabeticalKey(a) < text::AlphabeticalKey(b);
 }
 }  // namespace
 

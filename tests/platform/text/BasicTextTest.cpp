@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace vb::text;
 
 TEST(BasicText, SubstringsAreTotalOnShortText) {
@@ -63,6 +66,15 @@ TEST(BasicText, CaseCoversTheLettersOfTheWindowsCodePage) {
     EXPECT_FALSE(IEquals("\xC4", "Ä"));
     EXPECT_FALSE(IEquals("\xC4", "ä"));
     EXPECT_EQ(LCase("A\xC4" "B"), "a\xC4" "b");
+}
+
+TEST(BasicText, AlphabeticalOrderTakesAccentedLettersWithTheirBaseLetter) {
+    std::vector<std::string> names = {"Zahn", "Ärztin", "Straße", "Arzt", "mueller", "Müller", "Strauss",
+                                      "Moser", "Œuvre", "Strasse", "arzt"};
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return AlphabeticalKey(a) < AlphabeticalKey(b); });
+    EXPECT_EQ(names, (std::vector<std::string>{"Arzt", "arzt", "Ärztin", "Moser", "mueller", "Müller", "Œuvre",
+                                               "Strasse", "Straße", "Strauss", "Zahn"}));
 }
 
 TEST(BasicText, InStrIsOneBasedAndZeroWhenAbsent) {
