@@ -191,7 +191,8 @@ def main():
 
     threading.Thread(target=watch_stdin, daemon=True).start()
     signal.signal(signal.SIGTERM, lambda *a: os._exit(0))
-    server.serve_forever(handle_exit=False)
+    # A bounded wait, so the scheduled checks run with no connection open too.
+    server.serve_forever(timeout=0.05, handle_exit=False)
 
 
 if __name__ == "__main__":

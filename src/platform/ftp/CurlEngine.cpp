@@ -361,7 +361,8 @@ struct CurlEngine::State {
                 jobs.pop_front();
                 busy = true;
             }
-            const int result = cancelled(job) ? ConnectionLost : job.run(job);
+            // A cancelled job still runs, to let go of what it holds; its steps see the cancel.
+            const int result = job.run(job);
             {
                 std::lock_guard<std::mutex> lock(m);
                 busy = false;
@@ -542,6 +543,7 @@ struct CurlEngine::State {
     int doConnect(const Job& job, const std::string& h, const std::string& user, const std::string& password,
                   const std::vector<std::string>& routeEntries) {
         reset();
+        if (cancelled(job)) return TimedOut;
         multi = curl_multi_init();
         easy = curl_easy_init();
         if (!multi || !easy) {
@@ -587,6 +589,7 @@ struct CurlEngine::State {
 
     int doServerDir(const Job& job, const std::string& folder, const Mode& md) {
         if (!easy) return NotConnected;
+        if (cancelled(job)) return TimedOut;
         const std::string path = folderUrlPath(folder);
         request(path, true, false, CURLFTPMETHOD_SINGLECWD, false, md);
         CURLcode rc = runToEnd(job);
@@ -623,10 +626,8 @@ struct CurlEngine::State {
     }
 
     int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name, const Mode& md) {
-        if (!easy) {
-            std::fclose(file);
-            return NotConnected;
-        }
+        if (!easy) return NotConnected;
+        if (cancelled(job)) return TimedOut;
         if (leftoversPending) removeLeftovers(job, md);
         const std::string temp = uploadTempName(name);
         request(folderUrl + percentEncode(temp), false, true, CURLFTPMETHOD_NOCWD, false, md);
@@ -636,7 +637,6 @@ struct CurlEngine::State {
         uploading = true;
         CURLcode rc = runToEnd(job);
         uploading = false;
-        std::fclose(file);
         if (cancelled(job)) return TimedOut;
         if (rc != CURLE_OK) {
             if (!refusedByServer(rc)) return rc == CURLE_OPERATION_TIMEDOUT ? TimedOut : ConnectionLost;
@@ -784,22 +784,18 @@ int CurlEngine::fcePutFile(int channel, const std::string& name) {
     if (!s.connected) return NotConnected;
     if (s.op != State::Op::None) return TransferRunning;
     if (s.localDir.empty()) return CannotOpenFile;
-    FILE* f = std::fopen((s.localDir + "/" + name).c_str(), "rbe");
+    // The job holds the file; it is closed when the job is done with or dropped.
+    std::shared_ptr<FILE> f(std::fopen((s.localDir + "/" + name).c_str(), "rbe"), [](FILE* p) {
+        if (p) std::fclose(p);
+    });
     struct stat st{};
-    if (!f || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (f) std::fclose(f);
-        return CannotOpenFile;
-    }
+    if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return CannotOpenFile;
     s.sent = 0;
     s.putEnded = false;
     const Mode md = s.mode;
     const std::int64_t length = st.st_size;
     auto serial = s.post([&s, f, length, name, md](const State::Job& job) {
-        if (s.cancelled(job)) {
-            std::fclose(f);
-            return static_cast<int>(ConnectionLost);
-        }
-        return s.doPut(job, f, length, name, md);
+        return s.doPut(job, f.get(), length, name, md);
     });
     s.begin(State::Op::Put, serial);
     return 0;
