@@ -103,6 +103,13 @@ protected:
     }
     std::string message() { return ctl<ui::TextBox>("eMessage").text(); }
     void choose(int index) { main().comboFtpServerNames.setListIndex(index); }
+    // Connected to the server at list position `index`, its staged files in the upload list.
+    void connectAndQueue(int index) {
+        choose(index);
+        ctl("bConnect").click();
+        ctl("bList").click();
+        ctl("cmdFtpListToUpload").click();
+    }
 };
 
 TEST_F(FtpScreenTest, AConnectRunsItsStepsInOrderAndLeavesTheScreenConnected) {
@@ -179,10 +186,7 @@ TEST_F(FtpScreenTest, UploadUponConnectOnlyWithFilesAndWhileAutomaticUploadIsOff
 TEST_F(FtpScreenTest, TheDriverDeletesOnlyAConfirmedFileAndGoesOnPastAFailedOne) {
     h.put(kFtp1 + "a.wav", "aaaa");
     h.put(kFtp1 + "b.wav", "bbbb");
-    choose(0);
-    ctl("bConnect").click();
-    ctl("bList").click();
-    ctl("cmdFtpListToUpload").click();
+    connectAndQueue(0);
     engine->putResult = 0;
     engine->finalResult = -10;  // the server refuses a.wav
     engine->driverResults = {1, 1};
@@ -204,10 +208,7 @@ TEST_F(FtpScreenTest, TheDriverDeletesOnlyAConfirmedFileAndGoesOnPastAFailedOne)
 
 TEST_F(FtpScreenTest, ALostConnectionKeepsTheFileAndAsksForARestart) {
     h.put(kFtp1 + "a.wav", "aaaa");
-    choose(0);
-    ctl("bConnect").click();
-    ctl("bList").click();
-    ctl("cmdFtpListToUpload").click();
+    connectAndQueue(0);
     engine->driverResults = {1, 1, 1, -11};
     ctl("bUpload").click();
     h.wait(200);
@@ -242,10 +243,7 @@ TEST_F(FtpScreenTest, TheConnectedSlotIsTheOneDeletedFromAndListedWhateverTheSer
     const std::string ftp2 = std::string(frame::folders::FtpSlotFolder(2)) + "\\";
     h.put(ftp2 + "a.wav", "aaaa");
     h.put(ftp2 + "b.wav", "bbbb");
-    choose(1);
-    ctl("bConnect").click();
-    ctl("bList").click();
-    ctl("cmdFtpListToUpload").click();
+    connectAndQueue(1);
     engine->driverResults = {1, 1};
     ctl("bUpload").click();
     // A settings load refills the server list and selects nothing.
@@ -268,17 +266,13 @@ TEST_F(FtpScreenTest, ASlotThatCannotDeliverShowsOnTheFaultLightUntilItDelivers)
     EXPECT_TRUE(light.visible());
     EXPECT_EQ(light.caption(), "Network Fault");
     engine->connectResult = 0;
-    ctl("bConnect").click();
-    ctl("bList").click();
-    ctl("cmdFtpListToUpload").click();
+    connectAndQueue(0);
     engine->finalResult = -12;
     ctl("bUpload").click();
     h.wait(2000);
     EXPECT_TRUE(light.visible()) << "a file the server did not confirm";
     engine->finalResult = 0;
-    ctl("bConnect").click();
-    ctl("bList").click();
-    ctl("cmdFtpListToUpload").click();
+    connectAndQueue(0);
     ctl("bUpload").click();
     h.wait(2000);
     EXPECT_FALSE(h.files().fileExists(kFtp1 + "a.wav"));

@@ -202,16 +202,24 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
-// The size of `name` in a folder listing: the Unix form ("-rw-r--r-- 1 o g SIZE Mon dd hh:mm
-// NAME") or the DOS form ("12-16-26 06:00AM SIZE NAME").
-std::optional<std::int64_t> sizeInListing(const std::string& listing, const std::string& name) {
+// The lines of a listing, without their line ends.
+std::vector<std::string> listingLines(const std::string& listing) {
+    std::vector<std::string> out;
     size_t start = 0;
     while (start < listing.size()) {
         size_t end = listing.find('\n', start);
         if (end == std::string::npos) end = listing.size();
-        std::string line = listing.substr(start, end - start);
+        out.push_back(listing.substr(start, end - start));
+        if (out.back().ends_with('\r')) out.back().pop_back();
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    return out;
+}
+
+// The size of `name` in a folder listing: the Unix form ("-rw-r--r-- 1 o g SIZE Mon dd hh:mm
+// NAME") or the DOS form ("12-16-26 06:00AM SIZE NAME").
+std::optional<std::int64_t> sizeInListing(const std::string& listing, const std::string& name) {
+    for (const std::string& line : listingLines(listing)) {
         if (line.size() <= name.size() || line.compare(line.size() - name.size(), name.size(), name) != 0 ||
             line[line.size() - name.size() - 1] != ' ')
             continue;
@@ -612,13 +620,7 @@ struct CurlEngine::State {
         request(folderUrl, false, false, CURLFTPMETHOD_SINGLECWD, true, md);
         if (runToEnd(job) != CURLE_OK) return;
         std::vector<std::string> leftovers;
-        size_t start = 0;
-        while (start < body.size()) {
-            size_t end = body.find('\n', start);
-            if (end == std::string::npos) end = body.size();
-            std::string name = body.substr(start, end - start);
-            start = end + 1;
-            if (!name.empty() && name.back() == '\r') name.pop_back();
+        for (std::string name : listingLines(body)) {
             if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
             if (isUploadTempName(name)) leftovers.push_back(name);
         }
