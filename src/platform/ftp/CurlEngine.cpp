@@ -417,8 +417,9 @@ struct CurlEngine::State {
 
     static int socketOptions(void*, curl_socket_t fd, curlsocktype) {
         // Little data waits unsent in our buffers, so the end of an upload is never far ahead
-        // of what a slow server has taken, and the count of bytes sent follows its pace.
-        int lowWater = 128 * 1024;
+        // of what a slow server has taken (libcurl waits a minute at most for the server's
+        // answer after its last byte), and the count of bytes sent follows the server's pace.
+        int lowWater = 32 * 1024;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowWater, sizeof lowWater);
         return CURL_SOCKOPT_OK;
     }
@@ -577,7 +578,7 @@ struct CurlEngine::State {
         curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, 64L * 1024L);
+        curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, 32L * 1024L);
         if (routes) {
             curl_easy_setopt(e, CURLOPT_CONNECT_TO, routes);
             // A routed host is a loopback server: no proxy from the environment stands between.
