@@ -311,13 +311,12 @@ void DataControl::fillBindings() {
         b->fillFromField(bindingValue(table_->fields[static_cast<std::size_t>(i)], r->values[static_cast<std::size_t>(i)]));
         if (fillGeneration_ != generation) return;
     }
-    // The fill is no edit; what the change rules it ran left in a box is the row's value and is
-    // stored as an edit (Binding.h). The program-wide settings row is held by several windows' controls at
-    // once: there the whole fill counts as no change, so a rule run by one window's refresh never
-    // writes back a field over another window's newer value.
-    const bool rulesWrite = !equalsIgnoringCase(table_->name, "GeneralSettings");
+    // The fill is no edit; what the change rules it ran left in a box, where it differs from the
+    // row, is the row's value and is stored as an edit (Binding.h). The program-wide settings row,
+    // held by several windows' controls at once, is kept from lost updates by writing only the
+    // fields changed through a control, never by dropping what its rules wrote.
     for (auto* b : bindings_) {
-        if (rulesWrite && b->rewrittenSinceFill()) b->markRewritten();
+        if (b->rewrittenSinceFill()) b->markRewritten();
         else b->clearEdited();
     }
 }

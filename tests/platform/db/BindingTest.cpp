@@ -47,17 +47,23 @@ TEST(Bindings, FillInRegistrationOrderAndAFillIsNoEditButWhatARuleLeavesIs) {
     EXPECT_EQ(f.dump("Authors"), before);
 }
 
-TEST(Bindings, OnTheProgramWideSettingsRowAFillAndItsRulesAreNoChange) {
-    SettingsFile f;
-    FakeBox delay("RecorderClearDelay");
-    delay.onFill = [&](const Value&) { delay.set(std::string("1")); };
-    DataControl settings(f.db());
-    settings.bind(delay);
-    settings.setRecordSource("GeneralSettings");
-    settings.refresh();
-    EXPECT_FALSE(settings.pendingEdits());
-    settings.close();
-    EXPECT_EQ(f.value("SELECT RecorderClearDelay FROM GeneralSettings"), "5");
+TEST(Bindings, OnTheProgramWideSettingsRowARuleRunByTheFillIsStoredOnlyWhereItChangesTheRow) {
+    // The fill alone is no change, so one window's refresh never writes the row back; what a
+    // change rule makes of the shown value is stored, as on every other row.
+    struct Case { const char* ruleWrites; bool pending; const char* stored; };
+    for (const Case c : {Case{"5", false, "5"}, Case{"1", true, "1"}}) {
+        SCOPED_TRACE(c.ruleWrites);
+        SettingsFile f;
+        FakeBox delay("RecorderClearDelay");
+        delay.onFill = [&](const Value&) { delay.set(std::string(c.ruleWrites)); };
+        DataControl settings(f.db());
+        settings.bind(delay);
+        settings.setRecordSource("GeneralSettings");
+        settings.refresh();
+        EXPECT_EQ(settings.pendingEdits(), c.pending);
+        settings.close();
+        EXPECT_EQ(f.value("SELECT RecorderClearDelay FROM GeneralSettings"), c.stored);
+    }
 }
 
 TEST(Bindings, MovingWritesTheOldRowsEditBeforeFillingFromTheNewRow) {
