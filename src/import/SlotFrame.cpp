@@ -188,7 +188,12 @@ void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
     ui::CommandButton& toolbox = mainwin::cmdToolbox(program);
     toolbox.setEnabled(false);
     // An ended program lets no more time pass, so the wait stops with it.
-    while ((s.FolderFound = program.files.folderExists(watchedFolder)) && !program.app.ended())
+    // The drive map is asked too, so that a drive its file now marks absent counts as unplugged.
+    auto stillThere = [&] {
+        program.files.drives().refresh();
+        return program.files.folderExists(watchedFolder);
+    };
+    while ((s.FolderFound = stillThere()) && !program.app.ended())
         program.app.pause(ProbeSlice);
     toolbox.setEnabled(true);
     StopDisconnectBlinker(program);

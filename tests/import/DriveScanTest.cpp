@@ -188,6 +188,28 @@ TEST_F(DriveScanTest, EditingTheDriveMapFilePlugsAndUnplugsAtOnce) {
     EXPECT_EQ(state().RecorderBrand, "");
 }
 
+// The unplug wait asks the drive map too: "absent" put back on the line of a refused recorder
+// ends "Disconnect".
+TEST_F(DriveScanTest, TheUnplugWaitEndsWhenTheDriveMapFileMarksTheDriveAbsent) {
+    auto folder = h.root() / "recorder";
+    lay(folder, {"SYSTEM/GHCONF.INI", "dss/NOID0001.DSS"});
+    const auto file = h.root() / "drives.map";
+    auto write = [&](const char* absent) {
+        writeFile(file, "c fixed " + (h.root() / "drives" / "c").string() + "\nf removable " + absent +
+                            folder.string() + "\n");
+    };
+    write("absent ");
+    h.drives().follow(file);
+    h.answer("Unknown Recorder ID", "OK");
+    write("");
+    ASSERT_TRUE(h.wait(5000));
+    ASSERT_EQ(status(), "Disconnect");
+    write("absent ");
+    ASSERT_TRUE(h.wait(1000));
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_TRUE(std::filesystem::exists(folder / "dss/NOID0001.DSS"));
+}
+
 TEST_F(DriveScanTest, FileBusyTest) {
     recorder('g');
     const std::string held = "g:\\held.dss", readOnly = "g:\\ro.dss", marked = "g:\\marked.dss";

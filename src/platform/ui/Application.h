@@ -98,6 +98,7 @@ private:
     void adoptForm(std::unique_ptr<Form> f);
     void runEndHooks();
     std::optional<Millis> nextDue() const override;
+    std::optional<Millis> latestWake() const override;
     void fireDueTimers() override;
     Timer* firstDue(Millis at) const;
 

@@ -17,6 +17,10 @@ public:
     virtual ~EventSink() = default;
     // The earliest time a timer is due, if any timer runs.
     virtual std::optional<Millis> nextDue() const = 0;
+    // The latest time by which every running timer fires if each may run late by a twentieth
+    // of its interval: a backend on real time that wakes there fires timers that come due
+    // close together in one wake-up.
+    virtual std::optional<Millis> latestWake() const = 0;
     // Fires every timer that is due at the backend's present time, in due order.
     virtual void fireDueTimers() = 0;
 };

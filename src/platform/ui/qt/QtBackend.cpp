@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,37 +90,63 @@ LocalTime QtBackend::localTime() const {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), d.dayOfWeek() % 7 + 1};
 }
 
+// One wake-up serves every timer and pause that has come due; the next one is armed once,
+// after the handlers have run.
 void QtBackend::wake() {
-    if (!sink_) return;
-    sink_->fireDueTimers();
-    // Firing re-arms through wakeAt; this covers a wake that came a moment early.
-    wakeAt(sink_->nextDue());
+    ++waking_;
+    if (sink_) sink_->fireDueTimers();
+    --waking_;
+    const Millis now = monotonicMs();
+    for (const Wait& w : waits_)
+        if (w.until <= now) w.loop->quit();
+    armWake();
 }
 
-void QtBackend::wakeAt(std::optional<Millis> when) {
-    if (!when || quitting_) {
-        wakeTimer_.stop();
+void QtBackend::wakeAt(std::optional<Millis>) {
+    // Handlers change timers many times in one wake-up; wake() arms once at its end.
+    if (waking_ > 0) {
+        armPending_ = true;
         return;
     }
+    armWake();
+}
+
+// Wakes when the first timer or pause may run no later: each may run late by a twentieth of
+// its span, as the window system's own coarse timers do, so that timers and pauses that come
+// due close together share one wake-up.
+void QtBackend::armWake() {
+    armPending_ = false;
+    std::optional<Millis> when = sink_ ? sink_->latestWake() : std::nullopt;
+    for (const Wait& w : waits_)
+        if (!when || w.latest < *when) when = w.latest;
+    if (!when || quitting_) {
+        wakeTimer_.stop();
+        armed_.reset();
+        return;
+    }
+    if (armed_ == when && wakeTimer_.isActive()) return;
+    armed_ = when;
     Millis in = *when - monotonicMs();
     wakeTimer_.start(static_cast<int>(std::clamp<Millis>(in, 0, 24LL * 3600 * 1000)));
+}
+
+void QtBackend::armIfPending() {
+    if (armPending_) armWake();
 }
 
 // A wait inside a timer's handler nests in the wait that fired it; the outer one then ends
 // once the inner one has, late if the inner one ran past it.
 void QtBackend::waitUntil(Millis until) {
     QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    waits_.push_back(&loop);
-    Millis left;
-    while (!quitting_ && (left = until - monotonicMs()) > 0) {
-        deadline.start(static_cast<int>(left));
-        loop.exec();
-    }
+    const Millis now = monotonicMs();
+    waits_.push_back(Wait{&loop, until, until + std::max<Millis>(0, until - now) / 20});
+    // Events handled in the wait arm at once, as in the main loop.
+    const int waking = std::exchange(waking_, 0);
+    armWake();
+    while (!quitting_ && monotonicMs() < until) loop.exec();
+    waking_ = waking;
     waits_.pop_back();
+    armWake();
     if (!quitting_) processEvents();
 }
 
@@ -147,7 +174,10 @@ int QtBackend::messageBox(const MessageBoxRequest& request) {
     for (const auto& b : buttons)
         if (b.answer == Answer::Cancel || (buttons.size() == 1 && b.answer == Answer::OK))
             box->setEscapeButton(b.button);
+    armIfPending();
+    const int waking = std::exchange(waking_, 0);
     box->exec();
+    waking_ = waking;
     // Closed without a button (the window went away): the default answer.
     int answer = buttons[defaultIndex].answer;
     if (!box) return answer;
@@ -166,7 +196,10 @@ std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& request) {
     dialog->setLabelText(toQString(request.prompt));
     dialog->setTextValue(toQString(request.defaultText));
     for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    armIfPending();
+    const int waking = std::exchange(waking_, 0);
     const bool accepted = dialog->exec() == QDialog::Accepted;
+    waking_ = waking;
     if (!dialog) return std::nullopt;
     std::optional<std::string> text;
     if (accepted) text = fromQString(dialog->textValue());
@@ -199,7 +232,7 @@ void QtBackend::endProgram() {
 void QtBackend::quit() {
     quitting_ = true;
     wakeTimer_.stop();
-    for (QEventLoop* loop : waits_) loop->quit();
+    for (const Wait& w : waits_) w.loop->quit();
     QCoreApplication::quit();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real window system behind the control model: real time, waits that keep the windows
-// alive, Qt's message and input boxes. The program's timers run on one Qt timer armed at the
-// earliest due time, so they fire in any event loop: a pause, a message box, the main loop.
+// alive, Qt's message and input boxes. The program's timers and pauses run on one Qt timer,
+// so they fire in any event loop: a pause, a message box, the main loop.
 // Needs a QApplication made before it.
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,11 +39,21 @@ public:
 
 private:
     void wake();
+    void armWake();
+    void armIfPending();
 
+    struct Wait {
+        QEventLoop* loop;
+        Millis until;   // ends once this has passed
+        Millis latest;  // the latest wake-up that ends it
+    };
     EventSink* sink_ = nullptr;
     QElapsedTimer clock_;
     QTimer wakeTimer_;
-    std::vector<QEventLoop*> waits_;  // the running waits, innermost last
+    std::optional<Millis> armed_;
+    int waking_ = 0;           // handlers of a wake-up are running
+    bool armPending_ = false;  // timers changed meanwhile
+    std::vector<Wait> waits_;  // the running waits, innermost last
     bool quitting_ = false;
 };
 
