@@ -315,7 +315,7 @@ std::optional<std::uint64_t> FileSystem::freeSpace(std::string_view path) {
 }
 
 bool FileSystem::drivePresent(char letter) {
-    drives_.refresh();
+    drives_.refreshMounts();
     auto d = drives_.drive(letter);
     if (!d || !d->present) return fail(std::string(1, letter) + ": no drive answers to this letter");
     auto st = statOf(d->root);

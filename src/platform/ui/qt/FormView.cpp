@@ -1,5 +1,7 @@
 #include "platform/ui/qt/FormView.h"
 
+#include <QWindow>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -266,12 +268,21 @@ void FormView::mirrorWindow(FormChange what) {
             client->setPalette(pal);
             break;
         }
-        case FormChange::TopMost:
-            // Changing a window's flags hides it; a shown form is shown again.
-            window_->setWindowFlag(Qt::WindowStaysOnTopHint, form_.topMost());
+        case FormChange::TopMost: {
+            Qt::WindowFlags flags = window_->windowFlags();
+            flags.setFlag(Qt::WindowStaysOnTopHint, form_.topMost());
+            if (QWindow* native = window_->windowHandle()) {
+                // A window the window system has already takes the flag as it stands: a new
+                // flag through QWidget would make it a new window, unmapping the old one.
+                window_->overrideWindowFlags(flags);
+                native->setFlags(flags);
+            } else {
+                window_->setWindowFlags(flags);
+            }
+            // The flags rewrite the window manager's hints; the frame's own follow.
             window_->announceFrame();
-            if (form_.isShown()) showWindow();
             break;
+        }
         case FormChange::Frame:
             window_->setFrame(form_.frame());
             if (form_.isShown()) showWindow();

@@ -130,6 +130,18 @@ bool FormWindow::event(QEvent* e) {
     // Qt writes its own hints as the native window is made and mapped; ours follow once it is done.
     if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
         QMetaObject::invokeMethod(this, [this] { announceFrame(); }, Qt::QueuedConnection);
+    // Widgets changed while the window system keeps the window unexposed (iconified, unmapped)
+    // ask for no repaint; the expose that shows the window again repaints all of it.
+    if ((e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) && windowHandle() &&
+        windowHandle() != exposeWatched_) {
+        exposeWatched_ = windowHandle();
+        QWindow* watched = windowHandle();
+        hookEvents(watched, [this, watched](QEvent* event) {
+            if (event->type() == QEvent::Expose && updatesEnabled() != watched->isExposed())
+                setUpdatesEnabled(watched->isExposed());
+            return false;
+        });
+    }
     return QWidget::event(e);
 }
 

@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QWindow>
 #include <QWidget>
 
 #include <array>
@@ -20,8 +22,8 @@ class QLabel;
 namespace vb::ui::qt {
 
 // A minimised window paints on: without a window manager it stays on screen. While the window
-// system reports it iconified or unmapped, Qt holds its repaints back by itself and paints
-// what is current once it is exposed again.
+// system reports it iconified or unmapped, its widgets ask for no repaint, and the expose that
+// shows it again paints what is current.
 class FormWindow : public QWidget {
 public:
     FormWindow();
@@ -58,6 +60,7 @@ protected:
 
 private:
     QWidget* client_;
+    QPointer<QWindow> exposeWatched_;
     QMenuBar* bar_ = nullptr;
     bool barShown_ = false;
     QSize clientSize_;
