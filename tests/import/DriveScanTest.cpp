@@ -201,13 +201,24 @@ TEST_F(DriveScanTest, TheUnplugWaitEndsWhenTheDriveMapFileMarksTheDriveAbsent) {
     write("absent ");
     h.drives().follow(file);
     h.answer("Unknown Recorder ID", "OK");
+    // The unplug wait holds the program inside its tick: the edit comes from within it.
+    vb::test::ScheduledActions at(h.app());
+    bool disconnected = false;
+    at.when([&] { return status() == "Disconnect"; }, [&] {
+        disconnected = true;
+        write("absent ");
+    });
+    // Should the map not be heard, pulling the folder itself ends the wait, late.
+    std::string statusBeforePull;
+    at.at(h.app().now() + 4500, [&] {
+        statusBeforePull = status();
+        std::filesystem::rename(folder, h.root() / "pulled");
+    });
     write("");
     ASSERT_TRUE(h.wait(5000));
-    ASSERT_EQ(status(), "Disconnect");
-    write("absent ");
-    ASSERT_TRUE(h.wait(1000));
-    EXPECT_EQ(status(), "Idle");
-    EXPECT_TRUE(std::filesystem::exists(folder / "dss/NOID0001.DSS"));
+    EXPECT_TRUE(disconnected);
+    EXPECT_EQ(statusBeforePull, "Idle");
+    EXPECT_TRUE(std::filesystem::exists(h.root() / "pulled/dss/NOID0001.DSS"));
 }
 
 TEST_F(DriveScanTest, FileBusyTest) {

@@ -439,7 +439,7 @@ void applyShapeColours(Control& c, QWidget& w) {
 QWidget* makeWidget(Control& c, QWidget* parent) {
     switch (c.kind()) {
         case Kind::Label: {
-            auto* label = new QLabel(parent);
+            auto* label = new TextLabel(parent);
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             return label;

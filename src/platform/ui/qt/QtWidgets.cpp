@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -148,6 +149,26 @@ bool FormWindow::event(QEvent* e) {
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     relayout();
+}
+
+void TextLabel::paintEvent(QPaintEvent* e) {
+    if (frameShape() == QFrame::NoFrame && !e->rect().intersects(textRect())) return;
+    QLabel::paintEvent(e);
+}
+
+QRect TextLabel::textRect() {
+    if (!cached_ || cachedText_ != text() || cachedSize_ != size() || cachedFont_ != font() ||
+        cachedAlignment_ != alignment()) {
+        cached_ = true;
+        cachedText_ = text();
+        cachedSize_ = size();
+        cachedFont_ = font();
+        cachedAlignment_ = alignment();
+        const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+        // A few pixels more for what antialiasing and overhangs draw beside the glyphs.
+        cachedRect_ = fontMetrics().boundingRect(contentsRect(), flags, text()).adjusted(-3, -3, 3, 3);
+    }
+    return cachedRect_;
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent) {

@@ -3,6 +3,7 @@
 // state reported back, a menu bar over a client area where the controls sit), painted shapes
 // and lines, and a small event hook so input can be handed to the model.
 #include <QColor>
+#include <QLabel>
 #include <QMenuBar>
 #include <QObject>
 #include <QPoint>
@@ -67,6 +68,25 @@ private:
     WindowFrame frame_;
     int barHeight() const;
     void applySize();
+};
+
+// A label that lays its text out only for a repaint that reaches the text: a blinking light
+// that overlaps its edge repaints that edge alone, not the words.
+class TextLabel : public QLabel {
+public:
+    explicit TextLabel(QWidget* parent) : QLabel(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QRect textRect();
+    bool cached_ = false;
+    QString cachedText_;
+    QSize cachedSize_;
+    QFont cachedFont_;
+    Qt::Alignment cachedAlignment_;
+    QRect cachedRect_;
 };
 
 class ShapeWidget : public QWidget {
