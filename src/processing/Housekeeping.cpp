@@ -111,8 +111,7 @@ void RemoveCrashLeftovers(frame::Program& program) {
         const auto names = files.listFiles(folder, "*", fs::Attr::Hidden | fs::Attr::System);
         if (!names) continue;
         for (const std::string& name : *names)
-            if (fs::isTemporaryName(name, fs::kDeliverySuffix) ||
-                text::LCase(name) == text::LCase(folders::PathTestName))
+            if (fs::isTemporaryName(name, fs::kDeliverySuffix) || text::IEquals(name, folders::PathTestName))
                 files.deleteFile(inFolder(folder, name));
     }
 

@@ -4,10 +4,10 @@
 // The data control fills every binding from its current row (in the order they were bound)
 // whenever it moves, finds or refreshes. The fill itself is no change. What the change handlers
 // it sets off leave in a control is the row's value, and counts as an edit where it differs from
-// what the fill put in (a stored text merely cut short by a typing filter stays as stored); only on the program-wide settings row, which several windows hold at
-// once, does the whole fill count as no change (DataControl). A control that the user or the
-// program changes afterwards marks itself edited; the data control writes the fields of edited
-// bindings, and only those, when it next moves, finds, refreshes, closes or flushes.
+// what the fill put in (a stored text merely cut short by a typing filter stays as stored). A
+// control that the user or the program changes afterwards marks itself edited; the data control
+// writes the fields of edited bindings, and only those, when it next moves, finds, refreshes,
+// closes or flushes.
 #include <string>
 
 #include "platform/db/Value.h"

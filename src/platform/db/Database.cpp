@@ -195,15 +195,16 @@ int Database::protectClearSecrets() {
         std::string value;
     };
     std::vector<Clear> waiting;
-    for (const auto& table : schemaTables())
-        for (std::size_t i = 0; i < table.fields.size(); ++i) {
-            if (!table.fields[i].secret) continue;
-            for (const StoredRow& row : readRows(table)) {
+    for (const auto& table : schemaTables()) {
+        if (std::none_of(table.fields.begin(), table.fields.end(), [](const FieldSpec& f) { return f.secret; })) continue;
+        for (const StoredRow& row : readRows(table))
+            for (std::size_t i = 0; i < table.fields.size(); ++i) {
+                if (!table.fields[i].secret) continue;
                 auto s = std::get_if<std::string>(&row.values[i]);
                 if (s && !s->empty() && !sys::SecretBox::isProtected(*s))
                     waiting.push_back({&table, static_cast<int>(i), row.rowid, *s});
             }
-        }
+    }
     if (waiting.empty()) return 0;
     if (!secrets_) throw Error("The stored passwords cannot be protected: no user key.");
     int protectedCount = 0;

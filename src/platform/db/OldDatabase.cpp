@@ -35,8 +35,7 @@ public:
             close();
             throw Error("The older database " + path_ + " cannot be opened: " + message);
         }
-        for (int option : {SQLITE_DBCONFIG_DEFENSIVE})
-            sqlite3_db_config(db_, option, 1, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
                            SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION})
             sqlite3_db_config(db_, option, 0, nullptr);
@@ -134,8 +133,7 @@ private:
 
     // A table proper: no virtual table (its rows come from code), none of SQLite's own.
     static bool isPlainTable(std::string_view name, std::string_view sql) {
-        const std::string head = text::UCase(text::Left(text::LTrim(sql), 20));
-        return !text::IStartsWith(name, "sqlite_") && head.rfind("CREATE VIRTUAL", 0) != 0;
+        return !text::IStartsWith(name, "sqlite_") && !text::IStartsWith(text::LTrim(sql), "CREATE VIRTUAL");
     }
 
     // The file's own name of the table; throws when there is none or it is not a plain table.

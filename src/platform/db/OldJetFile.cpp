@@ -317,11 +317,10 @@ void writeRows(Out& out, MdbHandle* mdb, const PageCheck& check, const std::stri
     }
     if (rows.size() > what.maxRows) rows.resize(what.maxRows);
 
+    const auto sent = std::count_if(fields.begin(), fields.end(), [](const Field& f) { return f.sent; });
     out.number(rows.size());
     for (const OldRow& row : rows) {
-        std::size_t sent = 0;
-        for (const Field& f : fields) sent += f.sent;
-        out.number(sent);
+        out.number(static_cast<std::uint64_t>(sent));
         for (std::size_t f = 0; f < fields.size(); ++f) {
             if (!fields[f].sent) continue;
             out.text(row.fields[f].first);
