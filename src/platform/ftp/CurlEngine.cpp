@@ -1,5 +1,7 @@
 #include "platform/ftp/CurlEngine.h"
 
+#include "platform/fs/LogicalPath.h"
+
 #include <curl/curl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
@@ -145,12 +147,8 @@ bool plainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
-constexpr const char* kTempSuffix = ".vbup";
-
-bool isUploadTempName(const std::string& name) {
-    const size_t n = std::strlen(kTempSuffix);
-    return name.size() > n + 1 && name.front() == '.' && name.compare(name.size() - n, n, kTempSuffix) == 0;
-}
+// What the temporary names of uploads end in (see fs::temporaryName).
+constexpr std::string_view kTempSuffix = ".vbup";
 
 int connectFailure(CURLcode rc) {
     switch (rc) {
@@ -623,7 +621,7 @@ struct CurlEngine::State {
         std::vector<std::string> leftovers;
         for (std::string name : listingLines(body)) {
             if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-            if (isUploadTempName(name)) leftovers.push_back(name);
+            if (fs::isTemporaryName(name, kTempSuffix)) leftovers.push_back(name);
         }
         removeQuietly(job, leftovers, md);
     }
@@ -873,14 +871,6 @@ std::string CurlEngine::errorText(int code) {
     return {};
 }
 
-std::string CurlEngine::uploadTempName(const std::string& name) {
-    std::string temp = "." + name + kTempSuffix;
-    if (temp.size() <= 255) return temp;
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return std::string(".vb-") + hex + kTempSuffix;
-}
+std::string CurlEngine::uploadTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix); }
 
 }  // namespace vb::ftp
