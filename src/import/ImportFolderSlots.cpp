@@ -85,9 +85,6 @@ bool recorderKnown(frame::Program& program, const std::string& name) {
 
 enum class Taken { Imported, LeftInPlace, Stop };
 
-// What stays in the recorder's folders after a pass: the first file left, and why.
-using Staying = std::optional<StayingDictation>;
-
 // One file of the folder into the pending-processing folder; a file left in place is kept in
 // `staying` while it is the first.
 Taken importFile(frame::Program& program, const FolderKind& kind, const std::string& name, Staying& staying) {
@@ -105,7 +102,7 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
     const std::string pendingName =
         TakeFreePendingName(program, {kind.slot, name, folderRecorderId(s), s.ImportPathIndex});
     auto leftInPlace = [&](StayReason why) {
-        if (!staying) staying = StayingDictation{name, why};
+        NoteStaying(staying, name, why);
         return Taken::LeftInPlace;
     };
     if (pendingName.empty()) return leftInPlace(StayReason::NameTooLong);

@@ -21,8 +21,8 @@ std::string driveRoot(const frame::ProgramState& s) { return s.RecorderPath + ":
 std::string watchedFolder(const frame::ProgramState& s) { return s.RecorderPath + ":\\PhilipsUser"; }
 
 struct RootDictations {
-    std::vector<std::string> takeable;        // in listing order
-    std::optional<StayingDictation> staying;  // the first that cannot be taken now, and why
+    std::vector<std::string> takeable;  // in listing order
+    Staying staying;                    // the first that cannot be taken now, and why
 };
 
 // The dictations of the root that can be taken now: another program's file waits for a later
@@ -32,16 +32,13 @@ RootDictations rootDictations(frame::Program& program) {
     RootDictations out;
     auto names = program.files.listFiles(driveRoot(s), "*.dss");
     if (!names) return out;
-    auto stays = [&](const std::string& name, StayReason why) {
-        if (!out.staying) out.staying = StayingDictation{name, why};
-    };
     for (const std::string& name : *names) {
         if (!fs::fitsAsFileName(PendingDictationName({ImportSlot::Philips, name, s.CurrentRecorderID, 0}, {}))) {
-            stays(name, StayReason::NameTooLong);
+            NoteStaying(out.staying, name, StayReason::NameTooLong);
             continue;
         }
         if (IsFileBusy(program, driveRoot(s) + name)) {
-            stays(name, BusyStayReason(program, driveRoot(s) + name));
+            NoteStaying(out.staying, name, BusyStayReason(program, driveRoot(s) + name));
             continue;
         }
         out.takeable.push_back(name);
@@ -50,8 +47,8 @@ RootDictations rootDictations(frame::Program& program) {
 }
 
 // The end of the import once nothing more can be taken now, naming what stays on the recorder.
-void endImport(frame::Program& program, const std::optional<StayingDictation>& staying) {
-    ClearDelayCountdown(program, watchedFolder(program.state), staying ? StaysText(*staying) : std::string());
+void endImport(frame::Program& program, const Staying& staying) {
+    ClearDelayCountdown(program, watchedFolder(program.state), StaysText(staying));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string recorderFolder(const frame::ProgramState& s) { return s.RecorderPath
 // another program still holds, a read-only one, or one that changes while it is copied, stays
 // on the recorder for a later run; so does one whose pending name cannot be made (too long).
 // The first that stays is kept in `staying`.
-bool importDictation(frame::Program& program, const std::string& name, std::optional<StayingDictation>& staying) {
+bool importDictation(frame::Program& program, const std::string& name, Staying& staying) {
     frame::ProgramState& s = program.state;
     fs::FileSystem& files = program.files;
     const std::string folder = recorderFolder(s) + "\\";
@@ -35,7 +35,7 @@ bool importDictation(frame::Program& program, const std::string& name, std::opti
     CountImportedDictation(program);
 
     auto stays = [&](StayReason why) {
-        if (!staying) staying = StayingDictation{name, why};
+        NoteStaying(staying, name, why);
         return true;
     };
     const std::string pendingName = TakeFreePendingName(program, name);
@@ -63,12 +63,12 @@ void ImportRoamlineDictations(frame::Program& program) {
     auto listing = program.files.listFiles(recorderFolder(s), "*.dss");
     if (!listing || listing->empty()) return;
     s.ImportedAwaitingProcessing = true;
-    std::optional<StayingDictation> staying;
+    Staying staying;
     for (const std::string& name : *listing) {
         s.CurrentFileName = name;
         if (!importDictation(program, name, staying)) return;
     }
-    ClearDelayCountdown(program, recorderFolder(s), staying ? StaysText(*staying) : std::string());
+    ClearDelayCountdown(program, recorderFolder(s), StaysText(staying));
 }
 
 void PollRoamlineRecorder(frame::Program& program) {

@@ -74,16 +74,16 @@ void refuseIdNotSet(frame::Program& program) {
 
 // What the move left on the recorder.
 struct LeftOnRecorder {
-    int count = 0;                            // recordings that stay
-    int unnamed = 0;                          // of them, those the buffer had no free name for
-    std::optional<StayingDictation> staying;  // the first that stays for a reason of its own
+    int count = 0;    // recordings that stay
+    int unnamed = 0;  // of them, those the buffer had no free name for
+    Staying staying;  // the first that stays for a reason of its own
 };
 
 // The progress text for what stays on the recorder; empty when nothing does.
 std::string leftText(const LeftOnRecorder& left) {
     if (left.unnamed > 0 || (left.count > 0 && !left.staying))
         return std::to_string(left.count) + (left.count == 1 ? texts::RecordingsLeftOne : texts::RecordingsLeftMany);
-    return left.staying ? StaysText(*left.staying) : std::string();
+    return StaysText(left.staying);
 }
 
 // Each recording leaves the recorder only once its complete copy is in the buffer; a buffer
@@ -94,7 +94,7 @@ LeftOnRecorder moveIntoBuffer(frame::Program& program) {
     LeftOnRecorder left;
     auto stays = [&](const std::string& name, StayReason why) {
         ++left.count;
-        if (!left.staying) left.staying = StayingDictation{name, why};
+        NoteStaying(left.staying, name, why);
     };
     auto taken = [&](const std::string& name) { return files.exists(s.SanyoBufferFolder + "\\" + name); };
     for (const RecorderFolder& f : RecorderFolders) {

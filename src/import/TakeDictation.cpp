@@ -45,6 +45,12 @@ std::optional<StayReason> StayReasonOf(frame::Program& program, TakeOutcome outc
     return std::nullopt;
 }
 
+void NoteStaying(Staying& staying, const std::string& name, StayReason why) {
+    if (!staying) staying = StayingDictation{name, why};
+}
+
+std::string StaysText(const Staying& staying) { return staying ? StaysText(*staying) : std::string(); }
+
 std::string StaysText(const StayingDictation& staying) {
     switch (staying.reason) {
         case StayReason::InUse: return staying.name + texts::StaysInUse;

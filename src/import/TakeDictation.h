@@ -32,11 +32,17 @@ struct StayingDictation {
     std::string name;  // as listed
     StayReason reason;
 };
+// The first dictation that stays in a pass, if any.
+using Staying = std::optional<StayingDictation>;
+// Keeps `name` as what stays unless an earlier dictation already does.
+void NoteStaying(Staying& staying, const std::string& name, StayReason why);
 // Why a file that IsFileBusy reports stays.
 StayReason BusyStayReason(frame::Program& program, const std::string& path);
 // What stays after a take that did not end with the file taken; nullopt once it was taken.
 std::optional<StayReason> StayReasonOf(frame::Program& program, TakeOutcome outcome, const std::string& source);
 // The progress text that names a dictation left on the recorder and why.
 std::string StaysText(const StayingDictation& staying);
+// The same for the first that stays in a pass; empty when none does.
+std::string StaysText(const Staying& staying);
 
 }  // namespace vb::import
