@@ -70,10 +70,12 @@ void FormWindow::announceFrame() {
     if (frame_.maxButton) functions |= FunctionMaximize, decorations |= DecorMaximize;
     if (frame_.controlBox) functions |= FunctionClose, decorations |= DecorMenu;
     const std::uint32_t hints[5] = {HintFunctions | HintDecorations, functions, decorations, 0, 0};
-    // The native window as Qt holds it now: a change of flags may have made a new one.
-    winId();
+    // The native window as Qt holds it now: a change of flags may have made a new one. A window
+    // not made yet gets its hints once it is (the Show that makes it announces the frame again):
+    // making it here, before the widget has its size, would have Qt move it to that size as it
+    // is shown, and Qt's move restores a window that is to start iconified.
     QWindow* native = windowHandle();
-    if (!native) return;
+    if (!native || !native->handle()) return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()), atom, atom, 32, 5,
                         hints);
     xcb_flush(c);
