@@ -397,6 +397,17 @@ void applyItems(Control& c, QWidget& w) {
     applyListIndex(c, w);
 }
 
+void applyShapeColours(Control& c, QWidget& w) {
+    if (c.kind() == Kind::Shape) {
+        auto& s = static_cast<Shape&>(c);
+        static_cast<ShapeWidget&>(w).setLook(s.shape(), s.filled(), toQColor(s.fillColor()), toQColor(s.borderColor()));
+    } else if (c.kind() == Kind::Line) {
+        auto& lw = static_cast<LineWidget&>(w);
+        lw.colour = toQColor(static_cast<Line&>(c).borderColor());
+        lw.update();
+    }
+}
+
 void applyStyle(Control& c, QWidget& w) {
     switch (c.kind()) {
         case Kind::Label: {
@@ -413,26 +424,8 @@ void applyStyle(Control& c, QWidget& w) {
         case Kind::Image:
             static_cast<QLabel&>(w).setScaledContents(static_cast<Image&>(c).stretch());
             break;
-        case Kind::Shape:
-            static_cast<ShapeWidget&>(w).shape = static_cast<Shape&>(c).shape();
-            w.update();
-            break;
+        case Kind::Shape: applyShapeColours(c, w); break;
         default: break;
-    }
-}
-
-void applyShapeColours(Control& c, QWidget& w) {
-    if (c.kind() == Kind::Shape) {
-        auto& s = static_cast<Shape&>(c);
-        auto& sw = static_cast<ShapeWidget&>(w);
-        sw.filled = s.filled();
-        sw.fill = toQColor(s.fillColor());
-        sw.border = toQColor(s.borderColor());
-        sw.update();
-    } else if (c.kind() == Kind::Line) {
-        auto& lw = static_cast<LineWidget&>(w);
-        lw.colour = toQColor(static_cast<Line&>(c).borderColor());
-        lw.update();
     }
 }
 

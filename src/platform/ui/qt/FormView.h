@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
@@ -35,6 +36,9 @@ private:
     void build();
     QWidget* parentFor(const Control& c) const;
     void rebuild(Control& c);
+    QRect placeOf(const QWidget& w) const;
+    void dropBeneathShapes(QWidget& changed, const QRect& was);
+    void dropBeneathShapes();
     void reparent(Control& c);
     void restack(QWidget* parent);
     void applyTabOrder();
@@ -60,6 +64,7 @@ private:
     FormWindow* window_;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<const Menu*, QAction*> actions_;
+    std::vector<QPointer<ShapeWidget>> shapes_;
     // Set while the model handles a mouse press or release, before the widget under the mouse
     // has seen it: a focus the handler moves is given to Qt once that widget is done.
     bool inMouseHandler_ = false;

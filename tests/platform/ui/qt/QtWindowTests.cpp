@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -196,6 +197,60 @@ TEST_F(RenderedForm, AMinimisedWindowLeftOnScreenRepaintsItsStatus) {
     }
     EXPECT_EQ(widget<QLabel>(form.lblStatus)->text(), "Idle");
     EXPECT_EQ(renderer.window(form)->windowTitle(), "Voxbridge-Idle");
+}
+
+// A blinking light repaints alone: nothing under it paints again for a blink. What changes under
+// it shows at its next repaint, also when the change and a blink come in the same turn.
+TEST_F(RenderedForm, ABlinkingLightRepaintsAloneAndShowsWhatChangesBeneathIt) {
+    Shape& light = form.addIn<Shape>(form.fraBox, "shpLight", {120, 900, 300, 450});
+    light.setShape(ShapeKind::Oval);
+    light.setFilled(true);
+    form.show();
+    QCoreApplication::processEvents();
+    QWidget* window = renderer.window(form);
+    QWidget* shape = renderer.widget(light);
+    ASSERT_NE(shape, nullptr);
+    int framePaints = 0;
+    hookEvents(renderer.widget(form.fraBox), [&](QEvent* e) {
+        if (e->type() == QEvent::Paint) ++framePaints;
+        return false;
+    });
+    // What the window shows, as the window system has it, at a point of the light's rectangle.
+    auto shown = [&](QPoint inShape) {
+        QImage image = window->screen()->grabWindow(window->winId()).toImage();
+        return QColor(image.pixel(shape->mapTo(window, inShape)));
+    };
+    const QPoint middle = shape->rect().center(), corner(0, 0), beside(-3, 0);
+    auto frameShows = [&](Color back) {
+        form.fraBox.setBackColor(back);
+        QCoreApplication::processEvents();
+        return shown(beside);
+    };
+    const QColor yellow = frameShows(rgb(255, 255, 0));
+    ASSERT_NE(yellow, frameShows(rgb(0, 0, 255)));
+    const QColor blue = shown(beside);
+    const QColor red = frameShows(rgb(255, 0, 0));
+    frameShows(rgb(255, 255, 0));
+    framePaints = 0;
+
+    for (Color lit : {rgb(0, 255, 0), rgb(192, 192, 192), rgb(0, 255, 0), rgb(192, 192, 192)}) {
+        light.setFillColor(lit);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(middle), toQColor(lit));
+        EXPECT_EQ(shown(corner), yellow);
+    }
+    EXPECT_EQ(framePaints, 0) << "the frame under the light painted again for a blink";
+
+    form.fraBox.setBackColor(rgb(0, 0, 255));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(corner), blue);
+    EXPECT_EQ(shown(middle), QColor(192, 192, 192));
+
+    form.fraBox.setBackColor(rgb(255, 0, 0));
+    light.setFillColor(rgb(0, 255, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(corner), red);
+    EXPECT_EQ(shown(middle), QColor(0, 255, 0));
 }
 
 TEST_F(RenderedForm, AMenuBarGoesAboveTheDesignAreaWithoutCoveringItsBottom) {
