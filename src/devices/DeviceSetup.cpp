@@ -8,6 +8,18 @@ std::string driveLetterText(frame::Program& program) {
     return toolbox::settingsWindow(program).settings.txtDigitalRoamlinePath.text();
 }
 
+// The Grundig tabs look for no recorder, and while the Toolbox is open the polling rests: the
+// drives are taken in afresh first, so a recorder plugged in meanwhile is found.
+bool grundigPresent(frame::Program& program) {
+    program.files.drives().refresh();
+    return program.files.fileLength(driveLetterText(program) + ":\\SYSTEM\\GHCONF.INI").has_value();
+}
+
+void noGrundig(frame::Program& program) {
+    tell(program, "A Grundig recorder was not found at drive letter '" + driveLetterText(program) +
+                      "' or the recorder is not connected");
+}
+
 void focusSink(frame::Program& program) {
     toolbox::ignoringFailure([&program] { setupWindow(program).chrome.txtFocus.setFocus(); });
 }

@@ -18,6 +18,11 @@ toolbox::ConfigurationWindow& setupWindow(frame::Program& program);
 // The text of the Settings tab's recorder drive letter box, as it stands.
 std::string driveLetterText(frame::Program& program);
 
+// Whether the drive the letter box names holds a Grundig recorder's configuration file, with
+// the drives as they are now; and the box that tells it does not.
+bool grundigPresent(frame::Program& program);
+void noGrundig(frame::Program& program);
+
 // Moves the focus to the Toolbox's hidden focus box; a failure is ignored.
 void focusSink(frame::Program& program);
 

@@ -11,15 +11,6 @@ constexpr const char* FirmwareFiles[] = {"updatelo.hex", "gh4010.hex"};
 
 std::string upgradeFile(const char* name) { return std::string(FirmwareUpgradeFolder) + "\\" + name; }
 
-bool grundigPresent(frame::Program& program) {
-    return program.files.fileLength(driveLetterText(program) + ":\\SYSTEM\\GHCONF.INI").has_value();
-}
-
-void noGrundig(frame::Program& program) {
-    tell(program, "A Grundig recorder was not found at drive letter '" + driveLetterText(program) +
-                      "' or the recorder is not connected");
-}
-
 std::string offeredVersion(frame::Program& program) {
     auto bytes = program.files.readWholeFile(upgradeFile("FirmwareUpgradeRevision.txt"));
     if (!bytes) return "(unknown)";

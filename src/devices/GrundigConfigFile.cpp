@@ -16,15 +16,6 @@ constexpr const char* WriteRefused = "The configuration data could not be writte
 
 std::string configPath(frame::Program& program) { return driveLetterText(program) + ":\\System\\GHConf.ini"; }
 
-bool grundigPresent(frame::Program& program) {
-    return program.files.fileLength(driveLetterText(program) + ":\\SYSTEM\\GHCONF.INI").has_value();
-}
-
-void noGrundig(frame::Program& program) {
-    tell(program, "A Grundig recorder was not found at drive letter '" + driveLetterText(program) +
-                      "' or the recorder is not connected");
-}
-
 const char* const ListSections[] = {"TYPISTLIST", "WORK_TYPE", "GROUP"};
 const char* const ModeKeys[] = {"TPMODE", "WTMODE", "GRMODE"};
 constexpr GrundigListKind Lists[] = {GrundigListKind::Priority, GrundigListKind::Worktype,

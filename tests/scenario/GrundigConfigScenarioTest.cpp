@@ -6,8 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "assembly/Assemble.h"
 #include "devices/GrundigConfigFile.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/TabStrip.h"
 #include "scenario/ScenarioText.h"
+#include "support/ProgramHarness.h"
 
 namespace {
 
@@ -234,6 +238,35 @@ click frmConfiguration.Read
 expect visible frmConfiguration.frameGrundigConf 1
 )"),
               "");
+}
+
+// The user opens the Toolbox and then plugs the recorder in, as the polling rests while the
+// Toolbox is open: the drive map file edited meanwhile is taken in by the tab itself.
+TEST(GrundigRead, ARecorderPluggedInWhileTheToolboxIsOpenIsRead) {
+    vb::test::ProgramHarness h;
+    h.sql("UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '0'");
+    const auto recorder = h.root() / "recorder";
+    vb::test::writeFile(recorder / "SYSTEM" / "GHCONF.INI", "[AUTHORLIST]\r\nNAME1=AB12,AB12\r\n");
+    const auto map = h.root() / "drives.map";
+    auto plugged = [&](bool in) {
+        vb::test::writeFile(map, "c fixed " + (h.root() / "drives" / "c").string() + "\nf removable " +
+                                     (in ? "" : "absent ") + recorder.string() + "\n");
+    };
+    plugged(false);
+    h.drives().follow(map);
+    auto& program = h.program();
+    vb::assembly::AddSubsystems(program);
+    ASSERT_FALSE(h.runUntilEnd([&] { vb::assembly::StartProgram(program); }));
+    ASSERT_TRUE(h.wait(6000));
+    program.control<vb::ui::CommandButton>("frmMain", "cmdToolbox").userClick();
+    ASSERT_TRUE(h.wait(1000));
+    ASSERT_TRUE(program.form("frmConfiguration").isShown());
+    program.control<vb::ui::TabStrip>("frmConfiguration", "tabConfiguration").userChoose("Grundig Data");
+    h.answer("Voxbridge - Configuration", "OK");
+
+    plugged(true);
+    program.control<vb::ui::CommandButton>("frmConfiguration", "Read").userClick();
+    EXPECT_EQ(program.control<vb::ui::TextBox>("frmConfiguration", "txtDigtaName").text(), "AB12") << h.transcript();
 }
 
 }  // namespace
