@@ -265,4 +265,24 @@ TEST(Layout, LabelsStayBehindTheFramesThatCoverThem) {
     EXPECT_TRUE(wrong.empty()) << all;
 }
 
+// A new installation asks for the recorder's drive letter before the main window is shown and
+// at later looks for a recorder. Answered, the prompt leaves the main window, at its full size,
+// as the one window on screen: no empty window of the program stays behind.
+TEST(FirstRun, AfterThePromptTheMainWindowIsTheOnlyWindowShown) {
+    qtApp();
+    test::ProgramHarness h;
+    ui::qt::QtRenderer renderer{h.app()};
+    h.answer("Voxbridge - Configuration", "OK");
+    ASSERT_TRUE(test::startWholeProgram(h));
+    QCoreApplication::processEvents();
+    ASSERT_NE(h.transcript().find("drive letter has not been initialized"), std::string::npos) << h.transcript();
+
+    const ui::Form& main = h.program().form("frmMain");
+    std::vector<std::string> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown.push_back(w->objectName().toStdString() + " " + std::to_string(w->width()) + " wide");
+    EXPECT_EQ(shown, std::vector<std::string>{"frmMain " + std::to_string(main.width() / 15) + " wide"});
+}
+
 }  // namespace
