@@ -351,6 +351,16 @@ std::optional<Drive> DriveMap::drive(char letter) const {
     return discoveredDrive(static_cast<char>('a' + slot));
 }
 
+bool DriveMap::presentAt(char letter, const std::filesystem::path& root) const {
+    const int slot = slotOf(letter);
+    if (slot < 0) return false;
+    if (const auto& mapped = explicit_[static_cast<size_t>(slot)]) return mapped->present && mapped->root == root;
+    const char discovered = static_cast<char>('a' + slot);
+    for (const auto& [point, l] : letterOf_)
+        if (l == discovered) return point == root && mounted_.count(point) > 0;
+    return false;
+}
+
 std::optional<std::filesystem::path> DriveMap::shareRoot(std::string_view server, std::string_view share) const {
     for (const auto& s : shares_)
         if (text::IEquals(s.server, server) && text::IEquals(s.share, share)) return s.root;

@@ -81,6 +81,8 @@ public:
 
     // The mapping of a letter (either case), explicit or discovered, present or not.
     std::optional<Drive> drive(char letter) const;
+    // Whether drive `letter` is present with its root at `root`; asks without copying the drive.
+    bool presentAt(char letter, const std::filesystem::path& root) const;
     std::optional<std::filesystem::path> shareRoot(std::string_view server, std::string_view share) const;
 
     struct Root {

@@ -63,23 +63,29 @@ std::optional<ResolvedPath> FileSystem::resolve(std::string_view path) {
     return r;
 }
 
+// A kept folder holds while its drive or share has the same root, the kernel reports no entry
+// created, removed or renamed on its way, and the folder is still the same one.
+bool FileSystem::stillHolds(const KeptFolder& k) const {
+    const LogicalPath& folder = k.folder.logical;
+    const bool sameRoot = folder.kind == LogicalPath::Kind::Share
+                              ? drives_.shareRoot(folder.server, folder.share) == k.folder.root
+                              : drives_.presentAt(folder.letter, k.folder.root);
+    struct stat st;
+    return sameRoot && folderindex::unchanged(k.way) && ::stat(k.folder.host.c_str(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && st.st_dev == k.dev && st.st_ino == k.ino;
+}
+
+const ResolvedPath* FileSystem::keptFolderAsWritten(const std::string& text) {
+    auto it = keptFolders_.find(text);
+    if (it == keptFolders_.end()) return nullptr;
+    if (stillHolds(it->second)) return &it->second.folder;
+    keptFolders_.erase(it);
+    return nullptr;
+}
+
 std::optional<ResolvedPath> FileSystem::keptFolder(const LogicalPath& folder) {
     const std::string key = folder.text();
-    auto sameRoot = [&](const ResolvedPath& r) {
-        if (folder.kind == LogicalPath::Kind::Share) return drives_.shareRoot(folder.server, folder.share) == r.root;
-        auto d = drives_.drive(folder.letter);
-        return d && d->present && d->root == r.root;
-    };
-    auto sameFolder = [](const std::filesystem::path& host, dev_t dev, ino_t ino) {
-        struct stat st;
-        return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
-    };
-    if (auto it = keptFolders_.find(key); it != keptFolders_.end()) {
-        const KeptFolder& k = it->second;
-        if (sameRoot(k.folder) && folderindex::unchanged(k.way) && sameFolder(k.folder.host, k.dev, k.ino))
-            return k.folder;
-        keptFolders_.erase(it);
-    }
+    if (const ResolvedPath* kept = keptFolderAsWritten(key)) return *kept;
     bool plain = false;
     auto r = resolvePath(drives_, folder, &plain);
     if (!r || !plain) return std::nullopt;  // missing, or reached through a link: resolved whole
@@ -171,11 +177,23 @@ std::string FileSystem::listingKey(const std::filesystem::path& host, std::strin
 
 std::optional<std::uint64_t> FileSystem::listingVersion(std::string_view folder, std::string_view pattern,
                                                         unsigned include) {
-    auto r = resolve(folder);
-    if (!r) return std::nullopt;
-    const auto generation = folderindex::generation(r->host);
+    // A folder asked after again and again is found through its kept resolution, which the
+    // kernel's reports keep current, rather than name by name; written as the program writes
+    // its folders, it is not even parsed again.
+    std::optional<ResolvedPath> r;
+    const ResolvedPath* kept = nullptr;
+    if (resolutionScopes_ == 0) {
+        drives_.refreshMounts();
+        kept = keptFolderAsWritten(std::string(folder));
+        if (!kept)
+            if (auto parsed = parseLogicalPath(folder); parsed && !parsed->isRoot()) r = keptFolder(*parsed);
+    }
+    if (!kept && !r) r = resolve(folder);
+    if (!kept && !r) return std::nullopt;
+    const std::filesystem::path& host = kept ? kept->host : r->host;
+    const auto generation = folderindex::generation(host);
     if (!generation) return std::nullopt;
-    auto it = listed_.find(listingKey(r->host, pattern, include));
+    auto it = listed_.find(listingKey(host, pattern, include));
     if (it == listed_.end() || it->second != *generation) return std::nullopt;
     return generation;
 }

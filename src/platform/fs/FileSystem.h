@@ -198,6 +198,9 @@ private:
         std::vector<folderindex::Mark> way;
     };
     std::optional<ResolvedPath> keptFolder(const LogicalPath& folder);
+    bool stillHolds(const KeptFolder& k) const;
+    // The kept folder whose logical text is `text`, while it holds; nullptr otherwise.
+    const ResolvedPath* keptFolderAsWritten(const std::string& text);
     std::unordered_map<std::string, KeptFolder> keptFolders_;  // logical text as written
     // File listings made from a kernel-reported folder index: the index's generation then.
     std::unordered_map<std::string, std::uint64_t> listed_;

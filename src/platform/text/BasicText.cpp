@@ -97,7 +97,16 @@ std::string recased(std::string_view s, char (*byte)(char), Change change) {
 std::optional<size_t> foldedPrefix(std::string_view s, std::string_view part) {
     size_t i = 0, j = 0;
     while (j < part.size()) {
-        if (i >= s.size() || utf8::lower(utf8::take(s, i)) != utf8::lower(utf8::take(part, j))) return std::nullopt;
+        if (i >= s.size()) return std::nullopt;
+        // Two ASCII characters compare byte by byte: no other letter folds to one of them.
+        const auto x = static_cast<unsigned char>(s[i]), y = static_cast<unsigned char>(part[j]);
+        if (x < 0x80 && y < 0x80) {
+            const bool sameLetter = (x | 0x20) == (y | 0x20) && static_cast<unsigned>((x | 0x20) - 'a') < 26u;
+            if (x != y && !sameLetter) return std::nullopt;
+            ++i, ++j;
+            continue;
+        }
+        if (utf8::lower(utf8::take(s, i)) != utf8::lower(utf8::take(part, j))) return std::nullopt;
     }
     return i;
 }
@@ -170,6 +179,7 @@ std::string AlphabeticalKey(std::string_view s) {
 bool IEquals(std::string_view a, std::string_view b) {
     // The two cases of every letter folded take the same number of bytes.
     if (a.size() != b.size()) return false;
+    if (a == b) return true;
     const auto n = foldedPrefix(a, b);
     return n && *n == a.size();
 }

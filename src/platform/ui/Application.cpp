@@ -126,16 +126,7 @@ std::optional<Millis> Application::nextDue() const {
     return best;
 }
 
-std::optional<Millis> Application::latestWake() const {
-    if (ended_) return std::nullopt;
-    std::optional<Millis> best;
-    for (const Timer* t : timers_) {
-        if (!t->running()) continue;
-        const Millis latest = t->due() + t->interval() / 20;
-        if (!best || latest < *best) best = latest;
-    }
-    return best;
-}
+Millis Application::nextTimerDue(Millis interval) const { return backend_.timerDue(now() + interval, interval); }
 
 // Earliest due first; among equal due times the timer made first (the list is in that order).
 Timer* Application::firstDue(Millis at) const {

@@ -93,12 +93,13 @@ public:
     int registerTimer(Timer& t);
     void unregisterTimer(Timer& t);
     void timersChanged();
+    // When a timer of `interval` started now next comes due.
+    Millis nextTimerDue(Millis interval) const;
 
 private:
     void adoptForm(std::unique_ptr<Form> f);
     void runEndHooks();
     std::optional<Millis> nextDue() const override;
-    std::optional<Millis> latestWake() const override;
     void fireDueTimers() override;
     Timer* firstDue(Millis at) const;
 

@@ -17,10 +17,6 @@ public:
     virtual ~EventSink() = default;
     // The earliest time a timer is due, if any timer runs.
     virtual std::optional<Millis> nextDue() const = 0;
-    // The latest time by which every running timer fires if each may run late by a twentieth
-    // of its interval: a backend on real time that wakes there fires timers that come due
-    // close together in one wake-up.
-    virtual std::optional<Millis> latestWake() const = 0;
     // Fires every timer that is due at the backend's present time, in due order.
     virtual void fireDueTimers() = 0;
 };
@@ -39,6 +35,10 @@ public:
     virtual void processEvents() = 0;
     // The earliest due timer changed: a backend with its own loops wakes there.
     virtual void wakeAt(std::optional<Millis> when) = 0;
+    // When a timer of `interval` that would come due at `due` does: then, on a clock of the
+    // backend's own; a backend on real time may move it a little, onto a beat it shares with
+    // other timers, so that they wake the program together.
+    virtual Millis timerDue(Millis due, Millis /*interval*/) const { return due; }
 
     // Modal boxes; timers keep firing behind them.
     virtual int messageBox(const MessageBoxRequest& request) = 0;

@@ -1,7 +1,6 @@
 #include "platform/ui/Form.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/text/BasicText.h"
 #include "platform/ui/Application.h"
@@ -23,7 +22,11 @@ Form::~Form() {
 
 std::size_t Form::NameHash::operator()(std::string_view name) const {
     std::size_t h = 14695981039346656037ull;
-    for (char ch : name) h = (h ^ static_cast<std::size_t>(std::tolower(static_cast<unsigned char>(ch)))) * 1099511628211ull;
+    for (char ch : name) {
+        // ASCII letters fold here; names equal without regard to case hash alike either way.
+        const auto c = static_cast<unsigned char>(ch);
+        h = (h ^ static_cast<std::size_t>(c >= 'A' && c <= 'Z' ? c + 0x20 : c)) * 1099511628211ull;
+    }
     return h;
 }
 

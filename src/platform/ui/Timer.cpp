@@ -32,7 +32,7 @@ bool Timer::running() const {
 }
 
 void Timer::restart() {
-    due_ = app().now() + interval_;
+    due_ = app().nextTimerDue(interval_);
     app().timersChanged();
 }
 
@@ -43,7 +43,7 @@ void Timer::formLoading() { restart(); }
 void Timer::fire() {
     // The next interval counts from this firing, before the handler runs: a pause inside the
     // handler sees the timer come due again.
-    due_ = app().now() + interval_;
+    due_ = app().nextTimerDue(interval_);
     app().timersChanged();
     if (onTimer) {
         auto handler = onTimer;

@@ -104,5 +104,40 @@ TEST_F(ListingTest, ListingsSeeEveryChangeWhoeverMakesIt) {
     EXPECT_EQ(*files.listFolders("C:\\dss"), (Names{"kt05013.dss", "Sub.dss"}));
 }
 
+// A folder polled again and again keeps its version only while its path still names the same
+// folder: a folder that an exact spelling now names instead, another made in place of a folder on
+// the way, or the folder made a link out of the drive ends the version, and the next listing
+// shows what the path names now.
+TEST_F(ListingTest, AListingVersionHoldsOnlyWhileItsPathNamesTheSameFolder) {
+    put(c() / "Work" / "Sub" / "a.dss");
+    const char* folder = "C:\\work\\sub";
+    // A folder is indexed once it has been listed; then its listings carry a version.
+    auto listedTwice = [&] {
+        files.listFiles(folder, "*.dss");
+        return *files.listFiles(folder, "*.dss");
+    };
+    ASSERT_EQ(listedTwice(), (Names{"a.dss"}));
+    const auto first = files.listingVersion(folder, "*.dss");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(files.listingVersion(folder, "*.dss"), first) << "nothing changed";
+
+    put(c() / "work" / "sub" / "b.dss");  // the exact spelling wins; the old folder stays
+    EXPECT_FALSE(files.listingVersion(folder, "*.dss"));
+    EXPECT_EQ(listedTwice(), (Names{"b.dss"}));
+    ASSERT_TRUE(files.listingVersion(folder, "*.dss"));
+
+    std::filesystem::rename(c() / "work", c() / "old");
+    put(c() / "work" / "sub" / "c.dss");
+    EXPECT_FALSE(files.listingVersion(folder, "*.dss"));
+    EXPECT_EQ(listedTwice(), (Names{"c.dss"}));
+
+    std::filesystem::rename(c() / "work" / "sub", c() / "work" / "gone");
+    std::filesystem::create_directories(tmp / "outside");
+    put(tmp / "outside" / "d.dss");
+    std::filesystem::create_directory_symlink(tmp / "outside", c() / "work" / "sub");
+    EXPECT_FALSE(files.listingVersion(folder, "*.dss"));
+    EXPECT_FALSE(files.listFiles(folder, "*.dss"));
+}
+
 }  // namespace
 }  // namespace vb::fs::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace vb::text;
@@ -107,6 +108,12 @@ TEST(BasicText, RoundingIsHalfToEven) {
 TEST(BasicText, CaseAndPadding) {
     EXPECT_TRUE(IEquals("Norvane.DSS", "norvane.dss"));
     EXPECT_FALSE(IEquals("abc", "abcd"));
+    // Only letters have two cases: bytes 0x20 apart that are not a letter's two cases differ.
+    for (auto [a, b] : {std::pair{"@", "`"}, {"[", "{"}, {"\\", "|"}, {"]", "}"}, {"^", "~"}, {"_", "\x7f"},
+                        {"1", "\x11"}})
+        EXPECT_FALSE(IEquals(a, b)) << a << " " << b;
+    EXPECT_TRUE(IStartsWith("PendingTRANSPORT\\x.wav", "pendingtransport"));
+    EXPECT_TRUE(IEquals("zZ-Ää", "Zz-äÄ"));
     EXPECT_TRUE(IEndsWith("x.DSS", ".dss"));
     EXPECT_EQ(ZeroPad(7, 2), "07");
     EXPECT_EQ(ZeroPad(123, 2), "123");

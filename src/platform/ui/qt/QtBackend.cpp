@@ -111,12 +111,27 @@ void QtBackend::wakeAt(std::optional<Millis>) {
     armWake();
 }
 
-// Wakes when the first timer or pause may run no later: each may run late by a twentieth of
-// its span, as the window system's own coarse timers do, so that timers and pauses that come
-// due close together share one wake-up.
+// A timer whose interval is a whole number of quarter seconds comes due on a beat of the clock
+// that its interval keeps (a whole second, a half or a quarter of one), moved there by at most a
+// twentieth of its interval, as the window system's own coarse timers are. One further from its
+// beat moves that much towards it, and so reaches it within a few intervals; once there, a
+// wake-up that comes a little late does not move it off. Timers of 500, 750 and 5000 ms then
+// come due together every second and a half and share their wake-ups.
+Millis QtBackend::timerDue(Millis due, Millis interval) const {
+    const Millis slack = interval / 20;
+    for (Millis beat : {1000, 500, 250}) {
+        if (interval % beat != 0) continue;
+        const Millis nearest = (due + beat / 2) / beat * beat;
+        return due + std::clamp(nearest - due, -slack, slack);
+    }
+    return due;
+}
+
+// Wakes when the first timer comes due, or when the innermost pause may end no later: a pause
+// may run late by a twentieth of its span, so that it ends with a timer due close after it.
 void QtBackend::armWake() {
     armPending_ = false;
-    std::optional<Millis> when = sink_ ? sink_->latestWake() : std::nullopt;
+    std::optional<Millis> when = sink_ ? sink_->nextDue() : std::nullopt;
     for (const Wait& w : waits_)
         if (!when || w.latest < *when) when = w.latest;
     if (!when || quitting_) {

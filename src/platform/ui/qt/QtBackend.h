@@ -28,6 +28,7 @@ public:
     void waitUntil(Millis until) override;
     void processEvents() override;
     void wakeAt(std::optional<Millis> when) override;
+    Millis timerDue(Millis due, Millis interval) const override;
     int messageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> inputBox(const InputBoxRequest& request) override;
     void beep(int frequency, int durationMs) override;

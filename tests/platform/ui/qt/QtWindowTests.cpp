@@ -1,6 +1,8 @@
 // The Qt windows rendered from the control model, and the Qt backend's time and boxes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -524,6 +526,27 @@ TEST_F(QtTime, PauseTakesRealTimeWhileTimersFire) {
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_GE(ticks, 2);
     EXPECT_LE(ticks, 3);
+}
+
+// On real time, timers of 500 and 750 ms started at any two moments, each waking a little late
+// every time, come due together every second and a half within a few seconds, so the program
+// wakes no more often than the window system's own coarse timers would; timers of other spans
+// come due exactly when they are asked to.
+TEST_F(QtTime, TimersOfRoundSpansSettleOntoSharedWakeUps) {
+    EXPECT_EQ(backend.timerDue(1234, 55), 1234);
+    EXPECT_EQ(backend.timerDue(1990, 500), 2000);
+    EXPECT_EQ(backend.timerDue(2030, 500), 2005) << "moved by no more than a twentieth of the span";
+
+    Millis half = 137, threeQuarters = 611;  // the next due of each
+    auto fire = [&](Millis& due, Millis span) { due = backend.timerDue(due + 1 + span, span); };
+    std::set<Millis> wakeUps;
+    for (Millis now = 0; now < 20000;) {
+        now = std::min(half, threeQuarters);
+        if (now >= 15000 && now < 18000) wakeUps.insert(now);
+        if (half == now) fire(half, 500);
+        if (threeQuarters == now) fire(threeQuarters, 750);
+    }
+    EXPECT_EQ(wakeUps.size(), 8u) << "four wake-ups every 1.5 s";
 }
 
 TEST_F(QtTime, MessageBoxAnswersWithItsButtonsWhileTimersFireBehindIt) {
