@@ -181,6 +181,14 @@ TEST_F(Desktop, TheAuthorNavigatorsButtonsMoveThroughTheProfiles) {
     QTest::mouseClick(navigator->findChild<QPushButton*>("previous"), Qt::LeftButton);
     settle();
     EXPECT_EQ(row->text(), "19");
+
+    // What the program changes on the navigator once its window is drawn shows on it too.
+    auto& data = h.program().control<ui::Data>("frmConfiguration", "dataAuthors");
+    data.setCaption("Profiles");
+    data.setEnabled(false);
+    settle();
+    EXPECT_EQ(caption->text(), "Profiles");
+    EXPECT_FALSE(navigator->isEnabled());
 }
 
 }  // namespace

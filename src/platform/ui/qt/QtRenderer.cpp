@@ -40,8 +40,8 @@ QAction* QtRenderer::menuAction(const Menu& m) const {
 }
 
 void QtRenderer::controlChanged(Control& c, Prop p) {
-    // Timers and data controls have no widget; the polling switches its timer many times a second.
-    if (c.kind() == Kind::Timer || c.kind() == Kind::Data) return;
+    // Timers have no widget, and the polling switches its timer many times a second.
+    if (c.kind() == Kind::Timer) return;
     if (FormView* v = view(c.form())) v->controlChanged(c, p);
 }
 
