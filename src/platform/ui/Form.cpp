@@ -23,8 +23,10 @@ Form::~Form() {
 std::size_t Form::NameHash::operator()(std::string_view name) const {
     std::size_t h = 14695981039346656037ull;
     for (char ch : name) {
-        // ASCII letters fold here; names equal without regard to case hash alike either way.
+        // Only ASCII counts, its letters folded: names that compare equal without regard to
+        // case (NameEquals folds letters beyond ASCII too) then always hash alike.
         const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) continue;
         h = (h ^ static_cast<std::size_t>(c >= 'A' && c <= 'Z' ? c + 0x20 : c)) * 1099511628211ull;
     }
     return h;

@@ -36,6 +36,16 @@ private:
     std::vector<std::string>& log_;
 };
 
+// Controls are found by name without regard to case, letters beyond ASCII included.
+TEST_F(HeadlessTest, ControlsAreFoundByNameWithoutRegardToCase) {
+    auto& f = app.addForm<LifeForm>(log);
+    auto& accented = f.add<Label>("lblÄrzteÜbersicht", {120, 900, 2000, 300});
+    EXPECT_EQ(f.control("LBLSTATUS"), &f.lblStatus);
+    EXPECT_EQ(f.control("lblärzteübersicht"), &accented);
+    EXPECT_EQ(f.control("LBLÄRZTEÜBERSICHT"), &accented);
+    EXPECT_EQ(f.control("lblArzteUbersicht"), nullptr);
+}
+
 TEST_F(HeadlessTest, FirstTouchLoadsTheFormOnceAndHidden) {
     auto& f = app.addForm<LifeForm>(log);
     EXPECT_FALSE(f.loaded());
