@@ -33,6 +33,9 @@ inline constexpr const char* DssConversionErrorFiles = "\\DssConversionErrorFile
 inline constexpr const char* ZeroLengthErrorFiles = "\\ZeroLengthErrorFiles";
 // FTP staging folder n (1 to 5).
 std::string FtpSlotFolder(int n);
+// What a staging folder may hold that is no dictation: a copy's or a delivery's temporary, or the
+// write test's file. Such a file never goes up to a server; one a crash left is deleted.
+bool IsStagingLeftover(const std::string& name);
 }  // namespace folders
 
 // What ProgramStatus can read, and the colour of the shape behind it.

@@ -276,10 +276,6 @@ void ImportOlympusPathDictations(frame::Program& program) {
     Staying staying;
     importFolderDictations(program, OlympusFolders, staying);
 }
-void ImportRcaFolderDictations(frame::Program& program) {
-    Staying staying;
-    importFolderDictations(program, RcaFolders, staying);
-}
 
 void PollImportPaths(frame::Program& program) { pollFolders(program, OlympusFolders); }
 void PollRcaRecorder(frame::Program& program) { pollFolders(program, RcaFolders); }

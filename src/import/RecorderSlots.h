@@ -17,7 +17,7 @@ void ImportRoamlineDictations(frame::Program& program);
 // that file stays where it is. A missing pending-processing folder is made again first.
 std::string TakeFreePendingName(frame::Program& program, const std::string& recorderFileName);
 
-// Slot 2: the import folders A to E, each handed to ImportOlympusPathDictations, then the
+// Slot 2: the import folders A to E, the DSS and WMA dictations of each imported in turn, then the
 // disconnect step while an Olympus recorder's DSS_FLDA folder is there, and the two passes.
 void PollImportPaths(frame::Program& program);
 // The DSS and WMA dictations of the import folder CurrentImportPath.
@@ -34,9 +34,8 @@ void ImportSanyoBufferDictations(frame::Program& program, const std::string& lef
 void PollPhilipsRecorder(frame::Program& program);
 void ImportPhilipsDictation(frame::Program& program);
 
-// Slot 5: the folders A to D of an RCA recorder on the drive of import folder A.
+// Slot 5: the folders A to D of an RCA recorder on the drive of import folder A, the VOC, WMA and
+// WAV recordings of each imported in turn.
 void PollRcaRecorder(frame::Program& program);
-// The VOC, WMA and WAV recordings of the RCA folder CurrentImportPath.
-void ImportRcaFolderDictations(frame::Program& program);
 
 }  // namespace vb::import

@@ -90,28 +90,22 @@ void SweepFailedPendingDictations(frame::Program& program) {
 
 void RemoveCrashLeftovers(frame::Program& program) {
     fs::FileSystem& files = program.files;
-    std::vector<std::string> folderList = {folders::PendingProcessingFolder, folders::PendingTransportFolder,
-                                           folders::PendingFtpTransportFolder, folders::SanyoBufferFolder};
-    for (int n = 1; n <= 5; ++n) folderList.push_back(folders::FtpSlotFolder(n));
+    struct Swept {
+        std::string folder;
+        bool staging = false;  // an FTP staging folder: its leftovers would otherwise go up to a server
+    };
+    std::vector<Swept> folderList = {{folders::PendingProcessingFolder}, {folders::PendingTransportFolder},
+                                     {folders::PendingFtpTransportFolder}, {folders::SanyoBufferFolder}};
+    for (int n = 1; n <= 5; ++n) folderList.push_back({folders::FtpSlotFolder(n), true});
     const std::string backupPath = program.state.BackupPath;
     if (!backupPath.empty())
         for (const char* sub : {"", folders::OriginalFiles, folders::DssConversionErrorFiles, folders::ZeroLengthErrorFiles})
-            folderList.push_back(backupPath + sub);
-    for (const std::string& folder : folderList) {
+            folderList.push_back({backupPath + sub});
+    for (const auto& [folder, staging] : folderList) {
         const auto names = files.listFiles(folder, "*", fs::Attr::Hidden | fs::Attr::System);
         if (!names) continue;
         for (const std::string& name : *names)
-            if (fs::isTemporaryName(name, fs::kCopySuffix)) files.deleteFile(inFolder(folder, name));
-    }
-
-    // The FTP staging folders hold dictations only: a delivery's temporary or a write test's
-    // file left there by a crash would otherwise go up to a server.
-    for (int n = 1; n <= 5; ++n) {
-        const std::string folder = folders::FtpSlotFolder(n);
-        const auto names = files.listFiles(folder, "*", fs::Attr::Hidden | fs::Attr::System);
-        if (!names) continue;
-        for (const std::string& name : *names)
-            if (fs::isTemporaryName(name, fs::kDeliverySuffix) || text::IEquals(name, folders::PathTestName))
+            if (staging ? folders::IsStagingLeftover(name) : fs::isTemporaryName(name, fs::kCopySuffix))
                 files.deleteFile(inFolder(folder, name));
     }
 

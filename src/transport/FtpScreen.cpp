@@ -29,10 +29,7 @@ std::string ByteCountText(double bytes, double fileSize) {
     return SignedNumberText(bytes) + " bytes " + SignedNumberText(std::floor(percentage)) + "%";
 }
 
-bool IsStagedDictation(const std::string& name) {
-    if (text::LCase(name) == text::LCase(texts::PathTestName)) return false;
-    return !fs::isTemporaryName(name, fs::kDeliverySuffix) && !fs::isTemporaryName(name, fs::kCopySuffix);
-}
+bool IsStagedDictation(const std::string& name) { return !frame::folders::IsStagingLeftover(name); }
 
 namespace {
 

@@ -22,10 +22,9 @@ public:
     virtual Value boundValue() const = 0;
     virtual bool editedSinceFill() const = 0;
     virtual void clearEdited() = 0;
-    // Whether a change rule has left another value in the control than its last fill put in.
-    virtual bool rewrittenSinceFill() const { return false; }
-    // A change rule rewrote what the fill put in: the control's value is an edit of the row.
-    virtual void markRewritten() {}
+    // The whole row is filled: a value a change rule left in the control in place of what the
+    // fill put in is an edit of the row; otherwise the control holds no edit.
+    virtual void settleFill() { clearEdited(); }
 };
 
 }  // namespace vb::db

@@ -315,10 +315,7 @@ void DataControl::fillBindings() {
     // row, is the row's value and is stored as an edit (Binding.h). The program-wide settings row,
     // held by several windows' controls at once, is kept from lost updates by writing only the
     // fields changed through a control, never by dropping what its rules wrote.
-    for (auto* b : bindings_) {
-        if (b->rewrittenSinceFill()) b->markRewritten();
-        else b->clearEdited();
-    }
+    for (auto* b : bindings_) b->settleFill();
 }
 
 void DataControl::forgetJournal() { journal_.clear(); }

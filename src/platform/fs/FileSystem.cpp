@@ -175,22 +175,25 @@ std::string FileSystem::listingKey(const std::filesystem::path& host, std::strin
     return key;
 }
 
+// A folder listed again and again is found through its kept resolution, which the kernel's
+// reports keep current, rather than name by name; written as the program writes its folders, it
+// is not even parsed again.
+const ResolvedPath* FileSystem::keptListingFolder(std::string_view folder) {
+    if (resolutionScopes_ > 0) return nullptr;
+    drives_.refreshMounts();
+    if (const ResolvedPath* kept = keptFolderAsWritten(std::string(folder))) return kept;
+    auto parsed = parseLogicalPath(folder);
+    if (!parsed || parsed->isRoot() || !keptFolder(*parsed)) return nullptr;
+    return keptFolderAsWritten(parsed->text());
+}
+
 std::optional<std::uint64_t> FileSystem::listingVersion(std::string_view folder, std::string_view pattern,
                                                         unsigned include) {
-    // A folder asked after again and again is found through its kept resolution, which the
-    // kernel's reports keep current, rather than name by name; written as the program writes
-    // its folders, it is not even parsed again.
-    std::optional<ResolvedPath> r;
-    const ResolvedPath* kept = nullptr;
-    if (resolutionScopes_ == 0) {
-        drives_.refreshMounts();
-        kept = keptFolderAsWritten(std::string(folder));
-        if (!kept)
-            if (auto parsed = parseLogicalPath(folder); parsed && !parsed->isRoot()) r = keptFolder(*parsed);
-    }
-    if (!kept && !r) r = resolve(folder);
-    if (!kept && !r) return std::nullopt;
-    const std::filesystem::path& host = kept ? kept->host : r->host;
+    std::optional<ResolvedPath> resolved;
+    const ResolvedPath* r = keptListingFolder(folder);
+    if (!r && (resolved = resolve(folder))) r = &*resolved;
+    if (!r) return std::nullopt;
+    const std::filesystem::path& host = r->host;
     const auto generation = folderindex::generation(host);
     if (!generation) return std::nullopt;
     auto it = listed_.find(listingKey(host, pattern, include));
@@ -212,7 +215,9 @@ unsigned char linkedKind(const ResolvedPath& folder, const std::string& name) {
 
 std::optional<std::vector<std::string>> FileSystem::list(std::string_view folder, bool folders,
                                                          std::string_view pattern, unsigned include) {
-    auto r = resolve(folder);
+    std::optional<ResolvedPath> resolved;
+    const ResolvedPath* r = keptListingFolder(folder);
+    if (!r && (resolved = resolve(folder))) r = &*resolved;
     if (!r) return std::nullopt;
     const unsigned hiddenMarks = Attr::Hidden | Attr::System;
     const bool hideMarked = (include & hiddenMarks) != hiddenMarks;

@@ -201,6 +201,9 @@ private:
     bool stillHolds(const KeptFolder& k) const;
     // The kept folder whose logical text is `text`, while it holds; nullptr otherwise.
     const ResolvedPath* keptFolderAsWritten(const std::string& text);
+    // The kept resolution of a folder to list, made now if need be; nullptr where it has none (a
+    // missing folder, one reached through a link, a root, or inside a resolution scope).
+    const ResolvedPath* keptListingFolder(std::string_view folder);
     std::unordered_map<std::string, KeptFolder> keptFolders_;  // logical text as written
     // File listings made from a kernel-reported folder index: the index's generation then.
     std::unordered_map<std::string, std::uint64_t> listed_;

@@ -32,15 +32,9 @@ bool globMatch(const Chars& p, const Chars& s, Fold fold) {
     return pi == p.size();
 }
 
-bool ascii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Matching without regard to case; "?" stands for one character, whatever its width in bytes.
 bool globMatch(std::string_view pattern, std::string_view name) {
-    if (ascii(pattern) && ascii(name))
+    if (text::utf8::isAscii(pattern) && text::utf8::isAscii(name))
         return globMatch(pattern, name, [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
     return globMatch(text::utf8::decode(pattern), text::utf8::decode(name), text::utf8::lower);
 }

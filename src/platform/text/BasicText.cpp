@@ -73,16 +73,10 @@ long InStrRev(std::string_view s, std::string_view needle) {
 }
 
 namespace {
-bool ascii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 template <class Change>
 std::string recased(std::string_view s, char (*byte)(char), Change change) {
     std::string r;
-    if (ascii(s)) {
+    if (utf8::isAscii(s)) {
         r.assign(s);
         for (char& c : r) c = byte(c);
         return r;

@@ -103,6 +103,12 @@ bool toCp1252(char32_t c, char& out) {
     return false;
 }
 
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 char32_t take(std::string_view s, std::size_t& at) {
     char32_t cp;
     const std::size_t n = wellFormed(s, at, cp);

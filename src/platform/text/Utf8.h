@@ -19,6 +19,8 @@ bool startsChar(std::string_view s, std::size_t at);
 std::size_t offsetOf(std::string_view s, std::size_t n);
 
 std::size_t length(std::string_view s);
+// Whether every byte is ASCII: each character is then one byte and its own code point.
+bool isAscii(std::string_view s);
 // At most n characters.
 std::string cut(std::string_view s, std::size_t n);
 

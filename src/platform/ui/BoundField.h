@@ -16,7 +16,14 @@ public:
     void setDataField(std::string field) { dataField_ = std::move(field); }
     bool editedSinceFill() const override { return edited_; }
     void clearEdited() override { edited_ = false; }
-    bool rewrittenSinceFill() const override {
+    void settleFill() override { edited_ = rewrittenSinceFill(); }
+
+protected:
+    void markEdited() {
+        if (!filling_) edited_ = true;
+    }
+    // Whether a change rule has left another value in the control than its last fill put in.
+    bool rewrittenSinceFill() const {
         const db::Value now = boundValue();
         if (now == filled_) return false;
         // A typing filter that cut a stored text short would lose letters the row holds (a name
@@ -25,17 +32,11 @@ public:
         const auto* stored = std::get_if<std::string>(&filled_);
         return !(shown && stored && shown->size() < stored->size() && stored->starts_with(*shown));
     }
-    void markRewritten() override { edited_ = true; }
-
-protected:
-    void markEdited() {
-        if (!filling_) edited_ = true;
-    }
     // What the fill puts into the control, in the form boundValue() gives it back.
     void noteFilled(db::Value shown) { filled_ = std::move(shown); }
     // Held while the data control fills the control: the fill is no edit. Whether what the change
     // handlers write into the control meanwhile is one, the data control decides once the whole
-    // row is filled (rewrittenSinceFill, markRewritten).
+    // row is filled (settleFill).
     class Filling {
     public:
         explicit Filling(BoundField& f) : f_(f), was_(f.filling_) { f_.filling_ = true; }

@@ -105,8 +105,7 @@ public:
     db::Value boundValue() const override { return value_; }
     bool editedSinceFill() const override { return edited_; }
     void clearEdited() override { edited_ = false; }
-    bool rewrittenSinceFill() const override { return value_ != filled_; }
-    void markRewritten() override { edited_ = true; }
+    void settleFill() override { edited_ = value_ != filled_; }
 
     void set(db::Value v) {
         value_ = std::move(v);
