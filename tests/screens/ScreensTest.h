@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "assembly/Assemble.h"
+#include "platform/ui/qt/QtRun.h"
 #include "support/ProgramHarness.h"
 
 namespace vb::test {
@@ -19,7 +20,7 @@ inline QApplication& qtApp() {
         static int argc = 1;
         static char name[] = "voxbridge-screens";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        return ui::qt::makeQtApplication(argc, argv).release();
     }();
     return *app;
 }

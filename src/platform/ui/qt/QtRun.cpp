@@ -1,18 +1,22 @@
 #include "platform/ui/qt/QtRun.h"
 
-#include <QApplication>
-
-#include <memory>
-
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtRenderer.h"
 
 namespace vb::ui::qt {
 
+std::unique_ptr<QApplication> makeQtApplication(int& argc, char** argv) {
+    const bool chosen = !qEnvironmentVariableIsEmpty("QT_NO_GLIB");
+    if (!chosen) qputenv("QT_NO_GLIB", "1");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    if (!chosen) qunsetenv("QT_NO_GLIB");
+    return app;
+}
+
 int runWithQt(int argc, char** argv, const std::function<std::string(const std::string&)>& pictures,
               const std::function<void(Application&)>& setUp) {
-    QApplication qtApp(argc, argv);
+    auto qtApp = makeQtApplication(argc, argv);
     // Boxes and menus in the windows' own font.
     QApplication::setFont(toQFont(Font{}));
     QtBackend backend;
@@ -26,7 +30,7 @@ int runWithQt(int argc, char** argv, const std::function<std::string(const std::
 
 void showStartUpFailure(int argc, char** argv, const std::string& title, const std::string& text) {
     std::unique_ptr<QApplication> qtApp;
-    if (!QApplication::instance()) qtApp = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) qtApp = makeQtApplication(argc, argv);
     QApplication::setFont(toQFont(Font{}));
     QtBackend backend;
     MessageBoxRequest request;

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -48,7 +49,7 @@ QApplication& qtApp() {
         static int argc = 1;
         static char name[] = "test_platform_ui_qt";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        return makeQtApplication(argc, argv).release();
     }();
     return *app;
 }
@@ -526,6 +527,15 @@ TEST_F(QtTime, PauseTakesRealTimeWhileTimersFire) {
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_GE(ticks, 2);
     EXPECT_LE(ticks, 3);
+}
+
+// The program waits on Qt's own loop, not GLib's, and the choice does not reach the programs it
+// starts later, which keep their own default.
+TEST_F(QtTime, TheLoopIsQtsOwnAndProgramsStartedLaterKeepTheirDefault) {
+    ASSERT_NE(QAbstractEventDispatcher::instance(), nullptr);
+    const std::string loop = QAbstractEventDispatcher::instance()->metaObject()->className();
+    EXPECT_EQ(loop.find("Glib"), std::string::npos) << loop;
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty("QT_NO_GLIB"));
 }
 
 // On real time, timers of 500 and 750 ms started at any two moments, each waking a little late
