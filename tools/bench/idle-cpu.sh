@@ -9,9 +9,11 @@
 # --xvfb, with no window manager unless --wm starts openbox on it) and beside it, on the same
 # display, BUILD_DIR/tools/bench/bench_qt_idle_floor: a bare Qt program with one minimised
 # window whose timers wake it at the program's idle intervals (500, 750 and 5000 ms) and do
-# nothing. After the warm-up both are measured side by side over R spans of S seconds each, so
-# that a load from elsewhere on the machine falls on both alike; each span gives CPU seconds per
-# hour for each and their ratio, and the verdict is the median ratio against the target of 1.5.
+# nothing. After the warm-up each round measures the program for S seconds while the floor is
+# stopped, then the floor for S seconds while the program is stopped, so that a load from
+# elsewhere on the machine falls on both alike and neither warms the caches for the other; each
+# round gives CPU seconds per hour for each and their ratio, and the verdict is the median ratio
+# against the target of 1.5.
 # --queued N first puts N dictations in the transport queue, addressed to a folder that is not
 # there, so they wait there all along as they do while their destination is offline.
 #
@@ -30,7 +32,8 @@ shift
 queued=0
 seconds=60
 rounds=3
-warmup=20
+# Past the first 30 s, when the threads Qt starts for the program at start-up have ended.
+warmup=40
 xvfb=
 wm=
 while [ $# -gt 0 ]; do
@@ -133,19 +136,36 @@ kill -0 "$pid" 2>/dev/null || { echo "the program ended during the warm-up" >&2;
 kill -0 "$fpid" 2>/dev/null || { echo "the Qt floor ended during the warm-up" >&2; cat "$home/floor.log" >&2; exit 2; }
 
 runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f\n", n}'; }
-wakeups() { awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}' /proc/"$1"/task/*/status; }
+# The main thread's, where the timers run: a thread that ends would take its count out of a sum.
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$1"/task/"$1"/status; }
 
-echo "idle program $where, $queued queued, $rounds spans of ${seconds} s after ${warmup} s, side by side with the Qt floor:"
+# The two take turns: one runs while the other is stopped. Run at the same moments, the one that
+# woke second would find the Qt libraries they share already in the processor's caches, and a
+# wake-up of a sleeping program costs mostly its cache misses; taking turns, each pays its own.
+# A resumed process first settles (the timers it missed fire once) before it is measured.
+settle=2
+measure_alone() {  # PID OTHER -> "CPU-ns wake-ups seconds"
+  kill -STOP "$2"
+  kill -CONT "$1"
+  sleep "$settle"
+  local r0 c0 w0 r1 c1 w1
+  r0=$(runtime "$1"); c0=$(wakeups "$1"); w0=$(date +%s.%N)
+  sleep "$seconds"
+  r1=$(runtime "$1"); c1=$(wakeups "$1"); w1=$(date +%s.%N)
+  kill -CONT "$2"
+  echo "$((r1 - r0)) $((c1 - c0)) $(awk -v a="$w0" -v b="$w1" 'BEGIN {print b - a}')"
+}
+
+echo "idle program $where, $queued queued, $rounds rounds of ${seconds} s each for the program and for the Qt floor, taking turns, after ${warmup} s:"
 ratios=()
 for round in $(seq 1 "$rounds"); do
-  p0=$(runtime "$pid"); f0=$(runtime "$fpid"); c0=$(wakeups "$pid"); d0=$(wakeups "$fpid"); w0=$(date +%s.%N)
-  sleep "$seconds"
+  read -r p c ps < <(measure_alone "$pid" "$fpid")
+  read -r f d fs < <(measure_alone "$fpid" "$pid")
   kill -0 "$pid" 2>/dev/null || { echo "the program ended while measured" >&2; cat "$home/program.log" >&2; exit 2; }
-  p1=$(runtime "$pid"); f1=$(runtime "$fpid"); c1=$(wakeups "$pid"); d1=$(wakeups "$fpid"); w1=$(date +%s.%N)
-  read -r prog_h floor_h ratio pw fw < <(awk -v p="$((p1 - p0))" -v f="$((f1 - f0))" -v c="$((c1 - c0))" \
-    -v d="$((d1 - d0))" -v a="$w0" -v b="$w1" \
-    'BEGIN {s = b - a; printf "%.2f %.2f %.2f %.1f %.1f\n", p / 1e9 * 3600 / s, f / 1e9 * 3600 / s, (f > 0 ? p / f : 0), c / s, d / s}')
-  echo "  span $round: program ${prog_h} s of CPU per hour ($pw wake-ups a second), Qt floor ${floor_h} s ($fw a second): ${ratio} times the floor"
+  read -r prog_h floor_h ratio pw fw < <(awk -v p="$p" -v f="$f" -v c="$c" -v d="$d" -v ps="$ps" -v fs="$fs" \
+    'BEGIN {ph = p / 1e9 * 3600 / ps; fh = f / 1e9 * 3600 / fs;
+            printf "%.2f %.2f %.2f %.1f %.1f\n", ph, fh, (fh > 0 ? ph / fh : 0), c / ps, d / fs}')
+  echo "  round $round: program ${prog_h} s of CPU per hour ($pw wake-ups a second), Qt floor ${floor_h} s ($fw a second): ${ratio} times the floor"
   ratios+=("$ratio")
 done
 median=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}')
