@@ -1,5 +1,7 @@
 #include "platform/ui/qt/QtRun.h"
 
+#include <QApplication>
+
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtRenderer.h"

@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include <QApplication>
-
 #include "platform/ui/Application.h"
+
+class QApplication;
 
 namespace vb::ui::qt {
 
 // The application object, on Qt's own event loop rather than GLib's: the program's windows and
-// boxes are all Qt's own, so nothing needs GLib's loop, and an idle wake-up costs about a third
-// less without its dispatch. A user's own QT_NO_GLIB is kept; the one set here is gone again once
+// boxes are all Qt's own, so nothing needs GLib's loop, and an idle wake-up costs less without
+// its dispatch. A user's own QT_NO_GLIB is kept; the one set here is gone again once
 // the loop is made, so programs started later (the word processor) keep their own default.
 // `argc` must outlive the application.
 std::unique_ptr<QApplication> makeQtApplication(int& argc, char** argv);
