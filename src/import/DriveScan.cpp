@@ -88,8 +88,7 @@ void DetectRecorderDrive(frame::Program& program) {
         s.RecorderDrive = std::string(1, letter);
         s.RecorderBrand.clear();
         // A letter with no drive behind it holds no recorder: its marker files are not asked for.
-        const auto drive = files.drives().drive(letter);
-        found = drive && drive->present ? probeLetter(files, letter) : nullptr;
+        found = files.drives().presentRoot(letter) ? probeLetter(files, letter) : nullptr;
         s.FolderFound = found != nullptr;
     }
     if (!found) return;

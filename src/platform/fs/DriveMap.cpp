@@ -351,14 +351,19 @@ std::optional<Drive> DriveMap::drive(char letter) const {
     return discoveredDrive(static_cast<char>('a' + slot));
 }
 
-bool DriveMap::presentAt(char letter, const std::filesystem::path& root) const {
+const std::filesystem::path* DriveMap::presentRoot(char letter) const {
     const int slot = slotOf(letter);
-    if (slot < 0) return false;
-    if (const auto& mapped = explicit_[static_cast<size_t>(slot)]) return mapped->present && mapped->root == root;
+    if (slot < 0) return nullptr;
+    if (const auto& mapped = explicit_[static_cast<size_t>(slot)]) return mapped->present ? &mapped->root : nullptr;
     const char discovered = static_cast<char>('a' + slot);
     for (const auto& [point, l] : letterOf_)
-        if (l == discovered) return point == root && mounted_.count(point) > 0;
-    return false;
+        if (l == discovered) return mounted_.count(point) > 0 ? &point : nullptr;
+    return nullptr;
+}
+
+bool DriveMap::presentAt(char letter, const std::filesystem::path& root) const {
+    const std::filesystem::path* present = presentRoot(letter);
+    return present && *present == root;
 }
 
 std::optional<std::filesystem::path> DriveMap::shareRoot(std::string_view server, std::string_view share) const {

@@ -81,7 +81,10 @@ public:
 
     // The mapping of a letter (either case), explicit or discovered, present or not.
     std::optional<Drive> drive(char letter) const;
-    // Whether drive `letter` is present with its root at `root`; asks without copying the drive.
+    // The root of drive `letter` (either case) when it is present, else null; asks without
+    // copying the drive.
+    const std::filesystem::path* presentRoot(char letter) const;
+    // Whether drive `letter` is present with its root at `root`.
     bool presentAt(char letter, const std::filesystem::path& root) const;
     std::optional<std::filesystem::path> shareRoot(std::string_view server, std::string_view share) const;
 

@@ -26,8 +26,17 @@ bool FileSystem::fail(std::string text) {
     return false;
 }
 
+// Such a path cannot resolve, and fails before it is parsed: the recorder's folders are asked
+// for several times a second while no recorder is plugged in.
+bool FileSystem::onUnpluggedDrive(std::string_view path) {
+    if (path.size() < 2 || path[1] != ':' || drives_.presentRoot(path[0])) return false;
+    error_.assign(path).append(": the drive or share is not ready");  // in the text's own room
+    return true;
+}
+
 std::optional<ResolvedPath> FileSystem::resolve(std::string_view path) {
     drives_.refreshMounts();
+    if (onUnpluggedDrive(path)) return std::nullopt;
     auto parsed = parseLogicalPath(path);
     if (!parsed) {
         fail("\"" + std::string(path) + "\" is not a valid path");
@@ -181,6 +190,7 @@ std::string FileSystem::listingKey(const std::filesystem::path& host, std::strin
 const ResolvedPath* FileSystem::keptListingFolder(std::string_view folder) {
     if (resolutionScopes_ > 0) return nullptr;
     drives_.refreshMounts();
+    if (onUnpluggedDrive(folder)) return nullptr;
     if (const ResolvedPath* kept = keptFolderAsWritten(std::string(folder))) return kept;
     auto parsed = parseLogicalPath(folder);
     if (!parsed || parsed->isRoot() || !keptFolder(*parsed)) return nullptr;
@@ -339,9 +349,9 @@ std::optional<std::uint64_t> FileSystem::freeSpace(std::string_view path) {
 
 bool FileSystem::drivePresent(char letter) {
     drives_.refreshMounts();
-    auto d = drives_.drive(letter);
-    if (!d || !d->present) return fail(std::string(1, letter) + ": no drive answers to this letter");
-    auto st = statOf(d->root);
+    const std::filesystem::path* root = drives_.presentRoot(letter);
+    if (!root) return fail(std::string(1, letter) + ": no drive answers to this letter");
+    auto st = statOf(*root);
     if (!st || !S_ISDIR(st->st_mode)) return fail(std::string(1, letter) + ": the drive's folder is missing");
     return true;
 }

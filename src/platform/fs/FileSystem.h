@@ -170,6 +170,8 @@ private:
     static std::string listingKey(const std::filesystem::path& host, std::string_view pattern, unsigned include);
     bool existsAs(std::string_view path, bool file, bool folder, const char* missing);
     bool fail(std::string text);
+    // True, with the error, for a path on a drive letter with nothing plugged in behind it.
+    bool onUnpluggedDrive(std::string_view path);
     void notify(FileEvent::Kind kind, const LogicalPath& path);
     std::optional<std::uint64_t> takeCopyFault(const LogicalPath& target);
     std::optional<std::vector<std::string>> list(std::string_view folder, bool folders, std::string_view pattern,

@@ -17,8 +17,7 @@ namespace {
 std::optional<std::filesystem::path> hostRootOf(const DriveMap& map, const LogicalPath& p) {
     std::optional<std::filesystem::path> root;
     if (p.kind == LogicalPath::Kind::Drive) {
-        auto d = map.drive(p.letter);
-        if (d && d->present) root = d->root;
+        if (const std::filesystem::path* present = map.presentRoot(p.letter)) root = *present;
     } else {
         root = map.shareRoot(p.server, p.share);
     }

@@ -26,9 +26,9 @@ std::optional<std::vector<std::string>> FsFileSource::listFiles(const std::strin
                                                                 const std::string& pattern,
                                                                 FileListFilter filter) {
     const unsigned include = includedMarks(filter);
+    if (pattern.find(';') == std::string::npos) return files_.listFiles(folder, pattern.empty() ? "*.*" : pattern, include);
     // Several patterns may be joined by ";" ("*.dss;*.wav").
-    const std::vector<std::string> patterns = text::Split(pattern.empty() ? "*.*" : pattern, ';');
-    if (patterns.size() == 1) return files_.listFiles(folder, patterns.front(), include);
+    const std::vector<std::string> patterns = text::Split(pattern, ';');
     std::vector<std::string> all;
     std::unordered_set<std::string> seen;
     bool listed = false;

@@ -87,6 +87,9 @@ void FormView::wireWindow() {
                                                         : WindowState::Normal;
         self->form_.userSetWindowState(state);
     };
+    window_->onExposed = [self] {
+        if (self) self->mirrorHeldColours();
+    };
     // Activation comes from the window system, after the show that caused it: the model's
     // Activate runs once its own work has returned.
     window_->onActivated = [self] {

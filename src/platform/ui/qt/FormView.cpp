@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/qt/QtConvert.h"
@@ -25,6 +26,7 @@ FormView::~FormView() {
     window_->onCloseBox = nullptr;
     window_->onStateChanged = nullptr;
     window_->onActivated = nullptr;
+    window_->onExposed = nullptr;
     window_->hide();
     window_->deleteLater();
 }
@@ -99,6 +101,12 @@ void FormView::controlChanged(Control& c, Prop p) {
         case Prop::TabIndex: applyTabOrder(); return;
         default: break;
     }
+    // Colours are only painted: while the window cannot be seen they wait for the expose that
+    // shows it again, so a light blinking in an iconified window costs no widget work.
+    if ((p == Prop::FillColor || p == Prop::BorderColor) && window_->unexposed()) {
+        if (std::find(heldColours_.begin(), heldColours_.end(), &c) == heldColours_.end()) heldColours_.push_back(&c);
+        return;
+    }
     const QRect was = placeOf(*w);
     mirrorProp(c, *w, p, pictures_);
     dropBeneathShapes(*w, was);
@@ -107,6 +115,10 @@ void FormView::controlChanged(Control& c, Prop p) {
         for (const auto& child : form_.controls())
             if (QWidget* cw = widgetFor(*child); cw && child->container() == &c)
                 mirrorProp(*child, *cw, Prop::BackColor, pictures_);
+}
+
+void FormView::mirrorHeldColours() {
+    for (Control* c : std::exchange(heldColours_, {})) controlChanged(*c, Prop::FillColor);
 }
 
 QRect FormView::placeOf(const QWidget& w) const { return {w.mapTo(window_, QPoint(0, 0)), w.size()}; }

@@ -36,6 +36,7 @@ private:
     void build();
     QWidget* parentFor(const Control& c) const;
     void rebuild(Control& c);
+    void mirrorHeldColours();
     QRect placeOf(const QWidget& w) const;
     void dropBeneathShapes(QWidget& changed, const QRect& was);
     void dropBeneathShapes();
@@ -65,6 +66,8 @@ private:
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<const Menu*, QAction*> actions_;
     std::vector<QPointer<ShapeWidget>> shapes_;
+    // Controls whose colours changed while the window could not be seen.
+    std::vector<Control*> heldColours_;
     // Set while the model handles a mouse press or release, before the widget under the mouse
     // has seen it: a focus the handler moves is given to Qt once that widget is done.
     bool inMouseHandler_ = false;

@@ -140,13 +140,16 @@ bool FormWindow::event(QEvent* e) {
         exposeWatched_ = windowHandle();
         QWindow* watched = windowHandle();
         hookEvents(watched, [this, watched](QEvent* event) {
-            if (event->type() == QEvent::Expose && updatesEnabled() != watched->isExposed())
-                setUpdatesEnabled(watched->isExposed());
+            if (event->type() != QEvent::Expose) return false;
+            if (updatesEnabled() != watched->isExposed()) setUpdatesEnabled(watched->isExposed());
+            if (watched->isExposed() && onExposed) onExposed();
             return false;
         });
     }
     return QWidget::event(e);
 }
+
+bool FormWindow::unexposed() const { return exposeWatched_ && !exposeWatched_->isExposed(); }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

@@ -53,6 +53,11 @@ public:
     std::function<void(Qt::WindowStates)> onStateChanged;
     // The window became the active one.
     std::function<void()> onActivated;
+    // The window system exposed the window, whole or in part (each time it does).
+    std::function<void()> onExposed;
+    // The window system keeps the window from sight: iconified, unmapped or hidden. A window
+    // never shown yet counts as seen, so what is written into it before then is not held back.
+    bool unexposed() const;
     // Set while the model's own state is written into the window, so it is not reported back.
     bool mirroring = false;
 

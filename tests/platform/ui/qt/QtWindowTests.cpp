@@ -256,6 +256,30 @@ TEST_F(RenderedForm, ABlinkingLightRepaintsAloneAndShowsWhatChangesBeneathIt) {
     EXPECT_EQ(shown(middle), QColor(0, 255, 0));
 }
 
+// A light blinking while its window cannot be seen is drawn no more until the window is shown
+// again; it then shows the colour it has by then, on the window and in its kept picture.
+TEST_F(RenderedForm, ALightChangedWhileItsWindowIsUnseenShowsItsLastColourWhenShownAgain) {
+    form.show();
+    QCoreApplication::processEvents();
+    QWidget* window = renderer.window(form);
+    QWidget* shape = renderer.widget(form.shpMark);
+    const QPoint middle = shape->mapTo(window, shape->rect().center());
+    auto shown = [&] { return QColor(window->screen()->grabWindow(window->winId()).toImage().pixel(middle)); };
+    ASSERT_EQ(shown(), toQColor(kShapeFill));
+
+    form.hide();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->windowHandle()->isExposed());
+    for (Color lit : {rgb(0, 255, 0), rgb(192, 192, 192), rgb(0, 0, 255)}) form.shpMark.setFillColor(lit);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QColor(0, 0, 255));
+
+    form.shpMark.setFillColor(rgb(0, 255, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QColor(0, 255, 0)) << "a window seen again draws each change at once";
+}
+
 TEST_F(RenderedForm, AMenuBarGoesAboveTheDesignAreaWithoutCoveringItsBottom) {
     form.add<Menu>("mnuClose", "Close");
     form.show();
