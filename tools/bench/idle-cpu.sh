@@ -10,10 +10,11 @@
 # display, BUILD_DIR/tools/bench/bench_qt_idle_floor: a bare Qt program with one minimised
 # window whose timers wake it at the program's idle intervals (500, 750 and 5000 ms) and do
 # nothing. After the warm-up each round measures the program for S seconds while the floor is
-# stopped, then the floor for S seconds while the program is stopped, so that a load from
-# elsewhere on the machine falls on both alike and neither warms the caches for the other; each
-# round gives CPU seconds per hour for each and their ratio, and the verdict is the median ratio
-# against the target of 1.5.
+# stopped, then the floor for S seconds while the program is stopped, so that neither warms the
+# caches for the other. The rounds are short and many, so that the load from elsewhere on the
+# machine, which changes over minutes, falls on both alike; the verdict is the ratio of the
+# program's CPU time over all its turns to the floor's over all of its, against the target of
+# 1.5, and the spread of the ratio in blocks of ten rounds shows how steady it was.
 # --queued N first puts N dictations in the transport queue, addressed to a folder that is not
 # there, so they wait there all along as they do while their destination is offline.
 #
@@ -30,8 +31,8 @@ usage() {
 build=$1
 shift
 queued=0
-seconds=60
-rounds=3
+seconds=3
+rounds=40
 # Past the first 30 s, when the threads Qt starts for the program at start-up have ended.
 warmup=40
 xvfb=
@@ -156,21 +157,31 @@ measure_alone() {  # PID OTHER -> "CPU-ns wake-ups seconds"
   echo "$((r1 - r0)) $((c1 - c0)) $(awk -v a="$w0" -v b="$w1" 'BEGIN {print b - a}')"
 }
 
-echo "idle program $where, $queued queued, $rounds rounds of ${seconds} s each for the program and for the Qt floor, taking turns, after ${warmup} s:"
-ratios=()
+echo "idle program $where, $queued queued: $rounds rounds of ${seconds} s each for the program and for the Qt floor, taking turns, after ${warmup} s"
+total_p=0 total_f=0 total_c=0 total_d=0 total_ps=0 total_fs=0
+block_p=0 block_f=0
+blocks=()
 for round in $(seq 1 "$rounds"); do
   read -r p c ps < <(measure_alone "$pid" "$fpid")
   read -r f d fs < <(measure_alone "$fpid" "$pid")
   kill -0 "$pid" 2>/dev/null || { echo "the program ended while measured" >&2; cat "$home/program.log" >&2; exit 2; }
-  read -r prog_h floor_h ratio pw fw < <(awk -v p="$p" -v f="$f" -v c="$c" -v d="$d" -v ps="$ps" -v fs="$fs" \
-    'BEGIN {ph = p / 1e9 * 3600 / ps; fh = f / 1e9 * 3600 / fs;
-            printf "%.2f %.2f %.2f %.1f %.1f\n", ph, fh, (fh > 0 ? ph / fh : 0), c / ps, d / fs}')
-  echo "  round $round: program ${prog_h} s of CPU per hour ($pw wake-ups a second), Qt floor ${floor_h} s ($fw a second): ${ratio} times the floor"
-  ratios+=("$ratio")
+  total_p=$((total_p + p)) total_f=$((total_f + f)) total_c=$((total_c + c)) total_d=$((total_d + d))
+  total_ps=$(awk -v a="$total_ps" -v b="$ps" 'BEGIN {print a + b}')
+  total_fs=$(awk -v a="$total_fs" -v b="$fs" 'BEGIN {print a + b}')
+  block_p=$((block_p + p)) block_f=$((block_f + f))
+  if [ $((round % 10)) -eq 0 ] || [ "$round" -eq "$rounds" ]; then
+    blocks+=("$(awk -v p="$block_p" -v f="$block_f" 'BEGIN {printf "%.2f", (f > 0 ? p / f : 0)}')")
+    block_p=0 block_f=0
+  fi
 done
-median=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}')
-echo "  median: ${median} times the Qt floor; target: at most ${target_ratio}"
-if awk -v v="$median" -v t="$target_ratio" 'BEGIN {exit !(v > t)}'; then
+read -r prog_h floor_h ratio pw fw < <(awk -v p="$total_p" -v f="$total_f" -v c="$total_c" -v d="$total_d" \
+  -v ps="$total_ps" -v fs="$total_fs" \
+  'BEGIN {ph = p / 1e9 * 3600 / ps; fh = f / 1e9 * 3600 / fs;
+          printf "%.2f %.2f %.2f %.1f %.1f\n", ph, fh, (fh > 0 ? ph / fh : 0), c / ps, d / fs}')
+echo "  program: ${prog_h} s of CPU per hour, $pw wake-ups a second"
+echo "  Qt floor: ${floor_h} s of CPU per hour, $fw wake-ups a second"
+echo "  ratio: ${ratio} times the Qt floor (in blocks of ten rounds: ${blocks[*]}); target: at most ${target_ratio}"
+if awk -v v="$ratio" -v t="$target_ratio" 'BEGIN {exit !(v > t)}'; then
   echo "  OVER the target"
   exit 1
 fi
