@@ -6,9 +6,10 @@
 #
 #   tools/bench/idle-functions.sh BUILD_DIR [OUT]
 #
-# Runs BUILD_DIR/src/app/voxbridge under callgrind on a fresh Xvfb server with openbox, in a
-# fresh home whose recorder letter is set and nothing plugged in, records 30 s of its idle after
-# a 45 s start-up and maps the addresses it ran to symbols with nm. Needs valgrind, Xvfb,
+# Runs BUILD_DIR/src/app/voxbridge under callgrind on a fresh Xvfb server, in a fresh home whose
+# recorder letter is set and nothing plugged in, and records 30 s of its idle after a 45 s
+# start-up twice: without a window manager, then with openbox. Maps the addresses it ran to
+# symbols with nm; those of the iconified window come first. Needs valgrind, Xvfb,
 # openbox, sqlite3 and python3. A list that has grown stale costs only speed: a symbol that is
 # gone is passed over, and a function that is new on the idle path lies where the link puts it.
 set -euo pipefail
@@ -36,28 +37,37 @@ sleep 1
 export DISPLAY=$display HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-openbox >/dev/null 2>&1 & pids+=($!)
 
 # A first start makes the installation; the recorder letter then points at a drive not there.
 db=$HOME/.local/share/voxbridge/c/Norvane/Voxbridge/Norvane_Voxbridge.mdb
 "$program" >/dev/null 2>&1 & first=$!
 for _ in $(seq 300); do
-  sqlite3 "$db" "SELECT count(*) FROM GeneralSettings" >/dev/null 2>&1 && break
+  [ -f "$db" ] && sqlite3 "$db" "SELECT count(*) FROM GeneralSettings" >/dev/null 2>&1 && break
   sleep 0.1
 done
 sleep 1; kill $first; wait $first 2>/dev/null || true
 sqlite3 "$db" "UPDATE GeneralSettings SET RecorderPath = 'f'"
 
-valgrind --tool=callgrind --instr-atstart=no --dump-instr=yes \
-  --callgrind-out-file="$work/callgrind.out" "$program" >"$work/valgrind.log" 2>&1 & vg=$!
-pids+=($vg)
-sleep 45
-callgrind_control -i on $vg >/dev/null 2>&1
-sleep 30
-callgrind_control -d $vg >/dev/null 2>&1
-sleep 2
+# 30 s of idle after a 45 s start-up, into $work/callgrind.NAME*.
+record() {
+  valgrind --tool=callgrind --instr-atstart=no --dump-instr=yes \
+    --callgrind-out-file="$work/callgrind.$1" "$program" >"$work/valgrind.$1.log" 2>&1 & local vg=$!
+  pids+=($vg)
+  sleep 45
+  callgrind_control -i on $vg >/dev/null 2>&1
+  sleep 30
+  callgrind_control -d $vg >/dev/null 2>&1
+  sleep 2
+  kill $vg; wait $vg 2>/dev/null || true
+}
+# Without a window manager the window stays on screen and its running light blinks; under one
+# it starts iconified.
+record bare
+openbox >/dev/null 2>&1 & pids+=($!)
+sleep 1
+record wm
 
-python3 - "$program" "$work"/callgrind.out* >"$out" <<'EOF'
+python3 - "$program" "$work"/callgrind.wm* "$work"/callgrind.bare* >"$out" <<'EOF'
 import bisect, re, subprocess, sys
 program, files = sys.argv[1], sys.argv[2:]
 symbols = []
