@@ -67,7 +67,7 @@ openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
 record wm
 
-python3 - "$program" "$work"/callgrind.wm* "$work"/callgrind.bare* >"$out" <<'EOF'
+python3 - "$program" "$work"/callgrind.wm* "$work"/callgrind.bare* >"$work/functions.txt" <<'EOF'
 import bisect, re, subprocess, sys
 program, files = sys.argv[1], sys.argv[2:]
 symbols = []
@@ -105,4 +105,6 @@ if not seen:
     sys.exit("callgrind recorded none of the program's own functions")
 print("\n".join(seen))
 EOF
+# Only a whole list replaces the one there.
+mv "$work/functions.txt" "$out"
 echo "$(wc -l <"$out") functions written to $out"
