@@ -117,6 +117,7 @@ void FormView::controlChanged(Control& c, Prop p) {
                 mirrorProp(*child, *cw, Prop::BackColor, pictures_);
 }
 
+// Either colour, mirrored, applies both.
 void FormView::mirrorHeldColours() {
     for (Control* c : std::exchange(heldColours_, {})) controlChanged(*c, Prop::FillColor);
 }
