@@ -11,9 +11,21 @@ behaves, each read when it matters:
   frozen  present: the server answers nothing, greets no new connection, until it is removed;
           it writes frozen.now once it stands still
   slow    a number N: from then on uploads are taken at N bytes a second (0: at full speed)
+  dropreply  a command name (RNTO, STOR, DELE): the next such command is carried out, then the
+          control connection is dropped instead of its answer
 
-With --nosize the server knows neither SIZE nor MLST; with --norename it refuses every rename. The server ends when its standard input
-closes (the harness that started it went away) or on SIGTERM.
+Forms of servers met in offices:
+  --nosize        neither SIZE nor MLST
+  --norename      every RNFR and RNTO refused (550), as on upload-only accounts
+  --noclobber     RNTO onto a name that exists refused (550)
+  --hidedot       LIST and NLST of a folder leave out names beginning with "." unless given -a;
+                  a name listed by itself is shown
+  --listing unix7 LIST lines without the group column
+  --listing dos   LIST lines in the DOS form "12-16-26  09:00AM  1234 name"
+  --namelimit N   a name of more than N bytes refused (553) in STOR, RNFR and RNTO
+
+The server ends when its standard input closes (the harness that started it went away) or on
+SIGTERM.
 """
 import argparse
 import os
@@ -24,7 +36,8 @@ import threading
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP
 from pyftpdlib.servers import FTPServer
 
 
@@ -52,6 +65,10 @@ def main():
     ap.add_argument("--readonly", action="store_true")
     ap.add_argument("--nosize", action="store_true")
     ap.add_argument("--norename", action="store_true")
+    ap.add_argument("--noclobber", action="store_true")
+    ap.add_argument("--hidedot", action="store_true")
+    ap.add_argument("--listing", choices=("unix", "unix7", "dos"), default="unix")
+    ap.add_argument("--namelimit", type=int, default=0)
     args = ap.parse_args()
 
     log = open(args.log, "a", buffering=1, encoding="utf-8", errors="replace")
@@ -59,6 +76,43 @@ def main():
     short_file = os.path.join(args.state, "short")
     frozen_file = os.path.join(args.state, "frozen")
     slow_file = os.path.join(args.state, "slow")
+    dropreply_file = os.path.join(args.state, "dropreply")
+
+    def vanish(channel):
+        # Gone without a reply, as a server that crashed or lost its link.
+        try:
+            channel.socket.close()
+        except OSError:
+            pass
+        channel.close()
+
+    class OfficeFS(AbstractedFS):
+        def listdir(self, path):
+            names = AbstractedFS.listdir(self, path)
+            if args.hidedot and not self.cmd_channel.show_dot:
+                names = [n for n in names if not n.startswith(".")]
+            return names
+
+        def format_list(self, basedir, listing, ignore_err=True):
+            if args.listing == "unix":
+                yield from AbstractedFS.format_list(self, basedir, listing, ignore_err)
+                return
+            for name in listing:
+                try:
+                    st = self.lstat(os.path.join(basedir, name))
+                except OSError:
+                    continue
+                is_dir = (st.st_mode & 0o170000) == 0o040000
+                when = time.localtime(st.st_mtime)
+                if args.listing == "dos":
+                    size = "<DIR>" if is_dir else str(st.st_size)
+                    line = "%s  %s %20s %s\r\n" % (
+                        time.strftime("%m-%d-%y", when), time.strftime("%I:%M%p", when), size, name)
+                else:
+                    line = "%s 1 owner %8d %s %s\r\n" % (
+                        "drwxr-xr-x" if is_dir else "-rw-r--r--", st.st_size,
+                        time.strftime("%b %d %H:%M", when), name)
+                yield line.encode("utf8", self.cmd_channel.unicode_errors)
 
     class ControlledDTP(DTPHandler):
         def __init__(self, sock, cmd_channel):
@@ -108,24 +162,25 @@ def main():
             if limit is not None and self.tot_bytes_received >= limit:
                 self.cmd_channel.drop_limit = None
                 channel = self.cmd_channel
-                # Gone without a reply, as a server that crashed or lost its link.
-                try:
-                    channel.socket.close()
-                except OSError:
-                    pass
                 try:
                     self.socket.close()
                 except OSError:
                     pass
-                channel.close()
+                vanish(channel)
                 self.close()
 
         handle_read_event = handle_read  # the loop calls this name
 
+    def name_too_long(path):
+        return args.namelimit and len(os.path.basename(path).encode("utf8", "surrogateescape")) > args.namelimit
+
     class LoggingHandler(FTPHandler):
         dtp_handler = ControlledDTP
+        abstracted_fs = OfficeFS
         drop_limit = None
         short_limit = None
+        show_dot = False
+        drop_reply = False
 
         def pre_process_command(self, line, cmd, arg):
             shown = "****" if cmd.upper() == "PASS" else line.strip()
@@ -133,12 +188,53 @@ def main():
                 shown = "PASS ****"
             log.write(shown.replace("\r", "\\r").replace("\n", "\\n") + "\n")
             log.flush()
+            self.show_dot = False
+            if cmd.upper() in ("LIST", "NLST"):
+                # Options as ls takes them ("-a", "-la") come before the path.
+                words = arg.split(" ", 1) if arg else []
+                if words and words[0].startswith("-"):
+                    self.show_dot = "a" in words[0].lower()
+                    arg = words[1] if len(words) > 1 else ""
+            try:
+                with open(dropreply_file) as f:
+                    if f.read().strip().upper() == cmd.upper():
+                        os.remove(dropreply_file)
+                        self.drop_reply = True
+            except OSError:
+                pass
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
+        def respond(self, resp, *rest, **options):
+            if self.drop_reply and not resp.startswith("1"):
+                self.drop_reply = False
+                vanish(self)
+                return
+            FTPHandler.respond(self, resp, *rest, **options)
+
         def ftp_STOR(self, file, mode="w"):
+            if name_too_long(file):
+                self.respond("553 File name too long.")
+                return
             self.drop_limit = read_number(drop_file, True)
             self.short_limit = read_number(short_file, True)
             return FTPHandler.ftp_STOR(self, file, mode)
+
+        def ftp_RNFR(self, path):
+            if name_too_long(path):
+                self.respond("553 File name too long.")
+                return
+            return FTPHandler.ftp_RNFR(self, path)
+
+        def ftp_RNTO(self, path):
+            if name_too_long(path):
+                self._rnfr = None
+                self.respond("553 File name too long.")
+                return
+            if args.noclobber and self._rnfr and self.fs.lexists(path):
+                self._rnfr = None
+                self.respond("550 File exists.")
+                return
+            return FTPHandler.ftp_RNTO(self, path)
 
         def on_file_received(self, file):
             # Answered as complete, but only the first bytes are kept.

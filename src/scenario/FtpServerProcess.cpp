@@ -60,6 +60,10 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
     if (settings_.readOnly) args.push_back("--readonly");
     if (settings_.noSize) args.push_back("--nosize");
     if (settings_.noRename) args.push_back("--norename");
+    if (settings_.noClobber) args.push_back("--noclobber");
+    if (settings_.hideDot) args.push_back("--hidedot");
+    args.insert(args.end(), {"--listing", settings_.listing});
+    if (settings_.nameLimit > 0) args.insert(args.end(), {"--namelimit", std::to_string(settings_.nameLimit)});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -116,19 +120,21 @@ void FtpServerProcess::stop() {
 }
 
 // The server reads its control files when it needs them; each is written whole, then renamed.
-void FtpServerProcess::writeControl(const char* name, std::uint64_t value) {
+void FtpServerProcess::writeControl(const char* name, const std::string& value) {
     const auto tmp = settings_.state / (std::string(name) + ".tmp");
     std::ofstream(tmp, std::ios::trunc) << value << "\n";
     std::filesystem::rename(tmp, settings_.state / name);
 }
 
-void FtpServerProcess::dropNextUploadAfter(std::uint64_t bytes) { writeControl("drop", bytes); }
+void FtpServerProcess::dropNextUploadAfter(std::uint64_t bytes) { writeControl("drop", std::to_string(bytes)); }
 
-void FtpServerProcess::shortenNextUploadTo(std::uint64_t bytes) { writeControl("short", bytes); }
+void FtpServerProcess::shortenNextUploadTo(std::uint64_t bytes) { writeControl("short", std::to_string(bytes)); }
+
+void FtpServerProcess::dropReplyTo(const std::string& command) { writeControl("dropreply", command); }
 
 // Both wait (real time, bounded) until the server has seen the change.
 void FtpServerProcess::freeze() {
-    writeControl("frozen", 1);
+    writeControl("frozen", "1");
     waitFor([&] { return std::filesystem::exists(settings_.state / "frozen.now"); });
 }
 
@@ -144,7 +150,9 @@ void FtpServerProcess::waitFor(const std::function<bool()>& seen) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
-void FtpServerProcess::slowUploadsTo(std::uint64_t bytesPerSecond) { writeControl("slow", bytesPerSecond); }
+void FtpServerProcess::slowUploadsTo(std::uint64_t bytesPerSecond) {
+    writeControl("slow", std::to_string(bytesPerSecond));
+}
 
 std::vector<std::string> FtpServerProcess::newCommands() {
     std::ifstream in(settings_.state / "commands.log", std::ios::binary);

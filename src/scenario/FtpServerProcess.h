@@ -21,6 +21,10 @@ struct FtpServerSettings {
     bool readOnly = false;        // every upload refused
     bool noSize = false;          // answers neither SIZE nor MLST
     bool noRename = false;        // refuses every rename
+    bool noClobber = false;       // refuses a rename onto a name that exists
+    bool hideDot = false;         // folder listings leave out dot names unless asked with -a
+    std::string listing = "unix"; // the LIST form: "unix", "unix7" (no group column) or "dos"
+    int nameLimit = 0;            // names of more bytes refused (553); 0: no limit
 };
 
 class FtpServerProcess {
@@ -47,6 +51,9 @@ public:
     void thaw();
     // From now on uploads are taken at that many bytes a second (0: at full speed).
     void slowUploadsTo(std::uint64_t bytesPerSecond);
+    // The next `command` ("RNTO", "STOR", "DELE") is carried out, and the control connection
+    // dropped in place of its answer.
+    void dropReplyTo(const std::string& command);
     // The commands received since the last call, one a line ("STOR a.wav", "PASS ****").
     std::vector<std::string> newCommands();
     // Every command received so far.
@@ -56,7 +63,7 @@ public:
     static std::filesystem::path script();
 
 private:
-    void writeControl(const char* name, std::uint64_t value);
+    void writeControl(const char* name, const std::string& value);
     void waitFor(const std::function<bool()>& seen) const;
 
     FtpServerSettings settings_;

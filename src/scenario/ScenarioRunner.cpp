@@ -341,16 +341,20 @@ private:
     void startFtpServer(const Step& s) {
         need(s, 4);
         const std::string& host = s[1];
-        bool readOnly = false, noSize = false;
-        for (size_t i = 4; i < s.size(); ++i) {
-            if (s[i] == "readonly") readOnly = true;
-            else if (s[i] == "nosize") noSize = true;
-            else throw ScenarioError(s.line, "unexpected word " + s[i]);
-        }
         auto key = text::LCase(host);
         if (ftpServers_.count(key)) throw ScenarioError(s.line, "ftpserver " + host + " runs already");
         std::string folder = "ftp-" + std::to_string(ftpServers_.size() + 1);
-        FtpServerSettings settings{s[2], s[3], work_ / folder / "root", work_ / folder / "state", readOnly, noSize};
+        FtpServerSettings settings{s[2], s[3], work_ / folder / "root", work_ / folder / "state"};
+        for (size_t i = 4; i < s.size(); ++i) {
+            if (s[i] == "readonly") settings.readOnly = true;
+            else if (s[i] == "nosize") settings.noSize = true;
+            else if (s[i] == "norename") settings.noRename = true;
+            else if (s[i] == "noclobber") settings.noClobber = true;
+            else if (s[i] == "hidedot") settings.hideDot = true;
+            else if (s[i] == "unix7" || s[i] == "dos") settings.listing = s[i];
+            else if (s[i] == "namelimit" && i + 1 < s.size()) settings.nameLimit = std::stoi(s[++i]);
+            else throw ScenarioError(s.line, "unexpected word " + s[i]);
+        }
         std::unique_ptr<FtpServerProcess> server;
         try {
             server = std::make_unique<FtpServerProcess>(settings);
@@ -559,6 +563,13 @@ private:
             drainFtpLogs();
             if (v == "ftpfreeze") ftpServer(s[1]).freeze();
             else ftpServer(s[1]).thaw();
+        } else if (v == "ftpdropreply") {
+            need(s, 3);
+            drainFtpLogs();
+            const std::string command = text::UCase(s[2]);
+            if (command != "RNTO" && command != "STOR" && command != "DELE")
+                throw ScenarioError(s.line, "expected: ftpdropreply HOST RNTO|STOR|DELE");
+            ftpServer(s[1]).dropReplyTo(command);
         } else if (v == "ftpslow") {
             need(s, 3);
             ftpServer(s[1]).slowUploadsTo(std::stoull(s[2]));

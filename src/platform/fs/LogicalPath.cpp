@@ -42,9 +42,9 @@ bool normaliseInto(const std::vector<std::string_view>& pieces, size_t from,
 
 bool fitsAsFileName(std::string_view name) { return name.size() <= kMaxNameBytes && isSafeName(name); }
 
-std::string temporaryName(std::string_view target, std::string_view suffix) {
+std::string temporaryName(std::string_view target, std::string_view suffix, std::size_t maxBytes) {
     std::string name = "." + std::string(target) + std::string(suffix);
-    if (name.size() <= kMaxNameBytes) return name;
+    if (name.size() <= maxBytes) return name;
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (unsigned char c : target) hash = (hash ^ c) * 1099511628211ull;
     static constexpr char digits[] = "0123456789abcdef";

@@ -51,7 +51,8 @@ bool fitsAsFileName(std::string_view name);
 // + suffix, or, where that would not fit, a short name made from the target's hash, so a
 // valid target never fails for its temporary's sake. The same target always gets the same
 // name, so a retry replaces what an interrupted attempt left.
-std::string temporaryName(std::string_view target, std::string_view suffix);
+// A folder that takes shorter names passes its own limit: 0 gives the short name always.
+std::string temporaryName(std::string_view target, std::string_view suffix, std::size_t maxBytes = kMaxNameBytes);
 // True for a name that temporaryName gives with this suffix.
 bool isTemporaryName(std::string_view name, std::string_view suffix);
 

@@ -188,18 +188,6 @@ std::optional<std::int64_t> digitsAt(const std::string& s, size_t from) {
     return std::stoll(s.substr(from, end - from));
 }
 
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
 // The lines of a listing, without their line ends.
 std::vector<std::string> listingLines(const std::string& listing) {
     std::vector<std::string> out;
@@ -214,16 +202,98 @@ std::vector<std::string> listingLines(const std::string& listing) {
     return out;
 }
 
-// The size of `name` in a folder listing: the Unix form ("-rw-r--r-- 1 o g SIZE Mon dd hh:mm
-// NAME") or the DOS form ("12-16-26 06:00AM SIZE NAME").
+// The words of a listing line with where each begins.
+struct Word {
+    std::string text;
+    size_t at;
+};
+
+std::vector<Word> words(const std::string& line) {
+    std::vector<Word> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back({line.substr(start, i - start), start});
+    }
+    return out;
+}
+
+bool allDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+bool isMonth(const std::string& s) {
+    static const char* months[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (s.size() != 3) return false;
+    std::string lower;
+    for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::any_of(std::begin(months), std::end(months), [&](const char* m) { return lower == m; });
+}
+
+// "09:00", "9:00", or a year.
+bool isClockOrYear(const std::string& s) {
+    if (allDigits(s)) return s.size() == 4;
+    auto colon = s.find(':');
+    return colon != std::string::npos && colon >= 1 && colon <= 2 && s.size() == colon + 3 &&
+           allDigits(s.substr(0, colon)) && allDigits(s.substr(colon + 1));
+}
+
+// The rest of the line after word `w` and the one blank that ends it: a name, blanks and all.
+std::string nameAfter(const std::string& line, const Word& w) {
+    size_t from = w.at + w.text.size() + 1;
+    return from < line.size() ? line.substr(from) : std::string();
+}
+
+struct ListedFile {
+    std::string name;
+    std::int64_t size = 0;
+};
+
+// A plain file of a LIST line, in the forms servers send:
+//   Unix, 7 to 9 words: "-rw-r--r-- 1 owner group 1234 Dec 16 09:00 name" (links, owner or
+//   group may be missing; a year in place of the clock);
+//   DOS: "12-16-26  09:00AM  1234 name" ("<DIR>" in place of the size for a folder).
+// Folders, links and lines of any other form give nothing.
+std::optional<ListedFile> listedFile(const std::string& line) {
+    const auto w = words(line);
+    if (w.size() < 4) return std::nullopt;
+    const std::string& first = w[0].text;
+    if (first.size() >= 10 && std::string("-dlbcps").find(first[0]) != std::string::npos) {
+        if (first[0] != '-') return std::nullopt;
+        // The size stands just before the month; between one and three words precede it.
+        for (size_t m = 2; m <= 5 && m + 2 < w.size(); ++m) {
+            if (!isMonth(w[m].text) || !allDigits(w[m + 1].text) || w[m + 1].text.size() > 2 ||
+                !isClockOrYear(w[m + 2].text) || !allDigits(w[m - 1].text))
+                continue;
+            auto size = digitsAt(w[m - 1].text, 0);
+            std::string name = nameAfter(line, w[m + 2]);
+            if (!size || name.empty()) return std::nullopt;
+            return ListedFile{name, *size};
+        }
+        return std::nullopt;
+    }
+    const bool dosDate = first.size() >= 8 && first[2] == '-' && first[5] == '-' && allDigits(first.substr(0, 2));
+    if (dosDate && w[1].text.find(':') != std::string::npos) {
+        if (!allDigits(w[2].text)) return std::nullopt;  // "<DIR>"
+        auto size = digitsAt(w[2].text, 0);
+        std::string name = nameAfter(line, w[2]);
+        if (!size || name.empty()) return std::nullopt;
+        return ListedFile{name, *size};
+    }
+    return std::nullopt;
+}
+
+// The size of the plain file `name` in a listing (of its folder, or of the name itself: a
+// server may then show the name with its path).
 std::optional<std::int64_t> sizeInListing(const std::string& listing, const std::string& name) {
     for (const std::string& line : listingLines(listing)) {
-        if (line.size() <= name.size() || line.compare(line.size() - name.size(), name.size(), name) != 0 ||
-            line[line.size() - name.size() - 1] != ' ')
-            continue;
-        auto f = fields(line.substr(0, line.size() - name.size() - 1));
-        if (f.size() >= 8 && f[0].front() == '-') return digitsAt(f[4], 0);
-        if (f.size() == 3) return digitsAt(f[2], 0);
+        auto f = listedFile(line);
+        if (!f) continue;
+        std::string listed = f->name;
+        if (auto slash = listed.find_last_of('/'); slash != std::string::npos) listed.erase(0, slash + 1);
+        if (listed == name) return f->size;
     }
     return std::nullopt;
 }
@@ -269,6 +339,8 @@ struct CurlEngine::State {
     std::string folderPrefix;  // what names are prefixed with in commands: "/in/", "in/" or ""
     std::string entryPath;     // the login folder, "/" or "/home/x"; empty when the server kept it
     bool leftoversPending = false;
+    std::set<std::string> leftoversSeen;  // temporaries the sweep of the server folder found
+    bool renameRefused = false;            // the server refuses renames: files go under their own names
     std::vector<std::string> replies;
     std::string body;
     bool uploading = false;
@@ -393,6 +465,8 @@ struct CurlEngine::State {
         folderPrefix.clear();
         entryPath.clear();
         leftoversPending = false;
+        leftoversSeen.clear();
+        renameRefused = false;
     }
 
     static curl_socket_t openSocket(void* p, curlsocktype, curl_sockaddr* a) {
@@ -500,6 +574,7 @@ struct CurlEngine::State {
         curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
         curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, method);
         curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
         if (!upload) curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
         replies.clear();
         body.clear();
@@ -519,6 +594,16 @@ struct CurlEngine::State {
 
     std::string commandPath(const std::string& name) const { return folderPrefix + name; }
 
+    // The code of the last complete reply of the request, 0 when none came.
+    int lastReplyCode() const {
+        for (auto r = replies.rbegin(); r != replies.rend(); ++r)
+            if (r->size() >= 4 && (*r)[3] == ' ' && allDigits(r->substr(0, 3))) return std::stoi(r->substr(0, 3));
+        return 0;
+    }
+    bool replied(const char* code) const {
+        return std::any_of(replies.begin(), replies.end(), [&](const std::string& r) { return r.rfind(code, 0) == 0; });
+    }
+
     void removeQuietly(const Job& job, const std::vector<std::string>& names, const Mode& md) {
         if (names.empty() || cancelled(job)) return;
         std::vector<std::string> list;
@@ -526,14 +611,28 @@ struct CurlEngine::State {
         commands(job, list, md);
     }
 
-    // The server's size of a file of the server folder: SIZE, else MLST, else the listing.
+    // A listing of the server folder by `command` ("LIST -a", "NLST", "LIST name"); empty when
+    // the server refused it.
+    std::optional<std::string> listing(const Job& job, const std::string& command, const Mode& md) {
+        if (cancelled(job)) return std::nullopt;
+        request(folderUrl, false, false, CURLFTPMETHOD_SINGLECWD, false, md);
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, command.c_str());
+        if (runToEnd(job) != CURLE_OK) return std::nullopt;
+        return body;
+    }
+
+    // The server's size of a plain file of the server folder: SIZE, else MLST, else a listing.
+    // Many servers leave names beginning with "." out of a folder's listing, so the name is
+    // listed by itself first, then the folder with "-a", and plainly where "-a" is not known.
     std::optional<std::int64_t> serverSize(const Job& job, const std::string& name, const Mode& md) {
+        // A server that knows MLST and answers it 550 does not hold the file (a 550 to SIZE may
+        // only say that the connection is in text mode, as after a listing).
         if (commands(job, {"*SIZE " + commandPath(name)}, md) == CURLE_OK)
             for (const auto& r : replies)
                 if (r.rfind("213 ", 0) == 0)
                     if (auto n = digitsAt(r, 4)) return n;
         if (cancelled(job)) return std::nullopt;
-        if (commands(job, {"*MLST " + commandPath(name)}, md) == CURLE_OK)
+        if (commands(job, {"*MLST " + commandPath(name)}, md) == CURLE_OK) {
             for (const auto& r : replies) {
                 std::string lower = r;
                 for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -541,10 +640,15 @@ struct CurlEngine::State {
                 if (at != std::string::npos && (at == 0 || lower[at - 1] == ' ' || lower[at - 1] == ';'))
                     if (auto n = digitsAt(r, at + 5)) return n;
             }
-        if (cancelled(job)) return std::nullopt;
-        request(folderUrl, false, false, CURLFTPMETHOD_SINGLECWD, false, md);
-        if (runToEnd(job) != CURLE_OK) return std::nullopt;
-        return sizeInListing(body, name);
+            if (lastReplyCode() == 550) return std::nullopt;
+        }
+        // A name that starts like an option is listed with its folder before it.
+        if (auto one = listing(job, "LIST " + (name.front() == '-' ? "./" + name : name), md))
+            if (auto n = sizeInListing(*one, name)) return n;
+        auto all = listing(job, "LIST -a", md);
+        if (!all || all->empty()) all = listing(job, "LIST", md);
+        if (all) return sizeInListing(*all, name);
+        return std::nullopt;
     }
 
     int doConnect(const Job& job, const std::string& h, const std::string& user, const std::string& password,
@@ -613,51 +717,128 @@ struct CurlEngine::State {
     }
 
     // Temporaries of ours that earlier failed uploads left in the server folder; looked for
-    // before the first upload into it, in the mode the uploads use.
+    // before the first upload into it, in the mode the uploads use, with "-a" first where the
+    // server hides names beginning with ".".
     void removeLeftovers(const Job& job, const Mode& md) {
         leftoversPending = false;
-        request(folderUrl, false, false, CURLFTPMETHOD_SINGLECWD, true, md);
-        if (runToEnd(job) != CURLE_OK) return;
-        std::vector<std::string> leftovers;
-        for (std::string name : listingLines(body)) {
+        leftoversSeen.clear();
+        auto names = listing(job, "NLST -a", md);
+        if (!names || names->empty()) names = listing(job, "NLST", md);
+        if (!names) return;
+        for (std::string name : listingLines(*names)) {
             if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-            if (fs::isTemporaryName(name, kTempSuffix)) leftovers.push_back(name);
+            if (fs::isTemporaryName(name, kTempSuffix)) leftoversSeen.insert(name);
         }
-        removeQuietly(job, leftovers, md);
+        removeQuietly(job, {leftoversSeen.begin(), leftoversSeen.end()}, md);
     }
 
-    int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name, const Mode& md) {
-        if (!easy) return NotConnected;
-        if (cancelled(job)) return TimedOut;
-        if (leftoversPending) removeLeftovers(job, md);
-        const std::string temp = uploadTempName(name);
-        request(folderUrl + percentEncode(temp), false, true, CURLFTPMETHOD_NOCWD, false, md);
+    // A file the server holds under its own name, of its whole length, with no temporary of
+    // ours beside it: an earlier upload whose answer never came.
+    bool deliveredBefore(const Job& job, const std::string& name, std::int64_t length, const Mode& md) {
+        const bool tempSeen = leftoversSeen.erase(uploadTempName(name)) + leftoversSeen.erase(shortTempName(name)) > 0;
+        if (tempSeen) return false;
+        auto size = serverSize(job, name, md);
+        return size && *size == length;
+    }
+
+    enum class Stored { Done, Refused, NameRefused, Lost, TimedOut };
+
+    // Sends the file under `target` in the server folder. A refusal after the server opened
+    // the target leaves nothing there of ours.
+    Stored store(const Job& job, FILE* file, std::int64_t length, const std::string& target, const Mode& md) {
+        std::rewind(file);
+        sent = 0;
+        request(folderUrl + percentEncode(target), false, true, CURLFTPMETHOD_NOCWD, false, md);
         curl_easy_setopt(easy, CURLOPT_READDATA, file);
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
         curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
         uploading = true;
         CURLcode rc = runToEnd(job);
         uploading = false;
-        if (cancelled(job)) return TimedOut;
-        if (rc != CURLE_OK) {
-            if (!refusedByServer(rc)) return rc == CURLE_OPERATION_TIMEDOUT ? TimedOut : ConnectionLost;
-            removeQuietly(job, {temp}, md);
-            return FileRefused;
+        if (cancelled(job)) return Stored::TimedOut;
+        if (rc == CURLE_OK) return Stored::Done;
+        if (!refusedByServer(rc)) return rc == CURLE_OPERATION_TIMEDOUT ? Stored::TimedOut : Stored::Lost;
+        const bool opened = replied("150") || replied("125");
+        if (opened) {
+            removeQuietly(job, {target}, md);
+            return Stored::Refused;
         }
-        // Delivered only when the server holds all of it.
-        auto size = serverSize(job, temp, md);
+        // 553: a name the server does not take; a 550 may say so by naming the file.
+        const int code = lastReplyCode();
+        if (code == 553 || (code == 550 && replies.back().find(target) != std::string::npos))
+            return Stored::NameRefused;
+        return Stored::Refused;
+    }
+
+    // Sends and proves: the server holds `target` at the file's whole length; else nothing.
+    int storeProven(const Job& job, FILE* file, std::int64_t length, const std::string& target, const Mode& md,
+                    bool* nameRefused = nullptr) {
+        switch (store(job, file, length, target, md)) {
+        case Stored::Done: break;
+        case Stored::NameRefused:
+            if (nameRefused) *nameRefused = true;
+            return FileRefused;
+        case Stored::Refused: return FileRefused;
+        case Stored::Lost: return ConnectionLost;
+        case Stored::TimedOut: return TimedOut;
+        }
+        auto size = serverSize(job, target, md);
         if (cancelled(job)) return TimedOut;
         if (!size || *size != length) {
-            removeQuietly(job, {temp}, md);
+            removeQuietly(job, {target}, md);
             return NotConfirmed;
         }
-        rc = commands(job, {"RNFR " + commandPath(temp), "RNTO " + commandPath(name)}, md);
-        if (cancelled(job)) return TimedOut;
-        if (rc != CURLE_OK) {
-            removeQuietly(job, {temp}, md);
-            return RenameRefused;
-        }
         return 0;
+    }
+
+    enum class Renamed { Done, Refused, RefusedForGood, Lost };
+
+    Renamed rename(const Job& job, const std::string& from, const std::string& to, const Mode& md, bool* fromTaken) {
+        CURLcode rc = commands(job, {"RNFR " + commandPath(from), "RNTO " + commandPath(to)}, md);
+        if (rc == CURLE_OK) return Renamed::Done;
+        if (rc != CURLE_QUOTE_ERROR || cancelled(job)) return Renamed::Lost;
+        *fromTaken = replied("350");
+        return lastReplyCode() >= 500 ? Renamed::RefusedForGood : Renamed::Refused;
+    }
+
+    int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name, const Mode& md) {
+        if (!easy) return NotConnected;
+        if (cancelled(job)) return TimedOut;
+        if (leftoversPending) removeLeftovers(job, md);
+        if (deliveredBefore(job, name, length, md)) {
+            sent = length;
+            return 0;
+        }
+        if (cancelled(job)) return TimedOut;
+        if (!renameRefused) {
+            // Under a temporary name of ours, renamed once the server holds all of it; a server
+            // that refuses the temporary's name gets the short form.
+            std::string temp = uploadTempName(name);
+            bool nameRefused = false;
+            int r = storeProven(job, file, length, temp, md, &nameRefused);
+            if (nameRefused && temp != shortTempName(name)) {
+                temp = shortTempName(name);
+                r = storeProven(job, file, length, temp, md);
+            }
+            if (r != 0) return r;
+            bool fromTaken = false;
+            Renamed how = rename(job, temp, name, md, &fromTaken);
+            // A server that does not rename onto a name that exists: that name goes first, as
+            // a store under it would replace it.
+            if (how != Renamed::Done && how != Renamed::Lost && fromTaken && serverSize(job, name, md)) {
+                removeQuietly(job, {name}, md);
+                how = rename(job, temp, name, md, &fromTaken);
+            }
+            if (cancelled(job)) return TimedOut;
+            if (how == Renamed::Done) return 0;
+            if (how == Renamed::Lost) return ConnectionLost;
+            removeQuietly(job, {temp}, md);
+            if (how == Renamed::Refused) return RenameRefused;
+            // Refused for good, as upload-only accounts do: for the rest of the connection files
+            // go under their own names, proved there.
+            renameRefused = true;
+        }
+        return storeProven(job, file, length, name, md);
     }
 };
 
@@ -872,5 +1053,7 @@ std::string CurlEngine::errorText(int code) {
 }
 
 std::string CurlEngine::uploadTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix); }
+
+std::string CurlEngine::shortTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix, 0); }
 
 }  // namespace vb::ftp

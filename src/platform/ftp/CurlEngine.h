@@ -5,10 +5,18 @@
 // libcurl through its options, never through a URL; path segments are percent-encoded.
 //
 // An upload goes to a temporary name of ours in the server folder; it counts as delivered
-// only when the server confirmed it and the server's size of it (SIZE, else MLST, else the
-// folder listing) equals the local length, and only then is it renamed to its own name. A
-// failed upload's temporary is removed where the connection allows, and the next change into
-// that folder removes any left by earlier failures.
+// only when the server confirmed it and the server's size of it (SIZE, else MLST, else a
+// listing, Unix or DOS, of the name itself or of the folder with its dot names) equals the
+// local length, and only then is it renamed to its own name. A failed upload's temporary is
+// removed where the connection allows, and the first upload after a change into a folder
+// removes any left by earlier failures.
+//
+// Servers as offices have them: one that refuses renames for good gets, for the rest of the
+// connection, each file under its own name, proved there (a failed proof deletes it); one
+// that does not rename onto a name that exists has that name deleted first; one that refuses
+// the temporary's name gets its short form. A file the server already holds under its own
+// name at its whole length, with no temporary of ours beside it, was delivered by an upload
+// whose answer was lost, and is not sent again.
 //
 // The calls never wait on the network: they hand the work to the thread and read where it
 // stands. The time-outs are measured on the caller's clock, at its calls: a log-in that has
@@ -73,6 +81,8 @@ public:
     static std::string errorText(int code);
     // The temporary name an upload of `name` goes to in the server folder.
     static std::string uploadTempName(const std::string& name);
+    // Its short form, for servers that refuse the temporary's name.
+    static std::string shortTempName(const std::string& name);
 
 private:
     struct State;

@@ -305,7 +305,7 @@ TEST(LoopbackServer, AnUploadTheServerRefusesEndsWithANegativeFinalCall) {
 
 // The server answers 226 in each case; the file counts only when the server holds all of it
 // and it carries its own name.
-TEST(LoopbackServer, AnUploadIsDeliveredOnlyWhenTheServersSizeMatchesAndTheRenameWent) {
+TEST(LoopbackServer, AnUploadIsDeliveredOnlyWhenTheServerHoldsAllOfItUnderItsName) {
     const struct {
         const char* what;
         bool noSize, noRename;
@@ -317,7 +317,7 @@ TEST(LoopbackServer, AnUploadIsDeliveredOnlyWhenTheServersSizeMatchesAndTheRenam
         {"a short store", false, false, 1000, false, "The server did not confirm the file."},
         {"a whole file on a server without SIZE or MLST, proved by the listing", true, false, -1, true, ""},
         {"a short store on a server without SIZE or MLST", true, false, 0, false, "The server did not confirm the file."},
-        {"a refused rename", false, true, -1, false, "The server refused to rename the file."},
+        {"a refused rename: stored again under its own name", false, true, -1, true, ""},
     };
     const std::string bytes = randomBytes(300000);
     for (const auto& c : cases) {
@@ -340,6 +340,56 @@ TEST(LoopbackServer, AnUploadIsDeliveredOnlyWhenTheServersSizeMatchesAndTheRenam
         EXPECT_FALSE(u.onServer(".a.wav.vbup")) << "the temporary is removed";
         auto log = u.server.allCommands();
         EXPECT_EQ(logHolds(log, "LIST"), c.noSize);
+    }
+}
+
+// Uploads the local file `name` over the open connection; the final call's result.
+int upload(StartedUpload& u, const std::string& name) {
+    u.e.fceSetInteger(0, OptionWaitForTransfer, 0);
+    if (u.e.fcePutFile(0, name) < 0) return -1000;
+    int peak = 0;
+    if (drive(u.e, peak) != 0) return -1001;
+    return u.e.fceSetInteger(0, OptionWaitForTransfer, 1);
+}
+
+// After the first refusal the connection stores straight under the final name; a store there
+// that the server does not hold whole is deleted again and the file stays undelivered.
+TEST(LoopbackServer, AServerThatRefusesRenamesGetsFilesUnderTheirOwnNamesProvedThere) {
+    FtpServerSettings settings;
+    settings.noRename = true;
+    const std::string bytes = randomBytes(200000);
+    StartedUpload u(settings, "a.wav", bytes);
+    test::writeFile(u.dir / "local" / "b.wav", bytes);
+    ASSERT_TRUE(u.connect());
+    EXPECT_EQ(upload(u, "a.wav"), 0);
+    EXPECT_EQ(test::readFile(u.dir / "root" / "a.wav"), bytes);
+    EXPECT_TRUE(logHolds(u.server.newCommands(), "RNFR"));
+
+    u.server.shortenNextUploadTo(1000);
+    EXPECT_EQ(CurlEngine::errorText(upload(u, "b.wav")), "The server did not confirm the file.");
+    EXPECT_FALSE(u.onServer("b.wav"));
+    EXPECT_EQ(upload(u, "b.wav"), 0);
+    EXPECT_EQ(test::readFile(u.dir / "root" / "b.wav"), bytes);
+    auto log = u.server.newCommands();
+    EXPECT_FALSE(logHolds(log, "RNFR")) << "the refusal is remembered";
+    EXPECT_FALSE(logHolds(log, "STOR .")) << ::testing::PrintToString(log);
+    EXPECT_FALSE(u.onServer(".a.wav.vbup") || u.onServer(".b.wav.vbup"));
+}
+
+// A file the server already holds under its own name at the whole length is an earlier
+// upload whose answer was lost, unless a temporary of ours lies beside it.
+TEST(LoopbackServer, AFileThereWholeIsNotSentAgainUnlessOurTemporaryLiesBesideIt) {
+    const std::string bytes = randomBytes(5000);
+    for (bool temporaryBeside : {false, true}) {
+        SCOPED_TRACE(temporaryBeside ? "with a temporary" : "alone");
+        StartedUpload u({}, "a.wav", bytes);
+        test::writeFile(u.dir / "root" / "a.wav", std::string(bytes.size(), 'x'));
+        if (temporaryBeside) test::writeFile(u.dir / "root" / ".a.wav.vbup", "part");
+        ASSERT_TRUE(u.connect());
+        EXPECT_EQ(upload(u, "a.wav"), 0);
+        EXPECT_EQ(logHolds(u.server.allCommands(), "STOR"), temporaryBeside) << ::testing::PrintToString(u.server.allCommands());
+        EXPECT_EQ(test::readFile(u.dir / "root" / "a.wav") == bytes, temporaryBeside);
+        EXPECT_FALSE(u.onServer(".a.wav.vbup"));
     }
 }
 
