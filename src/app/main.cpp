@@ -23,7 +23,6 @@
 #include "platform/db/Database.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/system/HugePages.h"
 #include "platform/system/SecretBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbDataSource.h"
@@ -158,7 +157,6 @@ int runDemoRoad() {
 int main(int argc, char** argv) {
     std::string commandLine = commandLineText(argc, argv);
     if (!haveDisplay()) return runDemoRoad();
-    sys::hugepages::prepareHeap();
     Services services;
     std::string cause;
     if (!openServices(services, cause)) {

@@ -1,20 +1,12 @@
 #include "platform/ui/qt/QtRun.h"
 
 #include <QApplication>
-#include <QTimer>
 
-#include "platform/system/HugePages.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtRenderer.h"
 
 namespace vb::ui::qt {
-
-namespace {
-// Well past the start-up: its windows are made and the settings read, so what an idle wake-up
-// reads is in place.
-constexpr int HeapSettledMs = 30000;
-}  // namespace
 
 std::unique_ptr<QApplication> makeQtApplication(int& argc, char** argv) {
     const bool chosen = !qEnvironmentVariableIsEmpty("QT_NO_GLIB");
@@ -35,7 +27,6 @@ int runWithQt(int argc, char** argv, const std::function<std::string(const std::
     renderer.pictureResolver = pictures;
     setUp(app);
     if (app.ended()) return 0;
-    QTimer::singleShot(HeapSettledMs, [] { sys::hugepages::backHeap(); });
     return backend.exec();
 }
 
