@@ -50,10 +50,7 @@ QWidget* FormView::parentFor(const Control& c) const {
 void FormView::build() {
     // Every widget first, then into its container: a control may name a container made after it.
     for (const auto& c : form_.controls())
-        if (QWidget* w = createControlWidget(*c, window_->client())) {
-            widgets_[c.get()] = w;
-            if (auto* shape = dynamic_cast<ShapeWidget*>(w)) shapes_.emplace_back(shape);
-        }
+        if (QWidget* w = createControlWidget(*c, window_->client())) widgets_[c.get()] = w;
     for (const auto& c : form_.controls()) {
         QWidget* w = widgetFor(*c);
         if (w && c->container()) w->setParent(parentFor(*c));
@@ -86,18 +83,11 @@ void FormView::controlChanged(Control& c, Prop p) {
         case Prop::Style:
             if (!widgetFits(c, w)) {
                 rebuild(c);
-                dropBeneathShapes();
                 return;
             }
             break;
-        case Prop::Container:
-            reparent(c);
-            dropBeneathShapes();
-            return;
-        case Prop::ZOrder:
-            restack(w->parentWidget());
-            dropBeneathShapes();
-            return;
+        case Prop::Container: reparent(c); return;
+        case Prop::ZOrder: restack(w->parentWidget()); return;
         case Prop::TabIndex: applyTabOrder(); return;
         default: break;
     }
@@ -107,9 +97,7 @@ void FormView::controlChanged(Control& c, Prop p) {
         if (std::find(heldColours_.begin(), heldColours_.end(), &c) == heldColours_.end()) heldColours_.push_back(&c);
         return;
     }
-    const QRect was = placeOf(*w);
     mirrorProp(c, *w, p, pictures_);
-    dropBeneathShapes(*w, was);
     // Whether a contained control fills its background depends on its container's colour.
     if (p == Prop::BackColor && c.holdsControls())
         for (const auto& child : form_.controls())
@@ -120,40 +108,6 @@ void FormView::controlChanged(Control& c, Prop p) {
 // Either colour, mirrored, applies both.
 void FormView::mirrorHeldColours() {
     for (Control* c : std::exchange(heldColours_, {})) controlChanged(*c, Prop::FillColor);
-}
-
-QRect FormView::placeOf(const QWidget& w) const { return {w.mapTo(window_, QPoint(0, 0)), w.size()}; }
-
-namespace {
-// Whether `w` is painted before `shape` where the two meet: it holds the shape, or it lies in a
-// sibling stacked below one of the shape's holders (or the shape itself).
-bool liesBeneath(const QWidget& w, const QWidget& shape) {
-    if (w.isAncestorOf(&shape)) return true;
-    for (const QWidget* a = &shape; !a->isWindow() && a->parentWidget(); a = a->parentWidget()) {
-        const QWidget* holder = a->parentWidget();
-        const QWidget* b = &w;
-        while (b && b->parentWidget() != holder) b = b->isWindow() ? nullptr : b->parentWidget();
-        if (b) return holder->children().indexOf(b) < holder->children().indexOf(a);
-    }
-    return false;
-}
-}  // namespace
-
-// A shape keeps a picture of what lies beneath it: a change of a control that lies or lay
-// under it, or of one that holds it, takes that picture again.
-void FormView::dropBeneathShapes(QWidget& changed, const QRect& was) {
-    if (shapes_.empty()) return;
-    const QRect now = placeOf(changed);
-    for (const QPointer<ShapeWidget>& shape : shapes_) {
-        if (!shape || shape == &changed) continue;
-        const QRect place = placeOf(*shape);
-        if ((place.intersects(now) || place.intersects(was)) && liesBeneath(changed, *shape)) shape->dropBeneath();
-    }
-}
-
-void FormView::dropBeneathShapes() {
-    for (const QPointer<ShapeWidget>& shape : shapes_)
-        if (shape) shape->dropBeneath();
 }
 
 void FormView::rebuild(Control& c) {
@@ -292,10 +246,7 @@ void FormView::updateMenuBar() {
     window_->setMenuBarShown(any);
 }
 
-void FormView::formChanged(FormChange what) {
-    mirrorWindow(what);
-    if (what == FormChange::Geometry || what == FormChange::BackColor) dropBeneathShapes();
-}
+void FormView::formChanged(FormChange what) { mirrorWindow(what); }
 
 void FormView::showWindow() {
     window_->mirroring = true;

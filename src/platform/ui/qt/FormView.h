@@ -37,9 +37,6 @@ private:
     QWidget* parentFor(const Control& c) const;
     void rebuild(Control& c);
     void mirrorHeldColours();
-    QRect placeOf(const QWidget& w) const;
-    void dropBeneathShapes(QWidget& changed, const QRect& was);
-    void dropBeneathShapes();
     void reparent(Control& c);
     void restack(QWidget* parent);
     void applyTabOrder();
@@ -65,7 +62,6 @@ private:
     FormWindow* window_;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<const Menu*, QAction*> actions_;
-    std::vector<QPointer<ShapeWidget>> shapes_;
     // Controls whose colours changed while the window could not be seen.
     std::vector<Control*> heldColours_;
     // Set while the model handles a mouse press or release, before the widget under the mouse

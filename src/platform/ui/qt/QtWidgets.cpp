@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ui/qt/QtConvert.h"
 
@@ -178,8 +179,6 @@ QRect TextLabel::textRect() {
 
 ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Every pixel comes from the kept pictures: nothing beneath paints for the shape's repaints.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ShapeWidget::setLook(ShapeKind shape, bool filled, const QColor& fill, const QColor& border) {
@@ -189,87 +188,8 @@ void ShapeWidget::setLook(ShapeKind shape, bool filled, const QColor& fill, cons
     update();
 }
 
-// The widgets beneath an opaque widget do not repaint it when they change: it asks for its own.
-void ShapeWidget::dropBeneath() {
-    forget();
-    update();
-}
-
-void ShapeWidget::forget() {
-    beneath_ = QPixmap();
-    drawn_.clear();
-}
-
-void ShapeWidget::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    forget();
-}
-
-void ShapeWidget::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    forget();
-}
-
-void ShapeWidget::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    switch (e->type()) {
-        case QEvent::ParentChange:
-        case QEvent::PaletteChange:
-        case QEvent::StyleChange:
-        case QEvent::FontChange:
-        case QEvent::EnabledChange: dropBeneath(); break;
-        default: break;
-    }
-}
-
 void ShapeWidget::paintEvent(QPaintEvent*) {
-    const qreal ratio = devicePixelRatioF();
-    if (beneath_.isNull() || beneath_.size() != (QSizeF(size()) * ratio).toSize()) takeBeneath();
-    auto drawn = std::find_if(drawn_.begin(), drawn_.end(), [this](const auto& d) { return d.first == look_; });
-    if (drawn == drawn_.end()) {
-        QPixmap picture = beneath_.copy();
-        picture.setDevicePixelRatio(ratio);
-        QPainter p(&picture);
-        drawShape(p);
-        p.end();
-        // A light has two looks; a shape stepping through colours keeps its last few.
-        if (drawn_.size() == 4) drawn_.erase(drawn_.begin());
-        drawn_.emplace_back(look_, std::move(picture));
-        drawn = std::prev(drawn_.end());
-    }
-    QPainter(this).drawPixmap(0, 0, drawn->second);
-}
-
-// Paints into `beneath_` what the window shows under the shape: each ancestor's own background
-// and paint, and the siblings stacked below the way down to the shape, with their children.
-void ShapeWidget::takeBeneath() {
-    drawn_.clear();
-    const qreal ratio = devicePixelRatioF();
-    beneath_ = QPixmap((QSizeF(size()) * ratio).toSize());
-    beneath_.setDevicePixelRatio(ratio);
-    beneath_.fill(Qt::black);
-    std::vector<QWidget*> way{this};
-    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) way.push_back(w);
-    QPainter p(&beneath_);
-    const QPoint origin = mapTo(window(), QPoint(0, 0));
-    // Paints the part of `w` that lies under the shape where it lies in the picture.
-    auto paint = [&](QWidget* w, QWidget::RenderFlags flags) {
-        const QRect part = QRect(origin - w->mapTo(window(), QPoint(0, 0)), size()).intersected(w->rect());
-        if (part.isEmpty()) return;
-        w->render(&p, w->mapTo(window(), part.topLeft()) - origin, QRegion(part), flags);
-    };
-    for (std::size_t i = way.size() - 1; i > 0; --i) {
-        QWidget* holder = way[i];
-        paint(holder, {});
-        for (QObject* o : holder->children()) {
-            if (o == way[i - 1]) break;
-            auto* below = qobject_cast<QWidget*>(o);
-            if (below && !below->isWindow() && below->isVisible()) paint(below, QWidget::DrawChildren);
-        }
-    }
-}
-
-void ShapeWidget::drawShape(QPainter& p) const {
+    QPainter p(this);
     QRectF r(0.5, 0.5, width() - 1.0, height() - 1.0);
     bool even = look_.shape == ShapeKind::Square || look_.shape == ShapeKind::Circle ||
                 look_.shape == ShapeKind::RoundedSquare;

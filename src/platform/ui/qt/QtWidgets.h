@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QObject>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QWindow>
@@ -14,8 +13,6 @@
 
 #include <array>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
@@ -97,23 +94,14 @@ private:
     QRect cachedRect_;
 };
 
-// A shape paints every pixel of its rectangle from pictures it keeps: what lies beneath it (the
-// window's background and the widgets under it), and that with the shape drawn on, one for each
-// of its last looks. A change of its own look (a blinking light) is then one copy of a kept
-// picture, and nothing beneath it paints again. What lies beneath is taken afresh after a
-// change there (`dropBeneath`), of the shape's size, place or parent, or of the palette or style.
+// A shape drawn on what lies beneath it; a change of its look repaints its rectangle alone.
 class ShapeWidget : public QWidget {
 public:
     explicit ShapeWidget(QWidget* parent);
     void setLook(ShapeKind shape, bool filled, const QColor& fill, const QColor& border);
-    // What lies beneath may have changed: the shape repaints, taking it again.
-    void dropBeneath();
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void changeEvent(QEvent* e) override;
 
 private:
     struct Look {
@@ -123,12 +111,7 @@ private:
         QColor border = Qt::black;
         bool operator==(const Look&) const = default;
     };
-    void forget();
-    void takeBeneath();
-    void drawShape(QPainter& p) const;
     Look look_;
-    QPixmap beneath_;
-    std::vector<std::pair<Look, QPixmap>> drawn_;
 };
 
 // A line from `from` to `to`, in the widget's own pixels.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -202,9 +203,10 @@ TEST_F(RenderedForm, AMinimisedWindowLeftOnScreenRepaintsItsStatus) {
     EXPECT_EQ(renderer.window(form)->windowTitle(), "Voxbridge-Idle");
 }
 
-// A blinking light repaints alone: nothing under it paints again for a blink. What changes under
-// it shows at its next repaint, also when the change and a blink come in the same turn.
-TEST_F(RenderedForm, ABlinkingLightRepaintsAloneAndShowsWhatChangesBeneathIt) {
+// A blinking light repaints its own rectangle and nothing more, drawn on what lies beneath it as
+// that stands: a change beneath it shows at its next repaint, also when the change and a blink
+// come in the same turn, and so does a widget beneath that repaints without the model.
+TEST_F(RenderedForm, ABlinkingLightRepaintsItsRectangleOnWhatLiesBeneathIt) {
     Shape& light = form.addIn<Shape>(form.fraBox, "shpLight", {120, 900, 300, 450});
     light.setShape(ShapeKind::Oval);
     light.setFilled(true);
@@ -212,10 +214,12 @@ TEST_F(RenderedForm, ABlinkingLightRepaintsAloneAndShowsWhatChangesBeneathIt) {
     QCoreApplication::processEvents();
     QWidget* window = renderer.window(form);
     QWidget* shape = renderer.widget(light);
+    QWidget* frame = renderer.widget(form.fraBox);
     ASSERT_NE(shape, nullptr);
-    int framePaints = 0;
-    hookEvents(renderer.widget(form.fraBox), [&](QEvent* e) {
-        if (e->type() == QEvent::Paint) ++framePaints;
+    ASSERT_EQ(shape->parentWidget(), frame);
+    QRegion framePainted;
+    hookEvents(frame, [&](QEvent* e) {
+        if (e->type() == QEvent::Paint) framePainted += static_cast<QPaintEvent*>(e)->region();
         return false;
     });
     // What the window shows, as the window system has it, at a point of the light's rectangle.
@@ -234,7 +238,7 @@ TEST_F(RenderedForm, ABlinkingLightRepaintsAloneAndShowsWhatChangesBeneathIt) {
     const QColor blue = shown(beside);
     const QColor red = frameShows(rgb(255, 0, 0));
     frameShows(rgb(255, 255, 0));
-    framePaints = 0;
+    framePainted = QRegion();
 
     for (Color lit : {rgb(0, 255, 0), rgb(192, 192, 192), rgb(0, 255, 0), rgb(192, 192, 192)}) {
         light.setFillColor(lit);
@@ -242,7 +246,8 @@ TEST_F(RenderedForm, ABlinkingLightRepaintsAloneAndShowsWhatChangesBeneathIt) {
         EXPECT_EQ(shown(middle), toQColor(lit));
         EXPECT_EQ(shown(corner), yellow);
     }
-    EXPECT_EQ(framePaints, 0) << "the frame under the light painted again for a blink";
+    EXPECT_TRUE((framePainted - QRegion(shape->geometry())).isEmpty())
+        << "a blink repainted the frame beyond the light's rectangle";
 
     form.fraBox.setBackColor(rgb(0, 0, 255));
     QCoreApplication::processEvents();
@@ -254,10 +259,24 @@ TEST_F(RenderedForm, ABlinkingLightRepaintsAloneAndShowsWhatChangesBeneathIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(corner), red);
     EXPECT_EQ(shown(middle), QColor(0, 255, 0));
+
+    auto* beneath = new QWidget(frame);
+    beneath->setGeometry(shape->geometry().adjusted(-4, -4, 4, 4));
+    beneath->setAutoFillBackground(true);
+    beneath->stackUnder(shape);
+    for (QColor back : {QColor(0, 128, 128), QColor(128, 0, 128)}) {
+        QPalette palette = beneath->palette();
+        palette.setColor(QPalette::Window, back);
+        beneath->setPalette(palette);
+        beneath->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(corner), back);
+        EXPECT_EQ(shown(middle), QColor(0, 255, 0));
+    }
 }
 
 // A light blinking while its window cannot be seen is drawn no more until the window is shown
-// again; it then shows the colour it has by then, on the window and in its kept picture.
+// again; it then shows the colour it has by then.
 TEST_F(RenderedForm, ALightChangedWhileItsWindowIsUnseenShowsItsLastColourWhenShownAgain) {
     form.show();
     QCoreApplication::processEvents();
