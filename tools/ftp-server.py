@@ -37,7 +37,7 @@ import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP
+from pyftpdlib.handlers import ActiveDTP, DTPHandler, FTPHandler, PassiveDTP
 from pyftpdlib.servers import FTPServer
 
 
@@ -114,21 +114,39 @@ def main():
                         time.strftime("%b %d %H:%M", when), name)
                 yield line.encode("utf8", self.cmd_channel.unicode_errors)
 
+    def as_a_thin_line(sock):
+        # A slow server's data connection is set, before it is made, as one over a real line:
+        # segments of an Internet path's size rather than the loopback's 64 KB, and a receive
+        # buffer of a quarter second's data, so that what the line cannot take yet waits on the
+        # sender's side, and the sender sees the pace of the reads segment by segment.
+        rate = read_number(slow_file, False)
+        if rate:
+            for level, option, value in ((socket.IPPROTO_TCP, socket.TCP_MAXSEG, 1400),
+                                         (socket.SOL_SOCKET, socket.SO_RCVBUF, max(4096, min(rate // 4, 256 * 1024)))):
+                try:
+                    sock.setsockopt(level, option, value)
+                except OSError:
+                    pass
+
+    class ThinPassiveDTP(PassiveDTP):
+        def listen(self, num):
+            as_a_thin_line(self.socket)
+            return PassiveDTP.listen(self, num)
+
+    class ThinActiveDTP(ActiveDTP):
+        def connect(self, addr):
+            as_a_thin_line(self.socket)
+            return ActiveDTP.connect(self, addr)
+
     class ControlledDTP(DTPHandler):
         def __init__(self, sock, cmd_channel):
             self.rate = read_number(slow_file, False) or 0
             self.taken = 0
             self.since = None
             self.sleeper = None
-            if self.rate:
-                # A receive buffer of its own size, so the sender sees the pace of the reads.
-                try:
-                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 256 * 1024)
-                except OSError:
-                    pass
             DTPHandler.__init__(self, sock, cmd_channel)
             if self.rate:
-                self.ac_in_buffer_size = 16384
+                self.ac_in_buffer_size = max(512, min(self.rate // 8, 16384))
 
         def recv(self, buffer_size):
             chunk = DTPHandler.recv(self, buffer_size)
@@ -176,6 +194,8 @@ def main():
 
     class LoggingHandler(FTPHandler):
         dtp_handler = ControlledDTP
+        passive_dtp = ThinPassiveDTP
+        active_dtp = ThinActiveDTP
         abstracted_fs = OfficeFS
         drop_limit = None
         short_limit = None

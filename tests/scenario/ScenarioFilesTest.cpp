@@ -1,4 +1,5 @@
-// Every scenario file under tests/scenarios runs as one test: a road of the whole program.
+// Every scenario file in tests/scenarios runs as one test: a road of the whole program. Those
+// in tests/scenarios/long take minutes of real time and run as tests of their own.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include <curl/curl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <linux/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,9 +16,11 @@
 #include <cctype>
 #include <climits>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -327,8 +329,14 @@ struct CurlEngine::State {
     std::atomic<std::uint64_t> epoch{0};     // a job posted under an older one is cancelled
     std::atomic<std::uint64_t> activity{0};  // counts every sign of life of the connection
     std::atomic<std::int64_t> sent{0};
+    // What the kernel shows of one socket's peer: how far it has opened its window.
+    struct Peer {
+        std::uint32_t widestWindow = 0;
+        std::uint64_t firstEdge = 0;  // acknowledged + window, when first seen
+        std::int64_t firstAt = -1;    // steady clock, ms
+    };
     std::mutex socketsM;
-    std::set<int> sockets;  // the connection's sockets, as long as libcurl holds them open
+    std::map<int, Peer> sockets;  // the connection's sockets, as long as libcurl holds them open
 
     // The engine's thread only.
     CURLM* multi = nullptr;
@@ -403,7 +411,7 @@ struct CurlEngine::State {
         if (!running && !always) return;
         ++epoch;
         std::lock_guard<std::mutex> lock(socketsM);
-        for (int fd : sockets) ::shutdown(fd, SHUT_RDWR);
+        for (const auto& [fd, peer] : sockets) ::shutdown(fd, SHUT_RDWR);
     }
 
     // The operation awaited has ended with `result`; what fceDriver reports for it.
@@ -474,7 +482,7 @@ struct CurlEngine::State {
         int fd = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
         if (fd < 0) return CURL_SOCKET_BAD;
         std::lock_guard<std::mutex> lock(s->socketsM);
-        s->sockets.insert(fd);
+        s->sockets[fd] = Peer{};
         return fd;
     }
 
@@ -488,9 +496,8 @@ struct CurlEngine::State {
     }
 
     static int socketOptions(void*, curl_socket_t fd, curlsocktype) {
-        // Little data waits unsent in our buffers, so the end of an upload is never far ahead
-        // of what a slow server has taken (libcurl waits a minute at most for the server's
-        // answer after its last byte), and the count of bytes sent follows the server's pace.
+        // Little data waits unsent in our buffers, so the count of bytes sent follows the
+        // server's pace.
         int lowWater = 32 * 1024;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowWater, sizeof lowWater);
         return CURL_SOCKOPT_OK;
@@ -512,16 +519,82 @@ struct CurlEngine::State {
         return size * n;
     }
 
-    // Bytes not yet taken by the peers of the connection's sockets.
-    long unacknowledged() {
-        long total = 0;
+    // Where the connection's data stands with the server's side, as the kernel saw it.
+    struct Wire {
+        std::uint64_t acknowledged = 0;  // bytes the server's side has acknowledged
+        std::uint64_t edge = 0;          // how far it has let us send: acknowledged + window
+        std::int64_t backlog = 0;        // bytes it has still to take in: ours not acknowledged,
+                                         // and those acknowledged but not yet read by the server
+        double rate = 0;                 // bytes a second the server has read
+    };
+
+    // A server's window closes as its reads fall behind and opens as they catch up, so the
+    // widest window it showed, less the one it shows now, is what it holds unread.
+    Wire wire() {
+        Wire w;
+        const std::int64_t at = steadyMs();
         std::lock_guard<std::mutex> lock(socketsM);
-        for (int fd : sockets) {
+        for (auto& [fd, peer] : sockets) {
             int queued = 0;
-            if (::ioctl(fd, SIOCOUTQ, &queued) == 0) total += queued;
+            if (::ioctl(fd, SIOCOUTQ, &queued) == 0) w.backlog += queued;
+            tcp_info info{};
+            socklen_t size = sizeof info;
+            if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+                size < offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
+                // A kernel that tells neither: what we hold unacknowledged falls as the server
+                // takes it, and stands for the edge.
+                w.edge += static_cast<std::uint64_t>(INT_MAX - queued);
+                continue;
+            }
+            const std::uint64_t edge = info.tcpi_bytes_acked + info.tcpi_snd_wnd;
+            if (peer.firstAt < 0) {
+                peer.firstAt = at;
+                peer.firstEdge = edge;
+            }
+            peer.widestWindow = std::max(peer.widestWindow, info.tcpi_snd_wnd);
+            w.acknowledged += info.tcpi_bytes_acked;
+            w.edge += edge;
+            w.backlog += peer.widestWindow - info.tcpi_snd_wnd;
+            w.rate += static_cast<double>(edge - peer.firstEdge) * 1000.0 / static_cast<double>(std::max<std::int64_t>(at - peer.firstAt, 1000));
         }
-        return total;
+        return w;
     }
+
+    // The upload that the read callback feeds. Its last byte is held back until the server's
+    // side has nearly all before it: once it has the last byte the server owes its answer, and
+    // libcurl waits a minute for that, however much a slow server still has to read.
+    struct Feed {
+        FILE* file = nullptr;
+        std::int64_t length = 0;
+        std::int64_t given = 0;
+        bool held = false;      // the callback is paused on the last byte
+        bool released = false;  // the last byte may go
+    };
+    Feed feed;
+
+    static size_t onRead(char* b, size_t size, size_t n, void* p) {
+        Feed& f = static_cast<State*>(p)->feed;
+        std::int64_t want = static_cast<std::int64_t>(size * n);
+        if (!f.released && f.length > 0) {
+            if (f.given >= f.length - 1) {
+                f.held = true;
+                return CURL_READFUNC_PAUSE;
+            }
+            want = std::min(want, f.length - 1 - f.given);
+        }
+        const size_t got = std::fread(b, 1, static_cast<size_t>(want), f.file);
+        if (got == 0 && std::ferror(f.file)) return CURL_READFUNC_ABORT;
+        f.given += static_cast<std::int64_t>(got);
+        return got;
+    }
+
+    // What a server may still have to take in when the last byte goes: what it reads in a few
+    // seconds, so its answer comes well within libcurl's minute.
+    static constexpr double kTailSeconds = 3;
+    static constexpr std::int64_t kTailBytes = 4096;
+    // A server whose window stands still this long is not reading at all (or has read all it
+    // will show): the last byte goes, and the time-outs judge what follows.
+    static constexpr std::int64_t kStillMs = 30000;
 
     std::optional<CURLcode> finished() {
         int left = 0;
@@ -533,15 +606,25 @@ struct CurlEngine::State {
     // Runs the easy handle's request to its end on this thread, or until the job is cancelled.
     CURLcode runToEnd(const Job& job) {
         if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
-        std::int64_t lastSent = -1;
-        long lastQueued = -1;
+        // Movement is what the server's side takes: acknowledged bytes, or a window opening as
+        // it reads. Bytes that only wait in our own buffers are none.
+        Wire last = wire();
+        std::int64_t movedAt = steadyMs();
         auto progress = [&] {
             curl_off_t n = 0;
             if (uploading && curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &n) == CURLE_OK) sent = n;
-            const long queued = unacknowledged();
-            if (sent.load() != lastSent || queued != lastQueued) ++activity;
-            lastSent = sent.load();
-            lastQueued = queued;
+            const Wire now = wire();
+            if (now.acknowledged != last.acknowledged || now.edge != last.edge) {
+                ++activity;
+                movedAt = steadyMs();
+            }
+            last = now;
+            if (feed.held && (now.backlog <= std::max<std::int64_t>(kTailBytes, static_cast<std::int64_t>(now.rate * kTailSeconds)) ||
+                              steadyMs() - movedAt > kStillMs)) {
+                feed.held = false;
+                feed.released = true;
+                curl_easy_pause(easy, CURLPAUSE_CONT);
+            }
         };
         CURLcode result;
         for (;;) {
@@ -749,12 +832,14 @@ struct CurlEngine::State {
         std::rewind(file);
         sent = 0;
         request(folderUrl + percentEncode(target), false, true, CURLFTPMETHOD_NOCWD, false, md);
-        curl_easy_setopt(easy, CURLOPT_READDATA, file);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
+        feed = Feed{file, length};
+        curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, onRead);
         curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
         uploading = true;
         CURLcode rc = runToEnd(job);
         uploading = false;
+        feed = Feed{};
         if (cancelled(job)) return Stored::TimedOut;
         if (rc == CURLE_OK) return Stored::Done;
         if (!refusedByServer(rc)) return rc == CURLE_OPERATION_TIMEDOUT ? Stored::TimedOut : Stored::Lost;

@@ -21,7 +21,11 @@
 // The calls never wait on the network: they hand the work to the thread and read where it
 // stands. The time-outs are measured on the caller's clock, at its calls: a log-in that has
 // not ended after the connect time-out, and any other operation that has moved nothing for
-// the reply time-out, fail; a transfer still moving data is never cut, however slow.
+// the reply time-out, fail; a transfer still moving data is never cut, however slow. Movement
+// is what the server's side takes, as the kernel sees it (bytes acknowledged, a window opening
+// as the server reads), not what leaves our own buffers. The last byte of an upload waits
+// until the server has nearly all before it, so that its answer, owed once it has the last
+// byte, comes within the minute libcurl waits for it even on a thin line.
 #include <chrono>
 #include <cstdint>
 #include <functional>
