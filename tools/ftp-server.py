@@ -10,7 +10,8 @@ behaves, each read when it matters:
   short   a number N: the next upload is answered 226 but only its first N bytes are kept
   frozen  present: the server answers nothing, greets no new connection, until it is removed;
           it writes frozen.now once it stands still
-  slow    a number N: from then on uploads are taken at N bytes a second (0: at full speed)
+  slow    a number N: from then on uploads are taken at N bytes a second (0: at full speed),
+          over data connections made as a thin line's
   dropreply  a command name (RNTO, STOR, DELE): the next such command is carried out, then the
           control connection is dropped instead of its answer
 

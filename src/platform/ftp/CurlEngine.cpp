@@ -223,7 +223,8 @@ std::vector<Word> words(const std::string& line) {
 }
 
 bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 bool isMonth(const std::string& s) {
@@ -555,7 +556,8 @@ struct CurlEngine::State {
             w.acknowledged += info.tcpi_bytes_acked;
             w.edge += edge;
             w.backlog += peer.widestWindow - info.tcpi_snd_wnd;
-            w.rate += static_cast<double>(edge - peer.firstEdge) * 1000.0 / static_cast<double>(std::max<std::int64_t>(at - peer.firstAt, 1000));
+            const auto seenMs = std::max<std::int64_t>(at - peer.firstAt, 1000);
+            w.rate += static_cast<double>(edge - peer.firstEdge) * 1000.0 / static_cast<double>(seenMs);
         }
         return w;
     }
@@ -619,8 +621,8 @@ struct CurlEngine::State {
                 movedAt = steadyMs();
             }
             last = now;
-            if (feed.held && (now.backlog <= std::max<std::int64_t>(kTailBytes, static_cast<std::int64_t>(now.rate * kTailSeconds)) ||
-                              steadyMs() - movedAt > kStillMs)) {
+            const auto tail = std::max<std::int64_t>(kTailBytes, static_cast<std::int64_t>(now.rate * kTailSeconds));
+            if (feed.held && (now.backlog <= tail || steadyMs() - movedAt > kStillMs)) {
                 feed.held = false;
                 feed.released = true;
                 curl_easy_pause(easy, CURLPAUSE_CONT);

@@ -387,7 +387,8 @@ TEST(LoopbackServer, AFileThereWholeIsNotSentAgainUnlessOurTemporaryLiesBesideIt
         if (temporaryBeside) test::writeFile(u.dir / "root" / ".a.wav.vbup", "part");
         ASSERT_TRUE(u.connect());
         EXPECT_EQ(upload(u, "a.wav"), 0);
-        EXPECT_EQ(logHolds(u.server.allCommands(), "STOR"), temporaryBeside) << ::testing::PrintToString(u.server.allCommands());
+        const auto log = u.server.allCommands();
+        EXPECT_EQ(logHolds(log, "STOR"), temporaryBeside) << ::testing::PrintToString(log);
         EXPECT_EQ(test::readFile(u.dir / "root" / "a.wav") == bytes, temporaryBeside);
         EXPECT_FALSE(u.onServer(".a.wav.vbup"));
     }
