@@ -10,7 +10,10 @@
 
 namespace vb::assembly {
 
+// The subsystems add their controls to each other's windows and set their design values; none
+// of that loads a window, so nothing of a window's load runs before the start-up calls it.
 void AddSubsystems(frame::Program& program) {
+    ui::Application::DesignTime designing(program.app);
     frame::AddFrame(program);
     toolbox::AddToolbox(program);
     devices::AddDevices(program);

@@ -34,6 +34,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
 #include "platform/fs/Wildcard.h"
+#include "platform/system/InstanceLock.h"
 #include "platform/system/SecretBox.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Application.h"
@@ -459,6 +460,26 @@ private:
         }
     }
 
+    // Every folder and file of the mapped drives and shares, with its bytes ("" for a folder).
+    std::map<std::string, std::string> driveContents() {
+        std::map<std::string, std::string> out;
+        std::error_code ec;
+        const auto root = work_ / "drives";
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const std::string name = std::filesystem::relative(it->path(), root, ec).string();
+            if (it->is_directory(ec)) {
+                out[name + "/"] = "";
+            } else {
+                std::ifstream in(it->path(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                out[name] = bytes.str();
+            }
+        }
+        return out;
+    }
+
     // ---- set-up and running steps ---------------------------------------------------------
 
     void perform(const Step& s) {
@@ -586,6 +607,10 @@ private:
         } else if (v == "args") {
             need(s, 2);
             args_ = s[1];
+        } else if (v == "otherinstance") {
+            // Another instance runs beside the program: it holds the single-instance lock.
+            otherInstance_ = std::make_unique<sys::InstanceLock>(lockPath_);
+            if (!otherInstance_->acquire()) throw Broken{"otherinstance: " + otherInstance_->error()};
         } else if (v == "start") {
             start();
         } else if (v == "click" || v == "dblclick") {
@@ -763,6 +788,7 @@ private:
     void start() {
         if (started_) throw ScenarioError(line_, "the program is started already");
         started_ = true;
+        beforeStart_ = driveContents();
         std::filesystem::path host;
         if (auto h = files_->hostPath(frame::folders::SettingsDatabase)) host = *h;
         secrets_ = std::make_unique<sys::SecretBox>(work_ / "key" / "secret.key");
@@ -856,6 +882,22 @@ private:
             auto value = db::queryFirstValue(settingsFile(), s[2]);
             found = value ? "it is \"" + *value + "\"" : "no row";
             return value && *value == s[3];
+        }
+        if (what == "unchanged") {
+            auto now = driveContents();
+            found = "";
+            for (const auto& [path, content] : now) {
+                auto was = beforeStart_.find(path);
+                if (was == beforeStart_.end()) found = "made " + path;
+                else if (was->second != content) found = "changed " + path;
+                if (!found.empty()) return false;
+            }
+            for (const auto& entry : beforeStart_)
+                if (!now.count(entry.first)) {
+                    found = "removed " + entry.first;
+                    return false;
+                }
+            return true;
         }
         if (what == "ended" || what == "running") {
             bool ended = backend_.ended();
@@ -1013,6 +1055,8 @@ private:
     int shares_ = 0;
     bool started_ = false;
     std::string args_;
+    std::unique_ptr<sys::InstanceLock> otherInstance_;
+    std::map<std::string, std::string> beforeStart_;  // what the drives held at the start
     std::set<char> unplugged_;
     std::map<std::string, std::filesystem::path> shareRoots_;  // by lower-cased prefix
     fs::DriveMap drives_;

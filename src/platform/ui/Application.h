@@ -39,6 +39,21 @@ public:
         adoptForm(std::move(made));
         return ref;
     }
+    // While one of these lives, the program is being put together: code outside a form's own
+    // constructor that adds controls to it or sets their design values loads no form. Load,
+    // Show and Hide still load; once the last one ends, the first touch loads as before.
+    class DesignTime {
+    public:
+        explicit DesignTime(Application& app) : app_(app) { ++app_.designing_; }
+        ~DesignTime() { --app_.designing_; }
+        DesignTime(const DesignTime&) = delete;
+        DesignTime& operator=(const DesignTime&) = delete;
+
+    private:
+        Application& app_;
+    };
+    bool designing() const { return designing_ > 0; }
+
     // By name, ignoring case; nullptr when there is none.
     Form* form(std::string_view name) const;
     const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
@@ -113,6 +128,7 @@ private:
     std::vector<std::function<void()>> endHooks_;
     bool hooksRan_ = false;
     bool ended_ = false;
+    int designing_ = 0;
     MousePointer mousePointer_ = MousePointer::Default;
     DataSourceFactory dataSourceFactory_;
     FileSource* files_ = nullptr;

@@ -58,7 +58,7 @@ std::vector<Control*> Form::tabOrder() const {
 void Form::notify(FormChange what) { app_.notifyForm(*this, what); }
 
 void Form::ensureLoaded() {
-    if (armed_ && !loaded_) runLoad();
+    if (armed_ && !loaded_ && !app_.designing()) runLoad();
 }
 
 void Form::load() {

@@ -4,7 +4,9 @@
 //
 // A form registered with the Application loads lazily: the first touch of one of its controls
 // or properties loads it, hidden, running Load once (touches made by Load itself do not load it
-// again). Controls added in the constructor are design-time settings and load nothing.
+// again). Controls added in the constructor are design-time settings and load nothing, and so
+// are those that other code adds and sets while the program is put together
+// (Application::DesignTime).
 #include <functional>
 #include <memory>
 #include <stdexcept>

@@ -57,6 +57,27 @@ TEST_F(HeadlessTest, FirstTouchLoadsTheFormOnceAndHidden) {
     EXPECT_THAT(log, ElementsAre("load", "visible 0"));
 }
 
+// Other code adding controls to a registered form and setting their design values while the
+// program is put together loads nothing; Load comes at the first touch after that, and sees
+// those design values.
+TEST_F(HeadlessTest, ControlsAddedWhileDesigningLoadNothingUntilTheFirstTouchAfter) {
+    auto& f = app.addForm<LifeForm>(log);
+    {
+        Application::DesignTime designing(app);
+        auto& added = f.add<Label>("lblAdded", {120, 900, 2000, 300});
+        added.setCaption("added");
+        f.lblStatus.setCaption("redesigned");
+        f.move({0, 0, 6000, 4000});
+        EXPECT_EQ(f.txtName.text(), "");
+        EXPECT_FALSE(f.loaded());
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(f.get<Label>("lblAdded").caption(), "added");
+    EXPECT_TRUE(f.loaded());
+    EXPECT_EQ(f.txtName.text(), "from load redesigned");
+    EXPECT_THAT(log, ElementsAre("load", "visible 0"));
+}
+
 TEST_F(HeadlessTest, ShowResizesOnceAfterLoadAndActivatesOnlyWhenNotActive) {
     auto& f = app.addForm<LifeForm>(log);
     f.show();
