@@ -5,7 +5,8 @@
 // memory grows, or read pages past the file's end as empty tables. So each read runs in a
 // child process bounded in time and memory, with its output going nowhere, and hands its
 // result back over a pipe; a child that fails, dies or runs past its time is a file that
-// cannot be read. A file whose pages run past its end is refused before any table is read.
+// cannot be read. A table whose pages or rows do not agree with what the file says of them is
+// damaged and not read; so is a file whose catalogue is.
 // glib first: the library header includes it inside its extern "C" block.
 #include <glib.h>
 #include <mdbtools.h>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -195,41 +197,92 @@ struct Handle {
 
 using TableDef = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)>;
 
-// The file's pages must all lie inside it: its length a whole number of pages, and every page
-// a table names (its definition, its rows) before the end.
+// What the file says of itself, checked against what the library reads of it: a damaged file
+// must not pass for a complete one with rows or tables missing. The file's length is a whole
+// number of pages; each page of a table's definition lies inside the file and is a definition
+// page; each page its usage map names lies inside the file and is a data page of that table;
+// and the rows read are as many as its definition counts.
 class PageCheck {
 public:
-    PageCheck(MdbHandle* mdb, off_t length) : mdb_(mdb), pageSize_(static_cast<off_t>(mdb->fmt->pg_size)) {
-        if (pageSize_ <= 0 || length % pageSize_ != 0) throw Error("The file ends inside a page.");
-        pages_ = static_cast<std::uint64_t>(length / pageSize_);
+    PageCheck(MdbHandle* mdb, const std::string& path) : pageSize_(static_cast<off_t>(mdb->fmt->pg_size)) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) throw Error("missing");
+        if (pageSize_ <= 0 || st.st_size % pageSize_ != 0) throw Error("The file ends inside a page.");
+        pages_ = static_cast<std::uint64_t>(st.st_size / pageSize_);
     }
-    void table(MdbTableDef* def) const {
-        page(def->entry->table_pg);
+    ~PageCheck() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PageCheck(const PageCheck&) = delete;
+    PageCheck& operator=(const PageCheck&) = delete;
+
+    // Before the definition is read: its pages, first to last.
+    void definition(std::uint64_t first) const {
         std::uint64_t seen = 0;
-        for (guint32 pg = 0;;) {
-            const gint32 next = mdb_map_find_next(mdb_, def->usage_map, static_cast<unsigned>(def->map_sz), pg);
-            if (next <= 0 || static_cast<guint32>(next) <= pg || ++seen > pages_) break;
-            pg = static_cast<guint32>(next);
-            page(pg);
+        for (std::uint64_t pg = first; pg != 0; pg = ownerOrNext(pg)) {
+            if (++seen > pages_) throw Error("The pages of a table's definition run in a circle.");
+            if (type(pg) != kDefinitionPage) throw Error("A table's definition lies on a page of another kind.");
         }
+    }
+    // The pages the table's rows lie on.
+    void dataPages(const MdbTableDef* def) const {
+        const std::uint64_t owner = def->entry->table_pg;
+        for (guint32 pg = 0;;) {
+            const gint32 next = mdb_map_find_next(mdb(def), def->usage_map, static_cast<unsigned>(def->map_sz), pg);
+            if (next < 0) throw Error("A table's usage map is of no known form.");
+            if (next == 0) return;
+            if (static_cast<guint32>(next) <= pg) throw Error("A table's usage map runs back.");
+            pg = static_cast<guint32>(next);
+            if (type(pg) != kDataPage || ownerOrNext(pg) != owner)
+                throw Error("A table's usage map names a page that is not one of its data pages.");
+        }
+    }
+    void rowsRead(const MdbTableDef* def, std::uint64_t rows) const {
+        if (rows != def->num_rows) throw Error("A table gives fewer or more rows than its definition counts.");
     }
 
 private:
-    void page(std::uint64_t pg) const {
+    static constexpr unsigned char kDataPage = 0x01;
+    static constexpr unsigned char kDefinitionPage = 0x02;
+    static MdbHandle* mdb(const MdbTableDef* def) { return def->entry->mdb; }
+
+    // The first bytes of a page: its kind, then (bytes 4 to 7) the definition page that owns a
+    // data page, or the next page of a definition.
+    std::array<unsigned char, 8> head(std::uint64_t pg) const {
         if (pg >= pages_) throw Error("A page lies past the end of the file.");
+        std::array<unsigned char, 8> b{};
+        if (::pread(fd_, b.data(), b.size(), static_cast<off_t>(pg) * pageSize_) != static_cast<ssize_t>(b.size()))
+            throw Error("A page cannot be read.");
+        return b;
     }
-    MdbHandle* mdb_;
+    unsigned char type(std::uint64_t pg) const { return head(pg)[0]; }
+    std::uint64_t ownerOrNext(std::uint64_t pg) const {
+        const auto b = head(pg);
+        return std::uint64_t{b[4]} | std::uint64_t{b[5]} << 8 | std::uint64_t{b[6]} << 16 | std::uint64_t{b[7]} << 24;
+    }
+
+    int fd_ = -1;
     off_t pageSize_;
     std::uint64_t pages_ = 0;
 };
 
-// Opens the file and reads its catalogue after checking the catalogue's own pages.
+// Reads a table's definition after checking its pages; fails on a table the file lacks.
+TableDef readDefinition(const PageCheck& check, MdbCatalogEntry* entry) {
+    check.definition(entry->table_pg);
+    TableDef def(mdb_read_table(entry), mdb_free_tabledef);
+    if (!def) throw Error("no table");
+    check.dataPages(def.get());
+    if (!mdb_read_columns(def.get())) throw Error("no columns");
+    mdb_rewind_table(def.get());
+    return def;
+}
+
+// Opens the file and reads its catalogue once its own pages and rows prove whole.
 void openJet(Handle& h, const std::string& path, std::optional<PageCheck>& check) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw Error("missing");
     h.mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (!h.mdb) throw Error("not a Jet file");
-    check.emplace(h.mdb, st.st_size);
+    check.emplace(h.mdb, path);
     mdb_set_boolean_fmt_numbers(h.mdb);
     mdb_set_date_fmt(h.mdb, kDateForm);
     mdb_set_shortdate_fmt(h.mdb, kDateForm);
@@ -237,9 +290,10 @@ void openJet(Handle& h, const std::string& path, std::optional<PageCheck>& check
     objects.mdb = h.mdb;
     objects.table_pg = 2;  // the catalogue is the table on the file's third page
     std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
-    TableDef catalogue(mdb_read_table(&objects), mdb_free_tabledef);
-    if (!catalogue) throw Error("no catalogue");
-    check->table(catalogue.get());
+    TableDef catalogue = readDefinition(*check, &objects);
+    std::uint64_t rows = 0;
+    while (mdb_fetch_row(catalogue.get())) ++rows;
+    check->rowsRead(catalogue.get(), rows);
     if (!mdb_read_catalog(h.mdb, MDB_TABLE)) throw Error("no catalogue");
 }
 
@@ -267,12 +321,13 @@ Value valueOf(const MdbColumn& col, const char* bound, int length, std::size_t w
 }
 
 void writeRows(Out& out, MdbHandle* mdb, const PageCheck& check, const std::string& table, const OldTableRead& what) {
-    std::string name = table;
-    TableDef def(mdb_read_table_by_name(mdb, name.data(), MDB_TABLE), mdb_free_tabledef);
-    if (!def) throw Error("no table");
-    check.table(def.get());
-    if (!mdb_read_columns(def.get())) throw Error("no columns");
-    mdb_rewind_table(def.get());
+    MdbCatalogEntry* entry = nullptr;
+    for (unsigned i = 0; i < mdb->num_catalog && !entry; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (e->object_type == MDB_TABLE && table == e->object_name) entry = e;
+    }
+    if (!entry) throw Error("no table");
+    TableDef def = readDefinition(check, entry);
 
     // The fields to read: those asked for (all but pictures and documents when none are),
     // and the field the rows are ordered by.
@@ -308,6 +363,7 @@ void writeRows(Out& out, MdbHandle* mdb, const PageCheck& check, const std::stri
         }
         rows.push_back(std::move(row));
     }
+    check.rowsRead(def.get(), rows.size());
     if (orderField) {
         auto key = [orderField](const OldRow& r) {
             const Value* v = r.field(orderField);

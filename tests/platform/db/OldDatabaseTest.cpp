@@ -238,6 +238,68 @@ TEST(OldJetFile, DamagedFilesAreRefusedWithoutAWordOnOurOutput) {
     }
 }
 
+// Damaged copies of the real files: cut at page boundaries (jet4-test2.mdb at a quarter, 64 KiB,
+// once read MSP_PROJECTS as empty) and inside a page, one data page zeroed or filled with 0xFF.
+// Each is refused whole, or each of its tables is either refused or read with every row the
+// whole file has; a table is never read short and never missing.
+TEST(OldJetFile, DamagedCopiesAreRefusedOrNamedNeverReadShort) {
+    vb::test::TempDir dir;
+    std::size_t refusedFiles = 0, refusedTables = 0, readTables = 0;
+    for (const char* name : {"jet3-test.mdb", "jet4-test2.mdb", "jet4-unicode.mdb"}) {
+        const auto whole = jetFixture(name);
+        const std::string bytes = vb::test::readFile(whole);
+        const std::size_t page = bytes[0x14] == 0 ? 2048 : 4096;  // the format's version byte
+        const std::size_t pages = bytes.size() / page;
+        std::map<std::string, std::size_t> rowsOf;
+        for (const std::string& table : split(output("mdb-tables -1 '" + whole.string() + "'"), '\n'))
+            rowsOf[table] = exported(whole, table).size() - 1;
+
+        struct Damage { std::string what, bytes; };
+        std::vector<Damage> damaged;
+        for (std::size_t k : {std::size_t{1}, std::size_t{3}, pages / 4, pages * 3 / 4, pages - 1})
+            damaged.push_back({"cut at page " + std::to_string(k), bytes.substr(0, k * page)});
+        damaged.push_back({"cut inside a page", bytes.substr(0, 3 * page + 1001)});
+        // The first data page of each table, the catalogue's included: its owner in bytes 4 to 7.
+        std::set<std::string> owners;
+        for (std::size_t k = 3; k < pages; ++k) {
+            if (bytes[k * page] != 0x01 || !owners.insert(bytes.substr(k * page + 4, 4)).second) continue;
+            for (char fill : {'\0', '\xff'}) {
+                std::string copy = bytes;
+                std::fill_n(copy.begin() + static_cast<std::ptrdiff_t>(k * page), page, fill);
+                damaged.push_back({std::string(fill ? "0xFF over" : "zeroed") + " data page " + std::to_string(k), copy});
+            }
+        }
+        for (const Damage& d : damaged) {
+            const auto file = dir / "damaged.mdb";
+            vb::test::writeFile(file, d.bytes);
+            std::unique_ptr<OldDatabase> old;
+            try {
+                old = OldDatabase::open(file);
+            } catch (const Error&) {
+                ++refusedFiles;
+                continue;
+            }
+            const auto tables = old->tables();
+            for (const auto& [table, rows] : rowsOf) {
+                if (std::find(tables.begin(), tables.end(), table) == tables.end()) {
+                    ADD_FAILURE() << name << ", " << d.what << ": " << table << " missing";
+                    continue;
+                }
+                try {
+                    EXPECT_EQ(old->readTable(table).size(), rows) << name << ", " << d.what << ": " << table;
+                    ++readTables;
+                } catch (const Error&) {
+                    ++refusedTables;
+                }
+            }
+        }
+    }
+    // The table holds each outcome: files refused, tables refused, tables read whole.
+    EXPECT_GT(refusedFiles, 0u);
+    EXPECT_GT(refusedTables, 0u);
+    EXPECT_GT(readTables, 0u);
+}
+
 TEST(OldJetFile, TheRowsAskedForComeInTheirOrderCut) {
     auto old = OldDatabase::open(jetFixture("jet4-unicode.mdb"));
     OldTableRead what;
