@@ -9,6 +9,7 @@
 
 #include "frame/UpgradeWindow.h"
 #include "platform/db/Error.h"
+#include "platform/db/OldDatabase.h"
 #include "platform/system/SecretBox.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/OldFileDataSource.h"
@@ -209,11 +210,26 @@ bool copyAuthors(UpgradeWindow& w, const sys::SecretBox* secrets) {
 }
 
 // The archive holds the older passwords: only its owner may read it, from its first byte on.
+// It holds the whole older database: what a file in write-ahead form keeps in its log too.
 bool archiveOldFile(Program& program) {
     fs::CopyOptions options;
     options.replace = true;
     options.ownerOnly = true;
+    std::unique_ptr<db::OldFileCopy> whole;
+    if (auto host = program.files.hostPath(OldDatabaseFile)) {
+        if (!passOver([&] { whole = db::OldFileCopy::ofLoggedFile(*host); })) return false;
+    }
+    if (whole) return program.files.copyFromHost(whole->path(), OldDatabaseArchive, options);
     return program.files.copyFile(OldDatabaseFile, OldDatabaseArchive, options);
+}
+
+// The archived older file goes, and its log and shared memory with it.
+void removeOldFile(Program& program) {
+    program.files.deleteFile(OldDatabaseFile);
+    for (const std::string& suffix : db::oldFileCompanionSuffixes()) {
+        const std::string companion = OldDatabaseFile + suffix;
+        if (program.files.fileExists(companion)) program.files.deleteFile(companion);
+    }
 }
 
 std::string markerLine(Program& program) {
@@ -317,7 +333,7 @@ void ImportOldDatabase(Program& program) {
     // A marker: the import was made at an earlier start; the older file goes to the archive.
     if (files.fileLength(UpgradeMarker)) {
         if (!archiveOldFile(program)) return;
-        files.deleteFile(OldDatabaseFile);
+        removeOldFile(program);
         files.deleteFile(UpgradeMarker);
         return;
     }
@@ -326,7 +342,7 @@ void ImportOldDatabase(Program& program) {
     ProgramState& s = program.state;
     s.MsgBoxAnswer = program.app.dialogs().msgBox(UpgradeQuestion, ui::Buttons::YesNo, ui::Icon::Question, UpgradeTitle);
     if (s.MsgBoxAnswer != ui::Answer::Yes) {
-        if (archiveOldFile(program)) files.deleteFile(OldDatabaseFile);
+        if (archiveOldFile(program)) removeOldFile(program);
         return;
     }
     importInto(program, dynamic_cast<UpgradeWindow&>(program.form(UpgradeWindow::Name)));

@@ -2,12 +2,19 @@
 // position, the first FTP row, the renaming of queued names, the marker and the archive.
 #include <gmock/gmock.h>
 
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "FrameTest.h"
 #include "frame/OldDatabaseImport.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/SetUpSql.h"
+#include "support/TestSupport.h"
 
 namespace vb::frame::test {
 namespace {
@@ -178,6 +185,59 @@ TEST_F(OldDatabaseImportTest, TheMarkerMakesTheNextStartArchiveOwnerOnlyAndAskNo
     auto perms = std::filesystem::status(h.host(OldDatabaseArchive)).permissions();
     EXPECT_EQ(perms & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// An older file in write-ahead form: the first server's password is changed in its log only.
+// It is read whole from a private copy, nothing is made beside it, and the archive holds the
+// log's content in one file, owner-only, the log and shared memory going with the file.
+TEST_F(OldDatabaseImportTest, AFileInWriteAheadFormIsReadAndArchivedWholeWithNothingLeftBeside) {
+    // The private copies are made in a temporary folder of this test's own.
+    vb::test::TempDir temp;
+    struct OwnTemporaryFolder {
+        std::optional<std::string> was;
+        explicit OwnTemporaryFolder(const std::filesystem::path& folder) {
+            if (const char* t = std::getenv("TMPDIR")) was = t;
+            ::setenv("TMPDIR", folder.c_str(), 1);
+        }
+        ~OwnTemporaryFolder() {
+            if (was) ::setenv("TMPDIR", was->c_str(), 1);
+            else ::unsetenv("TMPDIR");
+        }
+    } ownTemporaryFolder(temp.path());
+    placeOlder(olderDatabase(1) + "UPDATE FtpSettings SET FtpServerPassword = 'before' WHERE ID = 1;");
+    const auto file = h.host(OldDatabaseFile);
+    const auto folder = file.parent_path();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; UPDATE FtpSettings SET FtpServerPassword = 'in the log' "
+                               "WHERE ID = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::filesystem::remove(folder / "Norvane_Voxbridge.mdb-shm");
+    ASSERT_EQ(vb::test::readFile(file).find("in the log"), std::string::npos);
+    auto names = [&] {
+        std::set<std::string> in;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) in.insert(e.path().filename().string());
+        return in;
+    };
+
+    import();
+    EXPECT_THAT(boxes(), ElementsAre(kQuestion, kComplete));
+    db::DataControl servers(h.database());
+    servers.setRecordSource("FtpSettings");
+    servers.refresh();
+    EXPECT_EQ(servers.text("FtpServerPassword"), "in the log");
+    EXPECT_EQ(names(), (std::set<std::string>{"Norvane_Voxbridge.mdb", "Norvane_Voxbridge.mdb-wal", "UpgradeFinished.txt"}));
+
+    import();
+    EXPECT_EQ(names(), std::set<std::string>{"Norvane_Voxbridge.md1"});
+    const std::string archive = vb::test::readFile(h.host(OldDatabaseArchive));
+    EXPECT_NE(archive.find("in the log"), std::string::npos);
+    ASSERT_GT(archive.size(), 19u);
+    EXPECT_EQ(archive[18], 1) << "one file, out of write-ahead form";
+    EXPECT_EQ(std::filesystem::status(h.host(OldDatabaseArchive)).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "the private copies are gone";
 }
 
 TEST_F(OldDatabaseImportTest, NoArchivesAtOnceAndTheNextStartAsksNothing) {

@@ -1,9 +1,14 @@
 #include "platform/db/OldDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/db/Error.h"
@@ -21,26 +26,34 @@ constexpr std::size_t kWidestField = 65536;
 // How often, in virtual machine steps, a running statement checks its bounds.
 constexpr int kStepsBetweenChecks = 1000;
 
+// Nothing of the file's own runs: no trigger, no view, no function its schema names unless it
+// is harmless, no attached file, no value longer than any setting.
+void guard(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                       SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION})
+        sqlite3_db_config(db, option, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+}
+
 // An older file in this program's own form. It is opened read-only and defensively: no
 // trigger, no view, no function the file's schema names unless it is harmless, no attached
 // file; its temporary storage stays in memory; a statement that runs past its bound of steps
 // or memory is stopped, and so is a value longer than any setting.
 class OldSqliteFile final : public OldDatabase {
 public:
-    OldSqliteFile(const std::filesystem::path& path, const OldReadLimits& limits)
-        : path_(path.string()), limits_(limits) {
-        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE, nullptr);
+    // A file in write-ahead form is read from its private copy.
+    OldSqliteFile(const std::filesystem::path& path, const OldReadLimits& limits, std::unique_ptr<OldFileCopy> copy)
+        : path_(path.string()), limits_(limits), copy_(std::move(copy)) {
+        const std::string read = copy_ ? copy_->path().string() : path_;
+        int rc = sqlite3_open_v2(read.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE, nullptr);
         if (rc != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             close();
             throw Error("The older database " + path_ + " cannot be opened: " + message);
         }
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
-                           SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION})
-            sqlite3_db_config(db_, option, 0, nullptr);
-        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kLongestValue);
-        sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
+        guard(db_);
         sqlite3_progress_handler(db_, kStepsBetweenChecks, &OldSqliteFile::checkBounds, this);
         try {
             run([&] {
@@ -107,6 +120,7 @@ public:
     void close() override {
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
+        copy_.reset();
     }
 
 private:
@@ -172,12 +186,104 @@ private:
 
     std::string path_;
     OldReadLimits limits_;
+    std::unique_ptr<OldFileCopy> copy_;
     sqlite3* db_ = nullptr;
     std::uint64_t steps_ = 0;
     sqlite3_int64 memoryAtStart_ = 0;
 };
 
+// A plain file's first bytes; empty when it is missing or no plain file. Never waits on a
+// special file and never follows a link.
+std::string firstBytes(const std::filesystem::path& file, std::size_t n) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string bytes(n, '\0');
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) got = ::pread(fd, bytes.data(), n, 0);
+    ::close(fd);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+// Copies a plain file to a new owner-only file; false when `from` is missing or no plain file.
+// Throws when the copy fails on the way.
+bool copyPlainFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    bool ok = out >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += std::max<ssize_t>(w, 0);
+        }
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    if (!ok) throw Error("The older database " + from.string() + " cannot be copied.");
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::string> oldFileCompanionSuffixes() { return {"-wal", "-shm"}; }
+
+OldFileCopy::OldFileCopy(std::filesystem::path folder) : folder_(std::move(folder)), file_(folder_ / "older.db") {}
+
+OldFileCopy::~OldFileCopy() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
+std::unique_ptr<OldFileCopy> OldFileCopy::ofLoggedFile(const std::filesystem::path& placed) {
+    // The header's write and read versions are 2 in write-ahead form.
+    const std::string head = firstBytes(placed, 20);
+    if (oldFileKind(head) != OldFileKind::Sqlite || head.size() < 20 || (head[18] != 2 && head[19] != 2))
+        return nullptr;
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "voxbridge-older-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data())) throw Error("No private folder can be made for the older database.");
+    std::unique_ptr<OldFileCopy> copy(new OldFileCopy(folder));
+    if (!copyPlainFile(placed, copy->file_)) throw Error("The older database " + placed.string() + " cannot be copied.");
+    std::filesystem::path log = placed, logCopy = copy->file_;
+    log += "-wal";
+    logCopy += "-wal";
+    copyPlainFile(log, logCopy);
+    // Leaving write-ahead form writes the log into the file and removes it.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(copy->file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr);
+    bool settled = false;
+    if (rc == SQLITE_OK) {
+        guard(db);
+        sqlite3_exec(db, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -2048; PRAGMA mmap_size = 0", nullptr, nullptr,
+                     nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* mode = sqlite3_column_text(st, 0);
+            settled = mode && std::string_view(reinterpret_cast<const char*>(mode)) == "delete";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    if (!settled) throw Error("The log of the older database " + placed.string() + " cannot be written into its copy.");
+    return copy;
+}
 
 const char* oldTableOrderField(std::string_view table) {
     if (text::IEquals(table, "Authors")) return "NumericSorter";
@@ -204,7 +310,8 @@ std::unique_ptr<OldDatabase> OldDatabase::open(const std::filesystem::path& host
     char head[32] = {};
     in.read(head, sizeof head);
     switch (oldFileKind(std::string_view(head, static_cast<std::size_t>(in.gcount())))) {
-        case OldFileKind::Sqlite: return std::make_unique<OldSqliteFile>(hostPath, limits);
+        case OldFileKind::Sqlite:
+            return std::make_unique<OldSqliteFile>(hostPath, limits, OldFileCopy::ofLoggedFile(hostPath));
         case OldFileKind::Jet:
             if (auto jet = openJetFile(hostPath, limits)) return jet;
             throw Error("This build cannot read Jet database files.");

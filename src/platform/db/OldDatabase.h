@@ -70,6 +70,31 @@ public:
     virtual void close() = 0;
 };
 
+// An older file of this program's own form may be in write-ahead form: part of its content
+// then lies in the log beside it ("-wal"), and opening it there would create the shared-memory
+// file ("-shm") beside it, readable by all. Such a file is taken as a private copy: the file and
+// its log copied into a folder only this user may enter, owner-only, and the log written into
+// the copy, which then holds the whole database in one file. Nothing is created beside the
+// placed file. The folder goes with the copy.
+class OldFileCopy {
+public:
+    // nullptr when the file is not in write-ahead form; throws db::Error when it cannot be
+    // copied or its log cannot be written into the copy.
+    static std::unique_ptr<OldFileCopy> ofLoggedFile(const std::filesystem::path& placed);
+    ~OldFileCopy();
+    OldFileCopy(const OldFileCopy&) = delete;
+    OldFileCopy& operator=(const OldFileCopy&) = delete;
+    // The copy, in one file.
+    const std::filesystem::path& path() const { return file_; }
+
+private:
+    explicit OldFileCopy(std::filesystem::path folder);
+    std::filesystem::path folder_, file_;
+};
+
+// The files a placed older file may have beside it: its log and its shared memory.
+std::vector<std::string> oldFileCompanionSuffixes();
+
 // The Jet reader, on its own library; nullptr from a build without it.
 std::unique_ptr<OldDatabase> openJetFile(const std::filesystem::path& hostPath, const OldReadLimits& limits);
 

@@ -112,6 +112,8 @@ public:
     // source must keep its length and modification time while it is read, else the copy fails.
     bool copyFile(std::string_view source, std::string_view target, bool replace);
     bool copyFile(std::string_view source, std::string_view target, const CopyOptions& options);
+    // The same from a host file on no drive (a private working copy).
+    bool copyFromHost(const std::filesystem::path& source, std::string_view target, const CopyOptions& options);
     // Moves a file, never over an existing one; across devices a verified copy, then delete.
     bool moveFile(std::string_view source, std::string_view target);
     // Renames a file or folder on its own device, never over an existing entry.
@@ -176,6 +178,7 @@ private:
     std::optional<std::uint64_t> takeCopyFault(const LogicalPath& target);
     std::optional<std::vector<std::string>> list(std::string_view folder, bool folders, std::string_view pattern,
                                                  unsigned include);
+    bool copyResolvedSource(const ResolvedPath& source, std::string_view target, const CopyOptions& options);
     // The host copy itself; the caller has checked source and target and notifies.
     bool copyResolved(const ResolvedPath& source, const ResolvedPath& target, const CopyOptions& options,
                       std::optional<std::uint64_t> failAfter);

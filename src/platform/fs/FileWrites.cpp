@@ -84,9 +84,21 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, bool
 
 bool FileSystem::copyFile(std::string_view source, std::string_view target, const CopyOptions& options) {
     auto src = resolve(source);
-    if (!src) return false;
-    auto srcStat = statOf(src->host);
-    if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src->logical.text() + ": no such file");
+    return src && copyResolvedSource(*src, target, options);
+}
+
+bool FileSystem::copyFromHost(const std::filesystem::path& source, std::string_view target,
+                              const CopyOptions& options) {
+    auto dst = parseLogicalPath(target);
+    if (!dst || dst->isRoot()) return fail(std::string(target) + ": not a file name");
+    // Named in messages as a copy beside the target, which is where its content goes.
+    ResolvedPath src{source, source.parent_path(), dst->parent().child("private copy of " + dst->name())};
+    return copyResolvedSource(src, target, options);
+}
+
+bool FileSystem::copyResolvedSource(const ResolvedPath& src, std::string_view target, const CopyOptions& options) {
+    auto srcStat = statOf(src.host);
+    if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src.logical.text() + ": no such file");
     auto dst = resolve(target);
     if (!dst) return false;
     if (dst->logical.isRoot()) return fail(dst->logical.text() + ": not a file name");
@@ -98,7 +110,7 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, cons
         if (existing->st_dev == srcStat->st_dev && existing->st_ino == srcStat->st_ino)
             return fail(dst->logical.text() + ": source and target are the same file");
     }
-    if (!copyResolved(*src, *dst, options, takeCopyFault(dst->logical))) return false;
+    if (!copyResolved(src, *dst, options, takeCopyFault(dst->logical))) return false;
     notify(FileEvent::Kind::Created, dst->logical);
     return true;
 }
