@@ -351,6 +351,11 @@ std::optional<Drive> DriveMap::drive(char letter) const {
     return discoveredDrive(static_cast<char>('a' + slot));
 }
 
+bool DriveMap::mappedExplicitly(char letter) const {
+    const int slot = slotOf(letter);
+    return slot >= 0 && explicit_[static_cast<size_t>(slot)].has_value();
+}
+
 const std::filesystem::path* DriveMap::presentRoot(char letter) const {
     const int slot = slotOf(letter);
     if (slot < 0) return nullptr;

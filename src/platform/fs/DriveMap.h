@@ -81,6 +81,10 @@ public:
 
     // The mapping of a letter (either case), explicit or discovered, present or not.
     std::optional<Drive> drive(char letter) const;
+    // Whether the letter is mapped explicitly, present or not: a drive that stays in the machine
+    // while its medium comes and goes, as a card reader's or a CD drive's does. A discovered
+    // volume that is unmounted has gone with its device.
+    bool mappedExplicitly(char letter) const;
     // The root of drive `letter` (either case) when it is present, else null; asks without
     // copying the drive.
     const std::filesystem::path* presentRoot(char letter) const;

@@ -34,7 +34,8 @@ public:
     }
     // Full paths of the sub-folders of `folder`; nullopt when it cannot be listed.
     virtual std::optional<std::vector<std::string>> listFolders(const std::string& folder) = 0;
-    // The drives present now, by letter.
+    // The drives of the machine by letter: those present now, and those whose medium is out
+    // (an unplugged card, a CD drive with no disc), as the drive list shows them.
     virtual std::vector<DriveEntry> drives() = 0;
 };
 

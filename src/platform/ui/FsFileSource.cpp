@@ -56,7 +56,8 @@ std::optional<std::vector<std::string>> FsFileSource::listFolders(const std::str
 std::vector<DriveEntry> FsFileSource::drives() {
     std::vector<DriveEntry> out;
     for (char letter = 'a'; letter <= 'z'; ++letter)
-        if (files_.drivePresent(letter)) out.push_back(DriveEntry{letter, {}});
+        if (files_.drives().mappedExplicitly(letter) || files_.drivePresent(letter))
+            out.push_back(DriveEntry{letter, {}});
     return out;
 }
 
