@@ -8,6 +8,7 @@
 #include "platform/audio/Wav.h"
 #include "platform/system/ProgramStart.h"
 #include "platform/text/BasicText.h"
+#include "platform/ui/RegionalForms.h"
 
 namespace vb::monitor {
 
@@ -42,8 +43,6 @@ void deleteBackupFile(frame::Program& program, const std::string& path) {
     program.files.setAttributes(path, fs::Attr::Normal);
     program.files.deleteFile(path);
 }
-
-std::string twoDigits(int v) { return text::ZeroPad(v, 2); }
 
 }  // namespace
 
@@ -230,9 +229,9 @@ bool WriteActivityReport(ActivityMonitorWindow& w) {
     ReportInput in;
     in.backupView = w.optionViewBackup.value();
     in.versionText = program.state.VersionText;
-    ui::LocalTime now = w.app().localTime();
-    in.dateText = twoDigits(now.month) + "/" + twoDigits(now.day) + "/" + std::to_string(now.year);
-    in.timeText = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
+    const ui::RegionalTexts now = ui::RegionalDateTime(w.app().localTime(), w.app().backend().regionalLocale());
+    in.dateText = now.date;
+    in.timeText = now.time;
     in.listedCount = w.ListedCount;
     in.listedLengthText = w.ListedLengthText;
     for (int i = 0; i < w.listView.itemCount(); ++i) {

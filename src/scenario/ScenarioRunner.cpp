@@ -516,6 +516,9 @@ private:
                             &t.minute, &t.second) != 6)
                 throw ScenarioError(s.line, "bad clock " + s[1] + " " + s[2]);
             backend_.setWallClock(t);
+        } else if (v == "locale") {
+            need(s, 2);
+            backend_.setRegionalLocale(s[1]);
         } else if (v == "mkdir") {
             need(s, 2);
             withDrivePresent(s[1], [&] { std::filesystem::create_directories(hostOf(s[1])); });

@@ -29,6 +29,8 @@ public:
     // Milliseconds since the program started; never goes back.
     virtual Millis monotonicMs() const = 0;
     virtual LocalTime localTime() const = 0;
+    // The locale whose date and time forms the user reads: "" for the user's own settings.
+    virtual std::string regionalLocale() const { return {}; }
     // Handles events (due timers included) until monotonicMs() >= until.
     virtual void waitUntil(Millis until) = 0;
     // Handles what is pending now without waiting.

@@ -56,6 +56,8 @@ public:
     HeadlessBackend();
 
     void setWallClock(const LocalTime& t);
+    // The C locale's forms unless told otherwise, whatever the machine's settings.
+    void setRegionalLocale(std::string name) { regionalLocale_ = std::move(name); }
     // Lets `ms` of virtual time pass, firing every timer that comes due.
     void advance(Millis ms);
     Transcript& transcript() { return transcript_; }
@@ -76,6 +78,7 @@ public:
     void attach(EventSink& sink) override { sink_ = &sink; }
     Millis monotonicMs() const override { return clock_; }
     LocalTime localTime() const override;
+    std::string regionalLocale() const override { return regionalLocale_; }
     void waitUntil(Millis until) override;
     void processEvents() override;
     void wakeAt(std::optional<Millis>) override {}
@@ -112,6 +115,7 @@ private:
     RecordingProgramStarter starter_{transcript_};
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
+    std::string regionalLocale_ = "C";
 };
 
 }  // namespace vb::ui::headless
