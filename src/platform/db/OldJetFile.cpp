@@ -267,7 +267,7 @@ private:
     std::uint64_t pages_ = 0;
 };
 
-// Reads a table's definition after checking its pages; fails on a table the file lacks.
+// Reads a table's definition: its own pages checked first, the pages of its rows then.
 TableDef readDefinition(const PageCheck& check, MdbCatalogEntry* entry) {
     check.definition(entry->table_pg);
     TableDef def(mdb_read_table(entry), mdb_free_tabledef);
