@@ -10,6 +10,8 @@ namespace vb::frame {
 
 // The product logo the installation lays out, shown by the splash and the main window.
 inline constexpr const char* LogoPicture = "C:\\Norvane\\Voxbridge\\Logo.png";
+// The picture of the main window's Toolbox button.
+inline constexpr const char* ToolboxPicture = "C:\\Norvane\\Voxbridge\\Toolbox.png";
 
 // Where the installed data lives: VOXBRIDGE_DATA_DIR, else the data folder of the source tree.
 std::filesystem::path dataDirectory();

@@ -24,7 +24,8 @@ MainWindow::MainWindow(ui::Application& app, Program& program) : ui::Form(app, "
 
 void MainWindow::designSettings() {
     setCaption("Voxbridge");
-    setFrame({.minButton = true, .maxButton = false, .controlBox = true, .movable = true});
+    // The height its load gives it holds the menu bar and the status panel below it.
+    setFrame({.minButton = true, .maxButton = false, .controlBox = true, .movable = true, .menuWithinHeight = true});
     setBackColor(LightYellow);
     move({0, 0, DesignWidth, DesignHeight});
 
@@ -60,6 +61,7 @@ void MainWindow::designSettings() {
     lblShapeMessage.setToolTip("Current status");
 
     cmdToolbox.setCaption("Toolbox");
+    cmdToolbox.setPicture(ToolboxPicture);
     cmdToolbox.setToolTip("Open the Toolbox");
     lblTransportFault.setCaption("Path Not Accessible");
     lblTransportFault.setFontBold(true);

@@ -33,9 +33,11 @@ public:
     ui::Menu& mnuExit = add<ui::Menu>("mnuExit", "Exit", &mnuFile);
     ui::Menu& mnuActivity = add<ui::Menu>("mnuActivity", "Activity Monitor");
 
-    // The status panel.
-    ui::Frame& frameMessage = add<ui::Frame>("frameMessage", {0, 0, 9255, 2055});
-    ui::Image& ImageFasciaA = addIn<ui::Image>(frameMessage, "ImageFasciaA", {0, 0, 9255, 2055});
+    // The status panel. It and the demographics panel reach down to the window's bottom edge
+    // once the load has cut the window to StatusPanelHeight, whatever the menu bar above them
+    // takes, so nothing of the window shows below them.
+    ui::Frame& frameMessage = add<ui::Frame>("frameMessage", {0, 0, 9255, StatusPanelHeight});
+    ui::Image& ImageFasciaA = addIn<ui::Image>(frameMessage, "ImageFasciaA", {0, 0, 9255, StatusPanelHeight});
     ui::Frame& frameProgress = addIn<ui::Frame>(frameMessage, "frameProgress", {240, 240, 8775, 825});
     ui::ProgressBar& progressBarImportingJobs =
         addIn<ui::ProgressBar>(frameProgress, "progressBarImportingJobs", {240, 120, 8295, 255});
@@ -49,8 +51,8 @@ public:
     ui::TextBox& txtSpare = add<ui::TextBox>("txtSpare", {120, 6300, 375, 285});
 
     // The demographics panel (its controls belong to the processing subsystem).
-    ui::Frame& frameQuery = add<ui::Frame>("frameQuery", {0, 0, 9255, 2055});
-    ui::Image& ImageFasciaB = addIn<ui::Image>(frameQuery, "ImageFasciaB", {0, 0, 9255, 2055});
+    ui::Frame& frameQuery = add<ui::Frame>("frameQuery", {0, 0, 9255, StatusPanelHeight});
+    ui::Image& ImageFasciaB = addIn<ui::Image>(frameQuery, "ImageFasciaB", {0, 0, 9255, StatusPanelHeight});
     ui::Shape& shapeSending = addIn<ui::Shape>(frameQuery, "shapeSending", {7320, 1560, 1455, 375});
     ui::Label& lblSending = addIn<ui::Label>(frameQuery, "lblSending", {7440, 1620, 1215, 255});
     ui::TextBox& txtSystemID = addIn<ui::TextBox>(frameQuery, "txtSystemID", {120, 1680, 855, 285});

@@ -38,6 +38,16 @@ TEST(Screens, MainWindowAndBothToolboxWindowsRender) {
         EXPECT_EQ(image.width(), h.program().form(form).width() / 15) << form;
     };
     shoot("frmMain", "main-window.png");
+    {
+        // The window's height, its menu bar within it, is the one its load cut it to, and the
+        // status panel reaches its bottom edge: no strip of the window's own colour lies below.
+        QImage main(QString::fromStdString((out / "main-window.png").string()));
+        ASSERT_EQ(main.height(), 183);
+        const QColor windowColour(255, 255, 192);
+        int ofWindowColour = 0;
+        for (int x = 0; x < main.width(); ++x) ofWindowColour += main.pixelColor(x, main.height() - 1) == windowColour;
+        EXPECT_LT(ofWindowColour, main.width() / 2);
+    }
     // The Toolbox as the user opens it, then its Settings tab (served by the second window).
     ASSERT_TRUE(h.program().control<ui::CommandButton>("frmMain", "cmdToolbox").userClick());
     ASSERT_TRUE(h.wait(1000));
@@ -83,9 +93,9 @@ TEST(Screens, TheFtpScreenRendersOpenWithItsLists) {
     ASSERT_TRUE(ui::qt::renderFormToPng(main, file, [](const std::string&) { return std::string(); }));
     QImage image(QString::fromStdString(file.string()));
     ASSERT_FALSE(image.isNull());
-    // The window's area below its menu bar is the 5120 twips the screen opens to.
+    // The window, its menu bar within it, is the 5120 twips the screen opens to.
     EXPECT_EQ(main.bounds().height, 5120);
-    EXPECT_GT(image.height(), 5120 / 15);
+    EXPECT_EQ(image.height(), 341);
 }
 
 TEST(Screens, TheGrundigDataTabRendersWithAPreset) {

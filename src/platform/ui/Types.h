@@ -69,6 +69,10 @@ struct WindowFrame {
     bool maxButton = false;
     bool controlBox = true;  // the system menu and the close box
     bool movable = true;
+    // The window's height holds its menu bar, the controls sitting in what is left below it.
+    // Otherwise a shown menu bar is added above the height, so that no control at the bottom
+    // of a design is covered.
+    bool menuWithinHeight = false;
     bool operator==(const WindowFrame&) const = default;
 };
 enum class MousePointer { Default = 0, Arrow = 1, Hourglass = 11 };

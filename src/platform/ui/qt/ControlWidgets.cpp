@@ -19,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -37,6 +39,35 @@
 namespace vb::ui::qt {
 
 namespace {
+
+// A button with a picture shows it above its caption, both centred; without one it is a plain
+// push button.
+class PictureButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (icon().isNull()) {
+            QPushButton::paintEvent(e);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QSize picture = iconSize();
+        const int captionHeight = fontMetrics().height();
+        const int top = std::max(0, (height() - picture.height() - captionHeight) / 2);
+        painter.drawPixmap((width() - picture.width()) / 2, top,
+                           icon().pixmap(picture, isEnabled() ? QIcon::Normal : QIcon::Disabled));
+        painter.drawItemText(QRect(0, top + picture.height(), width(), captionHeight),
+                             Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                             QPalette::ButtonText);
+    }
+};
 
 // The model keeps "\r\n" line ends; Qt's editors keep "\n".
 QString editorText(const std::string& modelText) {
@@ -445,7 +476,7 @@ QWidget* makeWidget(Control& c, QWidget* parent) {
             }
             return new QLineEdit(parent);
         case Kind::CommandButton: {
-            auto* button = new QPushButton(parent);
+            auto* button = new PictureButton(parent);
             button->setAutoDefault(false);
             return button;
         }

@@ -40,6 +40,7 @@ void FormWindow::setFrame(const WindowFrame& f) {
     if (windowFlags() & Qt::WindowStaysOnTopHint) flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
     announceFrame();
+    applySize();
 }
 
 #ifdef VB_HAVE_XCB
@@ -110,7 +111,8 @@ void FormWindow::setClientSize(QSize size) {
 int FormWindow::barHeight() const { return barShown_ && bar_ ? bar_->sizeHint().height() : 0; }
 
 void FormWindow::applySize() {
-    if (clientSize_.isValid()) setFixedSize(clientSize_.width(), clientSize_.height() + barHeight());
+    if (clientSize_.isValid())
+        setFixedSize(clientSize_.width(), clientSize_.height() + (frame_.menuWithinHeight ? 0 : barHeight()));
 }
 
 void FormWindow::relayout() {

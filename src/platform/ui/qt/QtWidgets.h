@@ -33,8 +33,8 @@ public:
     QMenuBar* menuBar();
     bool hasMenuBar() const { return bar_ != nullptr; }
     void setMenuBarShown(bool shown);
-    // The form's size is the size of its client area; a shown menu bar is added above it, so
-    // no control at the bottom of the design is covered.
+    // The form's size: that of its client area, a shown menu bar added above it, or with the
+    // menu bar inside it when the frame says so.
     void setClientSize(QSize size);
     void relayout();
     // The title-bar buttons of the form's frame and whether it can be moved.
