@@ -87,6 +87,7 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, cons
     if (!src) return false;
     auto srcStat = statOf(src->host);
     if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src->logical.text() + ": no such file");
+    if (pullsDrive(src->logical)) return false;
     auto dst = resolve(target);
     if (!dst) return false;
     if (dst->logical.isRoot()) return fail(dst->logical.text() + ": not a file name");
