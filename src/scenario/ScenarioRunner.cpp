@@ -557,6 +557,9 @@ private:
             need(s, 2);
             char l = letterOf(s[1], s.line);
             if (!drives_.setPresent(l, v == "plug")) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
+        } else if (v == "runexit") {
+            need(s, 3);
+            backend_.recordingStarter().exitNextStart(s[1], std::stoi(s[2]));
         } else if (v == "fail") {
             need(s, 4);
             if (s[2] != "after") throw ScenarioError(s.line, "expected: fail PATH after N");
