@@ -12,7 +12,9 @@ namespace {
 
 struct Slot {
     const char* name;
-    const char* recorder;   // set-up steps: the recorder's marker, ID file and four dictations
+    const char* recorder;   // set-up steps: the recorder's marker and ID file
+    const char* dictation;  // the path of its four dictations, "#" standing for 1 to 4
+    const char* fixture;
     const char* left;       // the recorder's dictations, as a pattern
     const char* originals;  // their untouched copies in the original-files folder
 };
@@ -21,33 +23,31 @@ const Slot Slots[] = {
     {"an Olympus recorder's import folder",
      R"(sql "UPDATE GeneralSettings SET OptImportPathA = 'e:\DSS_FLDA'"
 put "f:\VoiceRec\KT05.usr" text ""
-put "f:\DSS_FLDA\DW_A0001.dss" fixture sp-5s.dss
-put "f:\DSS_FLDA\DW_A0002.dss" fixture sp-5s.dss
-put "f:\DSS_FLDA\DW_A0003.dss" fixture sp-5s.dss
-put "f:\DSS_FLDA\DW_A0004.dss" fixture sp-5s.dss
 )",
-     "f:\\DSS_FLDA\\*.dss", "KT05000?121626??????_1.dss"},
-    {"a Philips recorder, one dictation a turn",
-     R"(put "f:\PhilipsUser\KT05.usr" text ""
-put "f:\DPM00001.DSS" fixture sp-5s.dss
-put "f:\DPM00002.DSS" fixture sp-5s.dss
-put "f:\DPM00003.DSS" fixture sp-5s.dss
-put "f:\DPM00004.DSS" fixture sp-5s.dss
+     "f:\\DSS_FLDA\\DW_A000#.dss", "sp-5s.dss", "f:\\DSS_FLDA\\*.dss", "KT05000?121626??????_1.dss"},
+    {"a Philips recorder, one dictation a turn", R"(put "f:\PhilipsUser\KT05.usr" text ""
 )",
-     "f:\\*.dss", "KT050000?121626??????.dss"},
+     "f:\\DPM0000#.DSS", "sp-5s.dss", "f:\\*.dss", "KT050000?121626??????.dss"},
     {"a Sanyo recorder, through the buffer",
      R"(put "f:\VoiceRec\AUTHOR.ST1" bytes 16
 put "f:\VoiceRec\KT05.usr" text ""
 mkdir "f:\VoiceRec\Alarm"
-put "f:\VoiceRec\Author01\Business\VN000001.WAV" fixture grundig-sample-16k.wav
-put "f:\VoiceRec\Author01\Business\VN000002.WAV" fixture grundig-sample-16k.wav
-put "f:\VoiceRec\Author01\Business\VN000003.WAV" fixture grundig-sample-16k.wav
-put "f:\VoiceRec\Author01\Business\VN000004.WAV" fixture grundig-sample-16k.wav
 mkdir "f:\VoiceRec\Author01\Lecture"
 mkdir "f:\VoiceRec\Author01\Others"
 )",
+     "f:\\VoiceRec\\Author01\\Business\\VN00000#.WAV", "grundig-sample-16k.wav",
      "f:\\VoiceRec\\Author01\\Business\\*.wav", "KT0500?121626??????.wav"},
 };
+
+std::string fourDictations(const Slot& slot) {
+    std::string steps;
+    for (char n = '1'; n <= '4'; ++n) {
+        std::string path = slot.dictation;
+        path[path.find('#')] = n;
+        steps += "put \"" + path + "\" fixture " + slot.fixture + "\n";
+    }
+    return steps;
+}
 
 TEST(RecorderPulled, TheImportStopsAtTheDictationItWasCopyingAndTheNextPlugTakesTheRest) {
     for (const Slot& slot : Slots) {
@@ -59,7 +59,7 @@ clock 2026-12-16 09:00:00
 sql "UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '1'"
 sql "UPDATE Authors SET RecorderID = 'KT05', AuthorID = '1234', AuthorLastName = 'Smith', DefaultExportPath = 'C:\Typing', DefaultConversionStatus = 'dss' WHERE NumericSorter = 1"
 mkdir "C:\Typing"
-)") + slot.recorder + R"(start
+)") + slot.recorder + fourDictations(slot) + R"(start
 wait 5s
 unplug f after 2
 plug f
