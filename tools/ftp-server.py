@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A loopback FTP server for tests and scenarios.
 
-One account, one root folder, a free port on 127.0.0.1 (printed as "PORT n" on standard
-output once listening). Every command received is appended to the log file before it is
+One account, one root folder, a free port on 127.0.0.1, or the one --port names (printed as
+"PORT n" on standard output once listening). Every command received is appended to the log file before it is
 answered, the argument of PASS written as ****. Files in the state folder change how it
 behaves, each read when it matters:
 
@@ -70,6 +70,7 @@ def main():
     ap.add_argument("--hidedot", action="store_true")
     ap.add_argument("--listing", choices=("unix", "unix7", "dos"), default="unix")
     ap.add_argument("--namelimit", type=int, default=0)
+    ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
     log = open(args.log, "a", buffering=1, encoding="utf-8", errors="replace")
@@ -280,7 +281,7 @@ def main():
     import logging
     logging.basicConfig(level=logging.CRITICAL)
 
-    server = FTPServer(("127.0.0.1", 0), LoggingHandler)
+    server = FTPServer(("127.0.0.1", args.port), LoggingHandler)
     server.max_cons = 64
     port = server.socket.getsockname()[1]
 

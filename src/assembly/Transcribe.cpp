@@ -1,5 +1,8 @@
 #include "assembly/Transcribe.h"
 
+#include <string>
+#include <utility>
+
 #include "frame/ProgramState.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
@@ -21,11 +24,10 @@ public:
             if (!c.displayText().empty()) transcript_.add("ftpstatus", c.displayText());
             return;
         }
-        if (p != ui::Prop::Text || c.name() != "lblShapeMessage" || c.form().name() != "frmMain") return;
-        std::string now = c.displayText();
-        if (now == status_) return;
-        status_ = now;
-        transcript_.add("status", now);
+        if (p != ui::Prop::Text || c.form().name() != "frmMain") return;
+        // The status and the progress text beneath it, each as it changes.
+        if (c.name() == "lblShapeMessage") note("status", status_, c.displayText());
+        if (c.name() == "lblProgress") note("progress", progress_, c.displayText());
     }
 
     void formChanged(ui::Form& f, ui::FormChange what) override {
@@ -34,9 +36,16 @@ public:
     }
 
 private:
+    void note(const char* kind, std::string& last, std::string now) {
+        if (now == last) return;
+        last = std::move(now);
+        transcript_.add(kind, last);
+    }
+
     ui::Application& app_;
     ui::headless::Transcript& transcript_;
     std::string status_ = frame::status::Idle;
+    std::string progress_ = frame::status::Idle;
 };
 
 }  // namespace

@@ -121,6 +121,8 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
 }
 
 void folderDone(frame::Program& program) {
+    // Listed to the end: no file is at hand while the passes run.
+    program.state.CurrentFileName.clear();
     StopDisconnectBlinker(program);
     PauseOneSecond(program);
     frame::Operations::run(program.ops.ProcessPendingDictations);
@@ -135,6 +137,7 @@ void folderDone(frame::Program& program) {
 void importFolderDictations(frame::Program& program, const FolderKind& kind, Staying& pass) {
     frame::ProgramState& s = program.state;
     if (s.CurrentImportPath.empty()) return;
+    const CurrentFileScope atHand(s);
     Staying ownFolder;
     Staying& staying = onRecorderDrive(s) ? pass : ownFolder;
     std::set<std::string> skipped;
@@ -158,6 +161,8 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Sta
         if (program.app.ended()) return;
         const std::string& name = next.name;
         const std::string source = s.CurrentImportPath + "\\" + name;
+        // A file gone since the listing, or the recorder pulled: the call ends at once.
+        if (SourceGone(program, source)) return;
         if (IsFileBusy(program, source)) {
             if (name != busyName) busyName = name, busyCount = 0;
             PauseOneSecond(program);

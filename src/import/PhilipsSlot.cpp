@@ -33,6 +33,8 @@ RootDictations rootDictations(frame::Program& program) {
     auto names = program.files.listFiles(driveRoot(s), "*.dss");
     if (!names) return out;
     for (const std::string& name : *names) {
+        // Gone since the listing: nothing of it stays on a recorder that is no longer there.
+        if (SourceGone(program, driveRoot(s) + name)) continue;
         if (!fs::fitsAsFileName(PendingDictationName({ImportSlot::Philips, name, s.CurrentRecorderID, 0}, {}))) {
             NoteStaying(out.staying, name, StayReason::NameTooLong);
             continue;

@@ -5,6 +5,7 @@
 #include "import/MainWindowControls.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
+#include "import/TakeDictation.h"
 
 namespace vb::import {
 
@@ -46,6 +47,9 @@ void ImportPollingLoop::tick() {
 }
 
 void ServeRecorderSlot(frame::Program& program, int slot) {
+    // A file a slot looked at (a recorder ID taken from a name, a dictation it could not take)
+    // is no file at hand once the run is over.
+    const CurrentFileScope atHand(program.state);
     switch (slot) {
         case 1: PollRoamlineRecorder(program); break;
         case 2: PollImportPaths(program); break;

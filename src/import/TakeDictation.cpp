@@ -9,6 +9,7 @@ namespace vb::import {
 
 TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy) {
     fs::FileSystem& files = program.files;
+    if (SourceGone(program, copy.source)) return TakeOutcome::NotCopied;
     if (IsFileBusy(program, copy.source)) return TakeOutcome::Busy;
     const std::optional<fs::FileStamp> before = files.fileStamp(copy.source);
     if (!before) return TakeOutcome::NotCopied;
@@ -20,15 +21,22 @@ TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy
         if (backedUp) files.deleteFile(copy.backup);
         return outcome;
     };
+    // A source that is gone afterwards went with its drive: a failed copy, not a changed file.
+    auto changedOrGone = [&] {
+        const std::optional<fs::FileStamp> after = files.fileStamp(copy.source);
+        return after ? TakeOutcome::Changed : TakeOutcome::NotCopied;
+    };
     if (!files.copyFile(copy.source, copy.target, false)) {
         // The copy itself refuses a source that changes while it is read.
-        return undo(false, files.fileStamp(copy.source) == before ? TakeOutcome::NotCopied : TakeOutcome::Changed);
+        return undo(false, files.fileStamp(copy.source) == before ? TakeOutcome::NotCopied : changedOrGone());
     }
     // Written to between the copies: what was copied is not the whole dictation.
-    if (files.fileStamp(copy.source) != before) return undo(true, TakeOutcome::Changed);
+    if (files.fileStamp(copy.source) != before) return undo(true, changedOrGone());
     if (!files.deleteFile(copy.source)) return TakeOutcome::SourceKept;
     return TakeOutcome::Taken;
 }
+
+bool SourceGone(frame::Program& program, const std::string& path) { return !program.files.fileExists(path); }
 
 StayReason BusyStayReason(frame::Program& program, const std::string& path) {
     return program.files.fileHold(path) == fs::FileHold::CannotChange ? StayReason::ReadOnly : StayReason::InUse;

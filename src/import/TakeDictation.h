@@ -24,7 +24,27 @@ enum class TakeOutcome {
     SourceKept,  // copied and verified, but the source could not be deleted
 };
 
+// A source that is gone (the file, or the recorder with it) counts as a failed copy: the import
+// stops there, and its next run takes what is left.
 TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy);
+
+// Whether a listed dictation is no longer there: its recorder has been pulled, or the file
+// taken away. The busy test answers True for such a file too, but it is no file another
+// program holds.
+bool SourceGone(frame::Program& program, const std::string& path);
+
+// Clears CurrentFileName however the import routine that holds it ends: once no routine
+// has a file at hand, the progress texts of the processing and transport passes name none.
+class CurrentFileScope {
+public:
+    explicit CurrentFileScope(frame::ProgramState& state) : state_(state) {}
+    ~CurrentFileScope() { state_.CurrentFileName.clear(); }
+    CurrentFileScope(const CurrentFileScope&) = delete;
+    CurrentFileScope& operator=(const CurrentFileScope&) = delete;
+
+private:
+    frame::ProgramState& state_;
+};
 
 // Why a dictation that the import passes over stays on the recorder.
 enum class StayReason { InUse, ReadOnly, NameTooLong, NotCopied };

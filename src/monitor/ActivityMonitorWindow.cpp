@@ -121,6 +121,7 @@ void ActivityMonitorWindow::wireHandlers() {
     cmdProcessAllNow.onClick = [this] { ProcessAllNow(*this); };
     cmdTransportAllNow.onClick = [this] { TransportAllNow(*this); };
     mnuReport.onClick = [this] { ReportMenu(*this); };
+    tmrReportOpener.onTimer = [this] { ReportOpenerTick(*this); };
 
     // The pointer over a running listing: busy over the list, normal over Halt's frame.
     listView.onMouseMove = [this](int, int, int, int) {

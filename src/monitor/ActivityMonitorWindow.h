@@ -4,6 +4,7 @@
 // names of the pending processing folder. Created hidden at start-up, when the settings load
 // first touches it; shown by the main window's menu, hidden by its own Close, never unloaded.
 #include <string>
+#include <vector>
 
 #include "frame/Program.h"
 #include "monitor/StoredNames.h"
@@ -77,9 +78,11 @@ public:
     // Kept out of sight, but visible and enabled, so that it can always take the focus.
     ui::TextBox& txtFocus = add<ui::TextBox>("txtFocus", {-2400, 3600, 255, 285});
 
-    // Never shown: the breather timer, the preview length's data control and its box.
+    // Never shown: the breather timer, the preview length's data control and its box, and the
+    // timer that watches the report's opener for its exit.
     ui::Frame& frameActivitySupport = add<ui::Frame>("frameActivitySupport", {0, 5400, 2415, 1215});
     ui::Timer& tmrSpreadSpectrumBreather = addIn<ui::Timer>(frameActivitySupport, "tmrSpreadSpectrumBreather", 250);
+    ui::Timer& tmrReportOpener = addIn<ui::Timer>(frameActivitySupport, "tmrReportOpener", 250);
     ui::Data& dataGeneralSettings = addIn<ui::Data>(frameActivitySupport, "dataGeneralSettings", {120, 240, 2175, 345});
     ui::TextBox& txtPlaySnipetDuration = addIn<ui::TextBox>(frameActivitySupport, "txtPlaySnipetDuration", {120, 660, 615, 285});
 
@@ -96,6 +99,8 @@ public:
     bool ListingHaltRequested = false;
     bool ListingBreatherActive = false;
     int ListingBreatherCount = 0;
+    // The report's openers started and not yet ended, as the program starter numbers them.
+    std::vector<int> RunningOpeners;
 
     // A listing runs exactly while its frame shows.
     bool listingRunning() const { return frameListingDocuments.visible(); }

@@ -1,6 +1,8 @@
 #include "monitor/MonitorActions.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "frame/MainWindow.h"
 #include "monitor/ActivityReport.h"
@@ -242,17 +244,26 @@ bool WriteActivityReport(ActivityMonitorWindow& w) {
     return program.files.writeWholeFile(ReportFile, ActivityReportText(in));
 }
 
-std::string WordProcessorProgram(frame::Program& program, const std::string& setting) {
+WordProcessor WordProcessorProgram(frame::Program& program, const std::string& setting) {
     std::string named = text::Trim(setting);
     auto cut = named.find_last_of("\\/");
     std::string base = cut == std::string::npos ? named : named.substr(cut + 1);
-    if (text::LCase(base) == "write.exe") return "xdg-open";
+    if (text::LCase(base) == "write.exe") return {"xdg-open", true};
     // A logical path never starts with "/": such a setting names a program of the host.
-    if (!named.empty() && named[0] == '/') return sys::isHostProgram(named) ? named : std::string();
+    if (!named.empty() && named[0] == '/') return {sys::isHostProgram(named) ? named : std::string()};
     if (named.empty() || !program.files.fileExists(named)) return {};
     auto host = program.files.hostPath(named);
-    return host ? host->string() : std::string();
+    return {host ? host->string() : std::string()};
 }
+
+namespace {
+void tellWordProcessorFailed(ActivityMonitorWindow& w) {
+    auto report = w.program().files.hostPath(ReportFile);
+    const std::string text = std::string(texts::WordProcessorFailed) + "\n\nThe report was written to " +
+                             (report ? report->string() : std::string(ReportFile)) + ".";
+    tell(w, text.c_str(), ui::Icon::Critical, texts::ReportTitle);
+}
+}  // namespace
 
 void ReportMenu(ActivityMonitorWindow& w) {
     if (w.listingRunning()) return;
@@ -270,13 +281,33 @@ void ReportMenu(ActivityMonitorWindow& w) {
         setting = program.control<ui::TextBox>("frmConfigurationB", "txtWordProcessorPath").text();
     } catch (const std::out_of_range&) {
     }
-    std::string wordProcessor = WordProcessorProgram(program, setting);
+    const WordProcessor wordProcessor = WordProcessorProgram(program, setting);
     auto report = program.files.hostPath(ReportFile);
-    if (wordProcessor.empty() || !report || !w.app().programStarter().start(wordProcessor, {report->string()})) {
-        const std::string text = std::string(texts::WordProcessorFailed) + "\n\nThe report was written to " +
-                                 (report ? report->string() : std::string(ReportFile)) + ".";
-        tell(w, text.c_str(), ui::Icon::Critical, texts::ReportTitle);
+    sys::ProgramStarter& starter = w.app().programStarter();
+    if (wordProcessor.program.empty() || !report) {
+        tellWordProcessorFailed(w);
+    } else if (!wordProcessor.opener) {
+        if (!starter.start(wordProcessor.program, {report->string()})) tellWordProcessorFailed(w);
+    } else if (auto started = starter.startOpener(wordProcessor.program, {report->string()})) {
+        // Its exit is looked for while the window goes on.
+        w.RunningOpeners.push_back(*started);
+        w.tmrReportOpener.setEnabled(true);
+    } else {
+        tellWordProcessorFailed(w);
     }
+}
+
+void ReportOpenerTick(ActivityMonitorWindow& w) {
+    sys::ProgramStarter& starter = w.app().programStarter();
+    int failed = 0;
+    std::erase_if(w.RunningOpeners, [&](int started) {
+        const std::optional<int> status = starter.exitStatus(started);
+        if (status && *status != 0) ++failed;
+        return status.has_value();
+    });
+    if (w.RunningOpeners.empty()) w.tmrReportOpener.setEnabled(false);
+    // Told after the bookkeeping: the timer goes on behind the box.
+    for (; failed > 0; --failed) tellWordProcessorFailed(w);
 }
 
 }  // namespace vb::monitor

@@ -13,15 +13,23 @@ void QueueSelectedForTransport(ActivityMonitorWindow& w);
 void ProcessAllNow(ActivityMonitorWindow& w);
 void TransportAllNow(ActivityMonitorWindow& w);
 void ReportMenu(ActivityMonitorWindow& w);
+// Looks whether the report's openers have ended; one that failed is told of as a word
+// processor that could not be started.
+void ReportOpenerTick(ActivityMonitorWindow& w);
 
 // Writes the report file of the list as it stands; false when it cannot be written.
 bool WriteActivityReport(ActivityMonitorWindow& w);
 
+struct WordProcessor {
+    std::string program;  // empty when the setting names no program that can be started
+    // The desktop's text opener: it hands the report on to the desktop's editor and ends, and
+    // its exit status tells whether that worked.
+    bool opener = false;
+};
 // The word processor setting as a program to start: "write.exe" in any case (with or without
 // a folder) is the desktop's text opener, an absolute host path a program of the host this
 // user may run, anything else a logical path to an existing file.
-// Empty when the setting names no program that can be started.
-std::string WordProcessorProgram(frame::Program& program, const std::string& setting);
+WordProcessor WordProcessorProgram(frame::Program& program, const std::string& setting);
 
 namespace texts {
 inline constexpr const char* DeleteTitle = "Delete";

@@ -489,7 +489,6 @@ private:
             char l = letterOf(s[1], s.line);
             auto type = driveType(s[2], s.line);
             drives_.mapDrive(l, freshFolder(std::string(1, l)), type, type != fs::DriveType::Removable);
-            if (type == fs::DriveType::Removable) unplugged_.insert(l);
         } else if (v == "share") {
             need(s, 2);
             auto root = freshFolder("share-" + std::to_string(++shares_));
@@ -550,11 +549,20 @@ private:
                 if (it == shareRoots_.end()) throw ScenarioError(s.line, "share " + s[1] + " is not mapped");
                 drives_.mapShare(s[1], it->second);
             }
+        } else if (v == "unplug" && s.size() > 2) {
+            // The recorder is pulled between two of its files, once N more have been copied off it.
+            need(s, 4);
+            if (s[2] != "after") throw ScenarioError(s.line, "expected: unplug L after N");
+            char l = letterOf(s[1], s.line);
+            if (!drives_.drive(l)) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
+            files_->unplugAfterCopies(l, std::stoull(s[3]));
         } else if (v == "plug" || v == "unplug") {
             need(s, 2);
             char l = letterOf(s[1], s.line);
             if (!drives_.setPresent(l, v == "plug")) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
-            if (v == "plug") unplugged_.erase(l); else unplugged_.insert(l);
+        } else if (v == "runexit") {
+            need(s, 3);
+            backend_.recordingStarter().exitNextStart(s[1], std::stoi(s[2]));
         } else if (v == "fail") {
             need(s, 4);
             if (s[2] != "after") throw ScenarioError(s.line, "expected: fail PATH after N");
@@ -657,7 +665,8 @@ private:
     void withDrivePresent(const std::string& logical, F&& f) {
         auto parsed = fs::parseLogicalPath(logical);
         char l = parsed && parsed->kind == fs::LogicalPath::Kind::Drive ? static_cast<char>(std::tolower(parsed->letter)) : 0;
-        bool lift = l && unplugged_.count(l);
+        auto drive = l ? drives_.drive(l) : std::nullopt;
+        bool lift = drive && !drive->present;
         if (lift) drives_.setPresent(l, true);
         try {
             f();
@@ -1060,7 +1069,6 @@ private:
     std::string args_;
     std::unique_ptr<sys::InstanceLock> otherInstance_;
     std::map<std::string, std::string> beforeStart_;  // what the drives held at the start
-    std::set<char> unplugged_;
     std::map<std::string, std::filesystem::path> shareRoots_;  // by lower-cased prefix
     fs::DriveMap drives_;
     std::unique_ptr<fs::FileSystem> files_;

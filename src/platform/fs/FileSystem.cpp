@@ -15,6 +15,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 
 namespace vb::fs {
@@ -409,6 +410,27 @@ void FileSystem::setHeld(std::string_view path, bool held) {
 void FileSystem::failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes) {
     auto p = parseLogicalPath(pathOrFolder);
     if (p) copyFaults_.emplace_back(p->key(), bytes);
+}
+
+void FileSystem::unplugAfterCopies(char letter, std::uint64_t files) {
+    pullFaults_.push_back({static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), files, {}});
+}
+
+bool FileSystem::pullsDrive(const LogicalPath& source) {
+    if (source.kind != LogicalPath::Kind::Drive) return false;
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(source.letter)));
+    for (auto it = pullFaults_.begin(); it != pullFaults_.end(); ++it) {
+        if (it->letter != letter) continue;
+        // A file copied again (its backup, then its pending copy) counts once.
+        if (it->copied.count(source.key()) || it->copied.size() < it->files) {
+            it->copied.insert(source.key());
+            return false;
+        }
+        pullFaults_.erase(it);
+        drives_.setPresent(letter, false);
+        return fail(source.text() + ": the drive or share is not ready");
+    }
+    return false;
 }
 
 std::optional<std::uint64_t> FileSystem::takeCopyFault(const LogicalPath& target) {

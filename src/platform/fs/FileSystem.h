@@ -152,6 +152,10 @@ public:
 
     // The next copy (or move) onto `pathOrFolder`, or into that folder, fails after `bytes` bytes.
     void failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes);
+    // Once `files` more files have been copied off drive `letter`, the drive goes away (is
+    // unplugged) as the next copy of another file off it begins, which then fails: a recorder
+    // pulled between two of its files (tests, the scenario runner).
+    void unplugAfterCopies(char letter, std::uint64_t files);
 
     // Told of every file created (after its final rename) or deleted through this object.
     void setObserver(std::function<void(const FileEvent&)> observer) { observer_ = std::move(observer); }
@@ -176,6 +180,8 @@ private:
     bool onUnpluggedDrive(std::string_view path);
     void notify(FileEvent::Kind kind, const LogicalPath& path);
     std::optional<std::uint64_t> takeCopyFault(const LogicalPath& target);
+    // True, with the error, when copying `source` pulls its drive (see unplugAfterCopies).
+    bool pullsDrive(const LogicalPath& source);
     std::optional<std::vector<std::string>> list(std::string_view folder, bool folders, std::string_view pattern,
                                                  unsigned include);
     bool copyResolvedSource(const ResolvedPath& source, std::string_view target, const CopyOptions& options);
@@ -191,6 +197,12 @@ private:
     std::function<void(const FileEvent&)> observer_;
     std::set<std::string> held_;  // logical keys
     std::vector<std::pair<std::string, std::uint64_t>> copyFaults_;  // logical key, bytes
+    struct PullFault {
+        char letter;
+        std::uint64_t files;
+        std::set<std::string> copied;  // logical keys of the files copied off it so far
+    };
+    std::vector<PullFault> pullFaults_;
     int resolutionScopes_ = 0;
     std::unordered_map<std::string, ResolvedPath> resolvedFolders_;  // logical text as written
 

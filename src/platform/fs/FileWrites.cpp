@@ -84,7 +84,11 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, bool
 
 bool FileSystem::copyFile(std::string_view source, std::string_view target, const CopyOptions& options) {
     auto src = resolve(source);
-    return src && copyResolvedSource(*src, target, options);
+    if (!src) return false;
+    auto srcStat = statOf(src->host);
+    if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src->logical.text() + ": no such file");
+    if (pullsDrive(src->logical)) return false;
+    return copyResolvedSource(*src, target, options);
 }
 
 bool FileSystem::copyFromHost(const std::filesystem::path& source, std::string_view target,

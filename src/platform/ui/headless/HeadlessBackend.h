@@ -87,6 +87,7 @@ public:
     void beep(int frequency, int durationMs) override;
     audio::WavPlayer* wavPlayer() override { return &player_; }
     sys::ProgramStarter* programStarter() override { return &starter_; }
+    RecordingProgramStarter& recordingStarter() { return starter_; }
     int screenWidthPixels() const override { return screenWidth_; }
     int screenHeightPixels() const override { return screenHeight_; }
     [[noreturn]] void endProgram() override;
