@@ -146,9 +146,10 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Sta
     if (RestoreMainWindow(program)) PauseOneSecond(program);
 
     if (!recorderKnown(program, next.name)) {
-        // Only a recorder still plugged in is refused; an office folder stays as it is.
+        // Only a folder of the recorder still plugged in is refused; any other folder (an
+        // office folder, a share) stays as it is, and the recorder's own folders are imported.
         const std::string watched = watchedFolder(s, kind);
-        if ((s.FolderFound = program.files.folderExists(watched))) {
+        if (onRecorderDrive(s) && (s.FolderFound = program.files.folderExists(watched))) {
             RefuseUnknownRecorder(program, s.CurrentRecorderID, watched);
             EndSlotRun(program);
         }
