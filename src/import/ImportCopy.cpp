@@ -1,5 +1,8 @@
 #include "import/ImportCopy.h"
 
+#include <string>
+#include <vector>
+
 #include "import/MainWindowControls.h"
 #include "import/SlotFrame.h"
 #include "platform/text/BasicText.h"
@@ -21,13 +24,27 @@ LocalTime TakeImportStamp(frame::Program& program) {
     return now;
 }
 
+namespace {
+
+// The name, or its stem under any extension, already waits in the pending-processing folder.
+bool pendingNameTaken(frame::Program& program, const std::string& name) {
+    const std::string& folder = program.state.PendingProcessingFolder;
+    if (program.files.exists(folder + "\\" + name)) return true;
+    const std::string stem = PendingStem(name);
+    for (const std::string& waiting : program.files.listFiles(folder, "*.*").value_or(std::vector<std::string>{}))
+        if (text::IEquals(PendingStem(waiting), stem)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string TakeFreePendingName(frame::Program& program, const PendingNameSource& source) {
     frame::ProgramState& s = program.state;
     program.files.createFolders(s.PendingProcessingFolder);
     for (;;) {
         const std::string name = PendingDictationName(source, TakeImportStamp(program));
         if (!fs::fitsAsFileName(name)) return {};
-        if (!program.files.exists(s.PendingProcessingFolder + "\\" + name) || program.app.ended()) return name;
+        if (!pendingNameTaken(program, name) || program.app.ended()) return name;
         PauseOneSecond(program);
     }
 }

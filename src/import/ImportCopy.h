@@ -13,7 +13,8 @@ namespace vb::import {
 LocalTime TakeImportStamp(frame::Program& program);
 
 // The pending name of `source`, stamped now. A name already waiting in the pending-processing
-// folder is never replaced: the import waits one more second and takes a new stamp. Empty when
+// folder is never replaced, nor does a name join a waiting one of the same stem under another
+// extension: the import waits one more second and takes a new stamp. Empty when
 // the name would be too long for a file name: that file stays where it is. A missing
 // pending-processing folder is made again first.
 std::string TakeFreePendingName(frame::Program& program, const PendingNameSource& source);

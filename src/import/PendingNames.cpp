@@ -90,6 +90,13 @@ ImportStampText ImportStamp(const LocalTime& t) {
             ZeroPad(t.hour, 2) + ZeroPad(t.minute, 2) + ZeroPad(t.second, 2)};
 }
 
+std::string PendingStem(std::string_view pendingName) {
+    const std::string name(pendingName);
+    const long n = Len(name);
+    if (n > 6 && Mid(name, n - 5, 1) == "_") return Left(name, n - 6);
+    return Left(name, n - 4);
+}
+
 std::string PendingDictationName(const PendingNameSource& s, const LocalTime& importTime) {
     const std::string stamp = stampText(importTime);
     const long n = Len(s.fileName);

@@ -58,6 +58,12 @@ struct PendingNameSource {
 // be replaced: the caller waits one more second and asks again with the new time.
 std::string PendingDictationName(const PendingNameSource& source, const LocalTime& importTime);
 
+// The stem of a pending name: the name without its four-character extension and without its
+// import-folder suffix ("_" and a digit); for a seven-character recorder name, the 19
+// characters that processing reads as its work stem. Two names whose stems equal without
+// regard to case name the same dictation whatever their extensions, and never wait side by side.
+std::string PendingStem(std::string_view pendingName);
+
 enum class SanyoFolder { Alarm, Business, Lecture, Others };
 
 // The buffer name as the recorder folder lays it out, before any clash is resolved.

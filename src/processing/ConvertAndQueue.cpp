@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/LogicalPath.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Controls.h"
 #include "processing/ProcessingState.h"
@@ -55,11 +57,15 @@ bool decoderRefused(int conversionResult) {
         case audio::kConversionUnsupportedMode:
         case audio::kConversionDecodeFailed:
         case audio::kConversionCutShort:
+        case audio::kConversionSilent:
             return true;
         default:
             return false;
     }
 }
+
+bool isDss(const std::string& name) { return IEquals(Right(name, 4), ".dss"); }
+bool isWav(const std::string& name) { return IEquals(Right(name, 3), "wav"); }
 
 struct PreparedSource {
     std::string path;      // what goes into the queue
@@ -74,12 +80,12 @@ std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::D
     const DemographicSet& set = program.state.Demographic;
     const std::string& name = set.CurrentPendingFile;
     const std::string pending = pendingPath(name);
-    const std::string workFile = pendingPath(WorkFileName(name, set.ConversionStatus));
 
     if (program.state.SkipConversion) return PreparedSource{pending, {}};
-    if (Right(name, 4) == ".dss") {
-        // The converter never replaces; a file of the work name is another waiting dictation.
-        if (program.files.exists(workFile)) return std::nullopt;
+    if (isDss(name)) {
+        const std::string workFile = pendingPath(WorkFileName(name, set.ConversionStatus));
+        // The converter never replaces; a work file there now is ours, from a try that failed.
+        if (program.files.exists(workFile) && !program.files.deleteFile(workFile)) return std::nullopt;
         const auto hostSource = program.files.hostPath(pending);
         const auto hostTarget = program.files.hostPath(workFile);
         if (!hostSource || !hostTarget) return std::nullopt;
@@ -93,7 +99,7 @@ std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::D
         return std::nullopt;
     }
     // A WAV dictation, its own work file or not, goes as it is.
-    if (Right(name, 3) == "wav") return PreparedSource{pending, {}};
+    if (isWav(name)) return PreparedSource{pending, {}};
     // "wma" and "voc" cannot be converted.
     return std::nullopt;
 }
@@ -101,21 +107,7 @@ std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::D
 }  // namespace
 
 std::string WorkFileName(const std::string& pendingName, const std::string& conversionStatus) {
-    return Left(pendingName, 19) + "." + conversionStatus;
-}
-
-std::set<std::string> LeftoverWorkFiles(const std::vector<std::string>& pendingNames) {
-    std::set<std::string> workNames;
-    for (const std::string& name : pendingNames)
-        if (Right(name, 4) == ".dss")
-            for (const char* format : {"wav", "gN4"}) {
-                std::string work = WorkFileName(name, format);
-                if (work != name) workNames.insert(std::move(work));
-            }
-    std::set<std::string> leftovers;
-    for (const std::string& name : pendingNames)
-        if (workNames.contains(name)) leftovers.insert(name);
-    return leftovers;
+    return fs::temporaryName(Left(pendingName, 19) + "." + conversionStatus, fs::kCopySuffix);
 }
 
 bool IsConvertingFormat(const std::string& conversionStatus) {

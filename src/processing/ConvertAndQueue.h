@@ -5,9 +5,7 @@
 //
 // Nothing is ever lost: the pending file goes only after its copy in the queue (or in the
 // error folder) is complete, and no queued file or other waiting dictation is replaced.
-#include <set>
 #include <string>
-#include <vector>
 
 #include "frame/Program.h"
 #include "platform/audio/DssConverter.h"
@@ -21,11 +19,11 @@ enum class QueueOutcome {
     StaysPending,      // nothing changed that matters: the file waits for a later pass
 };
 
-// The converter's output beside the pending DSS file, before it goes into the queue.
+// The converter's output beside the pending DSS file, before it goes into the queue: the work
+// stem and the format under a temporary name of our own, so that it is never listed as a
+// dictation, no waiting dictation is ever taken for it, and the start-up removes one that a
+// crash left.
 std::string WorkFileName(const std::string& pendingName, const std::string& conversionStatus);
-// The names among `pendingNames` that are work files of another waiting DSS dictation, left
-// by a crash before it was queued: no dictations of their own.
-std::set<std::string> LeftoverWorkFiles(const std::vector<std::string>& pendingNames);
 
 // "gN4" and "wav" ask for WAV output.
 bool IsConvertingFormat(const std::string& conversionStatus);

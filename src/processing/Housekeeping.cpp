@@ -8,7 +8,6 @@
 
 #include "platform/text/BasicText.h"
 #include "processing/BackupNameDate.h"
-#include "processing/ConvertAndQueue.h"
 
 namespace vb::processing {
 
@@ -108,9 +107,6 @@ void RemoveCrashLeftovers(frame::Program& program) {
             if (staging ? folders::IsStagingLeftover(name) : fs::isTemporaryName(name, fs::kCopySuffix))
                 files.deleteFile(inFolder(folder, name));
     }
-
-    for (const std::string& name : LeftoverWorkFiles(listOrdinaryFiles(program, folders::PendingProcessingFolder)))
-        files.deleteFile(inFolder(folders::PendingProcessingFolder, name));
 }
 
 }  // namespace vb::processing

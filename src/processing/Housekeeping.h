@@ -23,8 +23,8 @@ void PurgeExpiredBackups(frame::Program& program);
 void SweepFailedPendingDictations(frame::Program& program);
 
 // What a crash can leave in the working and backup folders: the hidden temporaries of copies
-// that never reached their rename, and work files of waiting DSS dictations that were never
-// queued. Both go; nothing else is touched.
+// that never reached their rename, the converter's work files among them. They go; nothing
+// else is touched, so no dictation is ever taken for a leftover of ours.
 void RemoveCrashLeftovers(frame::Program& program);
 
 }  // namespace vb::processing

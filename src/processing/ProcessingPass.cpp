@@ -44,12 +44,7 @@ class PendingListing {
 public:
     explicit PendingListing(frame::Program& p) : program_(p) { relist(); }
     void relist() {
-        std::vector<std::string> listed =
-            program_.files.listFiles(kPendingFolder, "*.*").value_or(std::vector<std::string>{});
-        names_.clear();
-        const std::set<std::string> leftovers = LeftoverWorkFiles(listed);
-        for (const std::string& name : listed)
-            if (!leftovers.contains(name)) names_.push_back(name);
+        names_ = program_.files.listFiles(kPendingFolder, "*.*").value_or(std::vector<std::string>{});
         next_ = 0;
     }
     std::optional<std::string> next() {

@@ -134,18 +134,32 @@ TEST_F(RoamlineImportTest, ARecorderPulledOutMidCopyLeavesNoPartialFileAndKeepsI
 TEST_F(RoamlineImportTest, APendingNameThatExistsIsNeverReplaced) {
     start();
     main().tmrImportFiles.setEnabled(false);
-    // As after the clock was stepped back: the name this second gives is taken already.
-    const ui::LocalTime now = h.app().localTime();
-    ASSERT_EQ(now.second, 6);
-    h.put(std::string(Pending) + "\\JDOE0001041810140506.dss", "earlier dictation");
-    const ui::Millis t0 = h.app().now();
+    // As after the clock was stepped back: the name this second gives, or its stem under
+    // another extension or with a folder suffix, waits already.
+    struct Case {
+        const char* waiting;
+        int secondsLater;
+    };
+    int second = h.app().localTime().second;
+    for (const Case c : {Case{"JDOE0001041810140506.dss", 1}, Case{"JDOE0001041810140508.WAV", 1},
+                         Case{"jdoe0001041810140510_2.wma", 1}, Case{"JDOE0002041810140512.dss", 0}}) {
+        SCOPED_TRACE(c.waiting);
+        const std::string waiting = std::string(Pending) + "\\" + c.waiting;
+        h.put(waiting, "earlier dictation");
+        ASSERT_EQ(h.app().localTime().second, second);
+        const ui::Millis t0 = h.app().now();
+        second += c.secondsLater;
+        const std::string stamp = "1405" + std::string(second < 10 ? "0" : "") + std::to_string(second);
 
-    EXPECT_EQ(TakeFreePendingName(program(), "JDOE0001.DSS"), "JDOE0001041810140507.dss");
-    EXPECT_EQ(h.app().now(), t0 + 1000);
-    EXPECT_EQ(state().DateStamp, "041810");
-    EXPECT_EQ(state().TimeStamp, "140507");
-    EXPECT_EQ(state().StampSecond, "07");
-    EXPECT_EQ(bytesAt(std::string(Pending) + "\\JDOE0001041810140506.dss"), "earlier dictation");
+        EXPECT_EQ(TakeFreePendingName(program(), "JDOE0001.DSS"), "JDOE0001041810" + stamp + ".dss");
+        EXPECT_EQ(h.app().now(), t0 + 1000 * c.secondsLater);
+        EXPECT_EQ(state().DateStamp, "041810");
+        EXPECT_EQ(state().TimeStamp, stamp);
+        EXPECT_EQ(bytesAt(waiting), "earlier dictation");
+        ASSERT_TRUE(h.files().deleteFile(waiting));
+        ASSERT_TRUE(h.wait(1000));
+        ++second;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PassTest.h"
 #include "platform/audio/Wav.h"
+#include "platform/text/BasicText.h"
 #include "support/MakeDss.h"
 
 namespace vb::processing::test {
@@ -33,12 +36,14 @@ TEST_F(ConvertAndQueueTest, SamplesConvertAtTheirRateIntoQueueAndBackup) {
         const char* format;
         const char* wavMode;
         unsigned rate;
+        const char* name = "RX12007041810130509.dss";
     };
     for (const Case c : {Case{"sp-5s.dss", "gN4", "11", 11025}, Case{"lp-5s.dss", "wav", "44", 44100},
-                         Case{"sp-5s.dss", "wav", "8", 8000}}) {
-        SCOPED_TRACE(c.sample + std::string(" ") + c.format + " " + c.wavMode);
+                         Case{"sp-5s.dss", "wav", "8", 8000},
+                         Case{"sp-5s.dss", "gN4", "16", 16000, "RX12007041810130509.DSS"}}) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.format + " " + c.wavMode);
         format(c.format, c.wavMode);
-        pending(kDss, fixture(c.sample));
+        pending(c.name, fixture(c.sample));
         runPass();
 
         const std::string queued = onlyQueued(c.format);
@@ -71,11 +76,14 @@ TEST_F(ConvertAndQueueTest, UnchangedCopiesKeepTheirBytes) {
                          Case{"RX12007041810130509.dss", "kT7", false},
                          Case{"RX12007041810130509.wav", "wav", false},  // its own work file
                          Case{"RX12007041810130509.wav", "gN4", false},
-                         Case{"RX12007.wav", "wav", false}}) {
+                         Case{"RX12007.wav", "wav", false},
+                         // As recorders spell them.
+                         Case{"RX12007041810130509.WAV", "gN4", false},
+                         Case{"RX120007041810130509.WAV", "wav", false}}) {
         SCOPED_TRACE(c.name + std::string(" ") + c.format);
         h.state().SkipConversion = c.skipConversion;
         format(c.format, "11");
-        const std::string bytes = std::string(c.name).ends_with(".dss") ? dss : wav;
+        const std::string bytes = text::IEquals(text::Right(c.name, 4), ".dss") ? dss : wav;
         pending(c.name, bytes);
         runPass();
 
@@ -97,7 +105,10 @@ TEST_F(ConvertAndQueueTest, FailedConversionGoesToErrorFolderOnlyWhenCopied) {
     };
     const std::vector<Case> cases = {{"cut short", vb::test::readFile(cutShort), "11"},
                                      {"not DSS", std::string(2500, 'x'), "11"},
-                                     {"no such WAV mode", fixture("sp-5s.dss"), "99"}};
+                                     {"no such WAV mode", fixture("sp-5s.dss"), "99"},
+                                     // Decoded to nothing but exact zeros.
+                                     {"all-zero SP frames", vb::test::withFramesFilled(fixture("sp-5s.dss"), 0x00), "11"},
+                                     {"all-0xFF LP frames", vb::test::withFramesFilled(fixture("lp-5s.dss"), 0xFF), "8"}};
     const std::string errorCopy = kBackup + "\\DssConversionErrorFiles\\" + kDss;
     const std::string original = kBackup + "\\OriginalFiles\\" + kDss;
     for (const Case& c : cases) {
@@ -147,18 +158,28 @@ TEST_F(ConvertAndQueueTest, QueueThatCannotBeWrittenLosesNothing) {
     EXPECT_TRUE(pendingNames().empty());
 }
 
-TEST_F(ConvertAndQueueTest, NeitherAnotherDictationNorAnUnconvertibleOneIsTouched) {
-    format("gN4", "11");
+// No waiting file is ever taken for the converter's work file, whatever its name: a WAV of
+// the DSS dictation's own stem is a dictation too, and both are queued; one that cannot be
+// converted stays as it is.
+TEST_F(ConvertAndQueueTest, FilesOfTheWorkFilesNameAreDictationsOfTheirOwn) {
     const std::string dss = fixture("sp-5s.dss");
+    const std::string wav(2500, 'w');
     const std::string other(2500, 'o');
-    pending(kDss, dss);
-    pending("RX12007041810130509.gN4", other);  // holds the work file's name
-    pending("RX12008041810130509.wma", other);
-    runPass();
-    EXPECT_TRUE(queuedNames().empty());
-    EXPECT_EQ(pendingNames().size(), 3u);
-    EXPECT_EQ(bytesOf(kPending + kDss), dss);
-    EXPECT_EQ(bytesOf(kPending + "RX12007041810130509.gN4"), other);
+    for (const char* code : {"wav", "gN4"}) {
+        SCOPED_TRACE(code);
+        format(code, "11");
+        pending(kDss, dss);
+        pending("RX12007041810130509." + std::string(code), wav);
+        pending("RX12008041810130509.wma", other);
+        frame::Operations::run(program().ops.RemoveCrashLeftovers);
+        runPass();
+        const std::vector<std::string> queued = queuedNames();
+        ASSERT_EQ(queued.size(), std::string(code) == "wav" ? 2u : 1u);
+        EXPECT_EQ(pendingNames().size(), std::string(code) == "wav" ? 1u : 2u);
+        EXPECT_EQ(bytesOf(kPending + "RX12008041810130509.wma"), other);
+        for (const std::string& name : queued) ASSERT_TRUE(h.files().deleteFile(kQueue + name));
+        for (const std::string& name : pendingNames()) ASSERT_TRUE(h.files().deleteFile(kPending + name));
+    }
     EXPECT_TRUE(h.files().listFiles(kBackup + "\\DssConversionErrorFiles", "*.*")->empty());
 }
 
@@ -170,23 +191,21 @@ TEST_F(ConvertAndQueueTest, BackupRootThatCannotBeWrittenStillQueues) {
     EXPECT_TRUE(pendingNames().empty());
 }
 
-}  // namespace
-}  // namespace vb::processing::test
+// A crash while a DSS dictation is converted leaves the converter's work file, which the next
+// start removes; the waiting dictations beside it, a WAV of the same stem included, stay.
+TEST_F(ConvertAndQueueTest, OnlyOurOwnWorkFileIsACrashLeftover) {
+    format("wav", "8");
+    const std::string work = WorkFileName(kDss, "wav");
+    pending(kDss, fixture("sp-5s.dss"));
+    pending("RX12007041810130509.wav", "a dictation of its own");
+    pending(work, "half a conversion");
+    EXPECT_EQ(pendingNames().size(), 2u);  // the work file is never listed as a dictation
 
-namespace vb::processing::test {
-namespace {
-
-// A crash after the converter's rename leaves the work file beside its DSS dictation; it must
-// never be taken as a dictation of its own. A WAV without its DSS is a dictation.
-TEST(LeftoverWorkFilesTest, OnlyTheWorkFileOfAWaitingDssDictationIsALeftover) {
-    const std::vector<std::string> pending = {
-        "KT05012121526102007.dss", "KT05012121526102007.wav",    // 19-character stem: work file
-        "KT050001121526102008.dss", "KT05000112152610200.gN4",  // longer stem: cut to 19
-        "KT050002121526102009.wav",                              // a WAV dictation, no DSS beside
-        "SA01B0121526102010.wav",
-    };
-    EXPECT_EQ(LeftoverWorkFiles(pending),
-              (std::set<std::string>{"KT05012121526102007.wav", "KT05000112152610200.gN4"}));
+    frame::Operations::run(program().ops.RemoveCrashLeftovers);
+    EXPECT_FALSE(h.files().exists(kPending + work));
+    std::vector<std::string> left = pendingNames();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{kDss, "RX12007041810130509.wav"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/MakeDss.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -43,6 +44,15 @@ void makeDss(const std::vector<DssSample>& samples) {
 
 void makeDss(const std::filesystem::path& out, const std::vector<std::string>& options) {
     makeDss({DssSample{out, options}});
+}
+
+std::string withFramesFilled(const std::string& dss, unsigned char fill) {
+    constexpr std::size_t block = 512, blockHeader = 6;
+    std::string out = dss;
+    const std::size_t headerBlocks = out.empty() ? 0 : static_cast<unsigned char>(out[0]);
+    for (std::size_t at = headerBlocks * block; at < out.size(); at += block)
+        for (std::size_t i = at + blockHeader; i < std::min(at + block, out.size()); ++i) out[i] = static_cast<char>(fill);
+    return out;
 }
 
 void writeTruncated(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t bytes) {

@@ -16,6 +16,11 @@ struct DssSample {
 void makeDss(const std::vector<DssSample>& samples);
 void makeDss(const std::filesystem::path& out, const std::vector<std::string>& options = {});
 
+// The DSS file `dss` with every byte of its audio frames set to `fill` (its header blocks and
+// the six-byte header of each audio block kept): a recording of nothing, as a recorder writes
+// all-zero frames or erased flash reads back as 0xFF.
+std::string withFramesFilled(const std::string& dss, unsigned char fill);
+
 // The first `bytes` bytes of `from`, written to `to`.
 void writeTruncated(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t bytes);
 

@@ -144,6 +144,9 @@ public:
         if (int r = openDecoder()) return r;
         if (!writer_.open()) return kConversionWriteFailed;
         if (int r = stream(in)) return r;
+        // Speech, or a real quiet recording, is never exactly zero throughout; frames of
+        // nothing (a recorder's all-zero frames, erased flash read as 0xFF) are.
+        if (!heard_) return kConversionSilent;
 
         switch (writer_.commit()) {
             case WavWriter::Result::Ok: return kConversionOk;
@@ -274,6 +277,10 @@ private:
         if (!planes[0]) return kConversionWriteFailed;
         const int n = swr_convert(resampler_.get(), planes, room, in, inSamples);
         if (n < 0) return kConversionDecodeFailed;
+        if (!heard_) {
+            const std::uint8_t* bytes = planes[0];
+            heard_ = std::any_of(bytes, bytes + std::size_t(n) * sizeof(std::int16_t), [](std::uint8_t b) { return b != 0; });
+        }
         if (!writer_.took(static_cast<std::size_t>(n))) return kConversionWriteFailed;
         produced = n;
         return 0;
@@ -315,6 +322,7 @@ private:
     int outRate_;
     AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
     std::uint64_t inSamples_ = 0;
+    bool heard_ = false;  // a sample other than 0 has been written
     std::vector<std::int16_t> pcm_;
     DssDemuxer demuxer_;
     Dss16kDecoder wide_;

@@ -18,6 +18,7 @@ enum ConversionResult : int {
     kConversionCutShort = 5,         // less audio than the header declares, or none at all
     kConversionWriteFailed = 6,
     kConversionTargetExists = 7,     // an existing target is never replaced
+    kConversionSilent = 8,           // every sample exactly zero: frames that hold nothing
 };
 
 class DssConverter {
