@@ -28,6 +28,7 @@ struct Operations {
     std::function<void()> BlinkDisconnect;    // tick of tmrDisconnect
     // Processing.
     std::function<void()> ProcessPendingDictations;
+    std::function<void()> ForgetSkippedDictations;  // the settings load: look at every pending file afresh
     std::function<void()> SweepFailedPendingDictations;
     std::function<void()> PurgeExpiredBackups;
     std::function<void()> RemoveCrashLeftovers;

@@ -97,6 +97,7 @@ void processWaitingDictations(Program& program, MainWindow& w) {
     s.SuppressQuery = true;
     runStepAlone([&] {
         w.FileListPendingProcessing.setPath(s.PendingProcessingFolder);
+        Operations::run(program.ops.ForgetSkippedDictations);
         Operations::run(program.ops.ProcessPendingDictations);
     });
     s.SuppressQuery = false;

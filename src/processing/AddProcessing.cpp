@@ -16,6 +16,7 @@ void AddProcessing(frame::Program& program) {
     AddQueryPanel(program);
     auto converter = std::make_shared<audio::FfmpegDssConverter>();
     program.ops.ProcessPendingDictations = [p, converter] { ProcessPendingDictations(*p, *converter); };
+    program.ops.ForgetSkippedDictations = [p] { ForgetSkippedDictations(*p); };
     program.ops.PurgeExpiredBackups = [p] { PurgeExpiredBackups(*p); };
     program.ops.SweepFailedPendingDictations = [p] { SweepFailedPendingDictations(*p); };
     program.ops.RemoveCrashLeftovers = [p] { RemoveCrashLeftovers(*p); };

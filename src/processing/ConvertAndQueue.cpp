@@ -114,6 +114,12 @@ bool IsConvertingFormat(const std::string& conversionStatus) {
     return conversionStatus == "gN4" || conversionStatus == "wav";
 }
 
+bool CannotTakeItsFormat(const frame::Program& program) {
+    const DemographicSet& set = program.state.Demographic;
+    return IsConvertingFormat(set.ConversionStatus) && !program.state.SkipConversion &&
+           !isDss(set.CurrentPendingFile) && !isWav(set.CurrentPendingFile);
+}
+
 QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const DictationNaming& naming,
                                              audio::DssConverter& converter) {
     fs::FileSystem& files = program.files;

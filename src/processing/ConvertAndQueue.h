@@ -28,6 +28,10 @@ std::string WorkFileName(const std::string& pendingName, const std::string& conv
 // "gN4" and "wav" ask for WAV output.
 bool IsConvertingFormat(const std::string& conversionStatus);
 
+// The current dictation is of a kind its format cannot be made from (a WMA or VOC recording
+// under a converting format): it waits until the settings give it another format.
+bool CannotTakeItsFormat(const frame::Program& program);
+
 // For the current dictation of the demographic set, named by `naming`.
 QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const DictationNaming& naming,
                                              audio::DssConverter& converter);

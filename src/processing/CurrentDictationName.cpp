@@ -54,7 +54,10 @@ bool nameTaken(frame::Program& program, const DictationNaming& naming) {
 
 }  // namespace
 
-std::optional<DictationNaming> NameCurrentDictation(frame::Program& program) {
+std::optional<DictationNaming> NameCurrentDictation(frame::Program& program, NamingFault* fault) {
+    NamingFault ignored;
+    NamingFault& why = fault ? *fault : ignored;
+    why = NamingFault::None;
     DemographicSet& set = program.state.Demographic;
     const std::string& brand = program.state.RecorderBrand;
 
@@ -66,17 +69,25 @@ std::optional<DictationNaming> NameCurrentDictation(frame::Program& program) {
         if (t) modified = import::ToLocalTime(*t);
     }
     std::optional<DictationNaming> naming = NameProcessedDictation(set, brand, modified);
+    if (!naming) {
+        why = NamingFault::Unusable;
+        return std::nullopt;
+    }
     // A name that is taken never replaces the other dictation: the next second's stamp, as
     // pending names do.
     for (int tries = 0; naming && nameTaken(program, *naming); ++tries) {
         const std::optional<LocalTime> stamp = stampTime(set);
-        if (!stamp || tries == kClashSeconds) return std::nullopt;
+        if (!stamp || tries == kClashSeconds) {
+            why = NamingFault::NoFreeName;
+            return std::nullopt;
+        }
         const ProcessingStampText next = ProcessingStamp(nextSecond(*stamp));
         set.StampDate = next.StampDate;
         set.StampTime = next.StampTime;
         if (modified) modified = nextSecond(*modified);
         naming = NameProcessedDictation(set, brand, modified);
     }
+    if (!naming) why = NamingFault::NoFreeName;
     if (naming && set.Priority.empty() &&
         ChooseOutputLayout(brand, set.ConversionStatus, set.PlainNameFlag) == OutputLayout::Demographic)
         set.Priority.push_back('0');  // it is empty here

@@ -148,7 +148,7 @@ void applySubject(frame::Program& program, DemographicSet& set) {
 
 }  // namespace
 
-bool LoadDemographicSet(frame::Program& program, const std::string& pendingName) {
+SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingName) {
     DemographicSet& set = program.state.Demographic;
     frame::ProgramState& state = program.state;
     ui::Data& row = authors(program);
@@ -159,22 +159,22 @@ bool LoadDemographicSet(frame::Program& program, const std::string& pendingName)
     const bool suffixed = hasFolderSuffix(pendingName);
     const int folder = suffixed ? folderIndex(Mid(pendingName, Len(pendingName) - 4, 1)) : -1;
     // An unknown ID would otherwise take whichever profile the control stands on.
-    if (recorderId.empty()) return false;
+    if (recorderId.empty()) return SetLoad::NoAuthor;
     try {
         row.refresh();
         row.findFirst("RecorderID =  '" + db::quoteCriteriaValue(recorderId) + "'");
-        if (row.noMatch()) return false;
+        if (row.noMatch()) return SetLoad::NoAuthor;
         author = readAuthorRow(row);
         overrides = readFolderOverrides(row, folder);
     } catch (const db::Error&) {
-        return false;
+        return SetLoad::NotNow;
     }
 
     std::string currentName = pendingName;
     if (suffixed) {
         currentName = Left(pendingName, Len(pendingName) - 6) + Right(pendingName, 4);
         // Never over another waiting dictation.
-        if (!program.files.renameFile(pendingPath(pendingName), pendingPath(currentName))) return false;
+        if (!program.files.renameFile(pendingPath(pendingName), pendingPath(currentName))) return SetLoad::NotNow;
     }
 
     set.CurrentPendingFile = currentName;
@@ -197,7 +197,7 @@ bool LoadDemographicSet(frame::Program& program, const std::string& pendingName)
     if (author.GrundigData == "Y" && Right(currentName, 4) == ".dss") applyDssHeader(program, set);
     applyStamp(program, set);
     applySubject(program, set);
-    return true;
+    return SetLoad::Loaded;
 }
 
 bool DemographicsQueryWanted(const frame::Program& program) {
@@ -228,7 +228,7 @@ void ApplyDataDrivenRouting(frame::Program& program) {
 
 bool ResolveDemographicSet(frame::Program& program, const std::string& pendingName,
                            const std::function<void()>& queryDemographics) {
-    if (!LoadDemographicSet(program, pendingName)) return false;
+    if (LoadDemographicSet(program, pendingName) != SetLoad::Loaded) return false;
     if (DemographicsQueryWanted(program) && queryDemographics) queryDemographics();
     ApplyDataDrivenRouting(program);
     return true;

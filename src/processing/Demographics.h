@@ -14,12 +14,21 @@
 
 namespace vb::processing {
 
+// What became of the set for one file.
+enum class SetLoad {
+    Loaded,
+    // No author row has the file's recorder ID (or its name has none): it stays pending,
+    // untouched, until an author with that ID is added.
+    NoAuthor,
+    // It stays pending, untouched, for this pass: the name without its folder suffix is taken
+    // by another waiting file, the rename fails, or the author row cannot be read.
+    NotNow,
+};
+
 // Everything before the panel, for the file `pendingName` of the pending-processing folder.
 // A file with an import-folder suffix ("_" and a digit before its extension) is renamed
-// without it and the set names the new file. False when the file cannot be processed now and
-// stays pending, untouched, for this pass: no author row has its recorder ID, the name without
-// the suffix is taken by another waiting file, the rename fails, or the author row cannot be read.
-bool LoadDemographicSet(frame::Program& program, const std::string& pendingName);
+// without it and the set names the new file.
+SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingName);
 
 // Whether the dictation loaded last goes to the demographics panel.
 bool DemographicsQueryWanted(const frame::Program& program);
@@ -30,7 +39,7 @@ bool DemographicsQueryWanted(const frame::Program& program);
 void ApplyDataDrivenRouting(frame::Program& program);
 
 // The whole set in order: load, the panel when wanted (`queryDemographics`, may be empty
-// while the panel is not there), routing. False as LoadDemographicSet.
+// while the panel is not there), routing. False when the set was not loaded.
 bool ResolveDemographicSet(frame::Program& program, const std::string& pendingName,
                            const std::function<void()>& queryDemographics);
 

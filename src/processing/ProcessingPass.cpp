@@ -95,25 +95,66 @@ bool setAsideSmallFirstFile(frame::Program& p, ProcessingState& ps, const std::s
            p.files.deleteFile(pending);
 }
 
-// One file, from its demographic set to the queue. True when its author's QueryStatus is "Y":
-// such a file is not counted and the folder is listed afresh after it. A file that stays
-// pending counts like any other, so the limit bounds every pass. A failure the steps have no
+// Files left for a reason only other settings mend.
+bool rememberedAsSkipped(frame::Program& p, ProcessingState& ps, const std::string& name) {
+    const auto known = ps.KnownSkips.find(name);
+    if (known == ps.KnownSkips.end()) return false;
+    if (p.files.fileStamp(kPendingFolder + "\\" + name) == known->second) return true;
+    ps.KnownSkips.erase(known);  // changed, or gone: looked at afresh
+    return false;
+}
+
+void rememberSkipped(frame::Program& p, ProcessingState& ps, const std::string& name) {
+    if (const auto stamp = p.files.fileStamp(kPendingFolder + "\\" + name)) ps.KnownSkips[name] = *stamp;
+}
+
+// The next file of the listing that is not remembered as skipped.
+std::optional<std::string> nextFile(frame::Program& p, ProcessingState& ps, PendingListing& listing) {
+    for (std::optional<std::string> name = listing.next(); name; name = listing.next()) {
+        if (!rememberedAsSkipped(p, ps, *name)) return name;
+        listing.handled(*name);
+    }
+    return std::nullopt;
+}
+
+enum class FileOutcome {
+    Done,         // queued, set aside, or left for a later pass: counted, with its pause
+    QueryAuthor,  // its author's QueryStatus is "Y": not counted, the folder listed afresh after it
+    Skipped,      // left for a reason only other settings mend: remembered, no count, no pause
+};
+
+// One file, from its demographic set to the queue. A file that stays pending for a passing
+// reason counts like any other, so the limit bounds every pass; a failure the steps have no
 // handling for leaves the file pending for a later pass.
-bool processOneFile(frame::Program& p, audio::DssConverter& converter, PendingListing& listing,
-                    const std::string& name, int listedFiles) {
-    bool loaded = false;
+FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, PendingListing& listing,
+                           const std::string& name, int listedFiles) {
+    ProcessingState& ps = processingState(p);
+    const DemographicSet& set = p.state.Demographic;
+    bool queryAuthor = false;
     try {
-        loaded = LoadDemographicSet(p, name);
-        if (!loaded) return false;
-        listing.handled(p.state.Demographic.CurrentPendingFile);
-        if (DemographicsQueryWanted(p)) QueryDemographics(p);
-        else showProgress(p, listedFiles);
+        const SetLoad load = LoadDemographicSet(p, name);
+        if (load == SetLoad::NoAuthor) {
+            rememberSkipped(p, ps, name);
+            return FileOutcome::Skipped;
+        }
+        if (load != SetLoad::Loaded) return FileOutcome::Done;
+        listing.handled(set.CurrentPendingFile);
+        queryAuthor = set.QueryStatus == "Y";
+        const bool panel = DemographicsQueryWanted(p);
+        if (panel) QueryDemographics(p);
         ApplyDataDrivenRouting(p);
-        if (std::optional<DictationNaming> naming = NameCurrentDictation(p))
-            ConvertAndQueueCurrentDictation(p, *naming, converter);
+        NamingFault fault = NamingFault::None;
+        const std::optional<DictationNaming> naming = NameCurrentDictation(p, &fault);
+        // Settings only: what the user chose on the panel is tried again when it comes up anew.
+        if (!panel && (fault == NamingFault::Unusable || CannotTakeItsFormat(p))) {
+            rememberSkipped(p, ps, set.CurrentPendingFile);
+            return FileOutcome::Skipped;
+        }
+        if (!panel) showProgress(p, listedFiles);
+        if (naming) ConvertAndQueueCurrentDictation(p, *naming, converter);
     } catch (const std::exception&) {
     }
-    return loaded && p.state.Demographic.QueryStatus == "Y";
+    return queryAuthor ? FileOutcome::QueryAuthor : FileOutcome::Done;
 }
 
 void endPass(frame::Program& p, ProcessingState& ps) {
@@ -144,31 +185,38 @@ void ProcessPendingDictations(frame::Program& program, audio::DssConverter& conv
 
     ps.ProcessedCount = 0;
     PendingListing listing(program);
-    std::optional<std::string> name = listing.next();
-    if (!name) {
+    std::optional<std::string> name = nextFile(program, ps, listing);
+    auto nothingToDo = [&] {
         s.SendAll = false;
         s.ImportedAwaitingProcessing = false;
         tmrImportFiles(program).setEnabled(true);
-        return;
-    }
+    };
+    if (!name) return nothingToDo();
     if (setAsideSmallFirstFile(program, ps, *name)) return;
 
+    bool worked = false;
     while (name) {
         listing.handled(*name);
         const int listedFiles = listing.size();
-        const bool queryAuthor = processOneFile(program, converter, listing, *name, listedFiles);
-        if (!queryAuthor) countFile(program, ps);
-
-        s.WaitStart = static_cast<double>(program.app.now());
-        program.app.pause(1000);
-        if (ps.ProcessedCount == kPassFileLimit) {
-            s.ImportedAwaitingProcessing = false;
-            return;
+        const FileOutcome outcome = processOneFile(program, converter, listing, *name, listedFiles);
+        if (outcome != FileOutcome::Skipped) {
+            worked = true;
+            if (outcome == FileOutcome::Done) countFile(program, ps);
+            s.WaitStart = static_cast<double>(program.app.now());
+            program.app.pause(1000);
+            if (ps.ProcessedCount == kPassFileLimit) {
+                s.ImportedAwaitingProcessing = false;
+                return;
+            }
+            if (outcome == FileOutcome::QueryAuthor) listing.relist();
         }
-        if (queryAuthor) listing.relist();
-        name = listing.next();
+        name = nextFile(program, ps, listing);
     }
+    // Files passed over for their settings alone leave the display as it was.
+    if (!worked) return nothingToDo();
     endPass(program, ps);
 }
+
+void ForgetSkippedDictations(frame::Program& program) { processingState(program).KnownSkips.clear(); }
 
 }  // namespace vb::processing

@@ -14,6 +14,12 @@ inline constexpr int kPassFileLimit = 1000;
 inline constexpr double kSmallFileBytes = 2000;
 
 // Returns at once, changing nothing, when called while a pass runs (from one of its pauses).
+// A file that stays pending for a reason only other settings mend is passed over at once,
+// uncounted, with no "Processing" and no pause, and left alone by later passes while it is
+// unchanged, until ForgetSkippedDictations.
 void ProcessPendingDictations(frame::Program& program, audio::DssConverter& converter);
+
+// The settings may have changed (a settings load): every pending file is looked at afresh.
+void ForgetSkippedDictations(frame::Program& program);
 
 }  // namespace vb::processing

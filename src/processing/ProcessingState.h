@@ -2,10 +2,12 @@
 // What the processing pass and the demographics panel keep between their steps, beside the
 // program-wide record: the pass's count and guard, the panel's wait flag, its author entries
 // and the optional export paths of the last filled panel.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "frame/Program.h"
+#include "platform/fs/FileSystem.h"
 
 namespace vb::processing {
 
@@ -33,6 +35,11 @@ struct ProcessingState {
     int ProcessedCount = 0;
     double FileLength = 0;
     int ConversionResult = 0;
+    // Pending files left for a reason only other settings mend (no author for the recorder ID,
+    // an unusable name, an export folder that cannot be queued, a format that cannot be made
+    // from them), each with its length and time then. Passes leave them alone while they are
+    // unchanged; the next settings load forgets them all.
+    std::map<std::string, fs::FileStamp> KnownSkips;
 
     // The panel.
     int RestoreMinimized = 0;

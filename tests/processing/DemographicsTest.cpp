@@ -48,7 +48,7 @@ TEST_F(DemographicsTest, ImportFolderOverridesByFolderDigit) {
     for (const Case& c : cases) {
         const std::string name = std::string("RX12007041810130509") + c.suffix + ".dss";
         pending(name);
-        ASSERT_TRUE(LoadDemographicSet(program(), name)) << name;
+        ASSERT_EQ(LoadDemographicSet(program(), name), SetLoad::Loaded) << name;
         EXPECT_EQ(set().CurrentPendingFile, "RX12007041810130509.dss") << name;
         EXPECT_TRUE(isPending("RX12007041810130509.dss")) << name;
         EXPECT_EQ(isPending(name), c.suffix[0] == '\0') << name;
@@ -70,7 +70,7 @@ TEST_F(DemographicsTest, ImportFolderOverridesByFolderDigit) {
     // A folder without a priority of its own leaves the author's.
     profile(2, "Priority = 'P'");
     pending("RX12007041810130509_1.dss");
-    ASSERT_TRUE(LoadDemographicSet(program(), "RX12007041810130509_1.dss"));
+    ASSERT_EQ(LoadDemographicSet(program(), "RX12007041810130509_1.dss"), SetLoad::Loaded);
     EXPECT_EQ(set().Priority, "P");
 }
 
@@ -79,7 +79,7 @@ TEST_F(DemographicsTest, FilesThatStayPendingUntouched) {
     // Unknown recorder IDs, one of them shaped to break out of the criteria's quotes.
     for (const char* name : {"QQ77007041810130509_2.dss", "a'OR007041810130509.dss"}) {
         pending(name);
-        EXPECT_FALSE(LoadDemographicSet(program(), name)) << name;
+        EXPECT_EQ(LoadDemographicSet(program(), name), SetLoad::NoAuthor) << name;
         EXPECT_TRUE(isPending(name)) << name;
         EXPECT_EQ(set().AuthorLastName, "before") << name;
     }
@@ -87,7 +87,7 @@ TEST_F(DemographicsTest, FilesThatStayPendingUntouched) {
     // The name without its suffix belongs to another waiting dictation.
     pending("RX12007041810130509.dss", "waiting");
     pending("RX12007041810130509_2.dss", "new");
-    EXPECT_FALSE(LoadDemographicSet(program(), "RX12007041810130509_2.dss"));
+    EXPECT_EQ(LoadDemographicSet(program(), "RX12007041810130509_2.dss"), SetLoad::NotNow);
     EXPECT_EQ(*h.files().readWholeFile(kPending + "RX12007041810130509.dss"), "waiting");
     EXPECT_EQ(*h.files().readWholeFile(kPending + "RX12007041810130509_2.dss"), "new");
 }
@@ -125,7 +125,7 @@ TEST_F(DemographicsTest, DssHeaderValues) {
 
     for (const Case& c : cases) {
         profile(2, std::string("GrundigData = '") + c.grundigData + "'");
-        ASSERT_TRUE(LoadDemographicSet(program(), c.name)) << c.name;
+        ASSERT_EQ(LoadDemographicSet(program(), c.name), SetLoad::Loaded) << c.name;
         EXPECT_EQ(set().Worktype, c.worktype) << c.name;
         EXPECT_EQ(set().Priority, c.priority) << c.name;
         EXPECT_EQ(set().Secretary, c.secretary) << c.name;
@@ -150,7 +150,7 @@ TEST_F(DemographicsTest, RowValuesExportFormatStampAndSubject) {
     for (const Case& c : cases) {
         profile(2, std::string("DefaultConversionStatus = '") + c.format + "'");
         pending(c.name);
-        ASSERT_TRUE(LoadDemographicSet(program(), c.name)) << c.name;
+        ASSERT_EQ(LoadDemographicSet(program(), c.name), SetLoad::Loaded) << c.name;
         EXPECT_EQ(set().ConversionStatus, c.conversionStatus) << c.name;
         EXPECT_EQ(set().PlainNameFlag, c.plainNameFlag) << c.name;
         EXPECT_EQ(set().SystemID, c.systemId) << c.name;
@@ -169,7 +169,7 @@ TEST_F(DemographicsTest, RowValuesExportFormatStampAndSubject) {
 
     EXPECT_FALSE(DemographicsQueryWanted(program()));
     profile(2, "QueryStatus = 'Y'");
-    ASSERT_TRUE(LoadDemographicSet(program(), "RX12008341810130509.dss"));
+    ASSERT_EQ(LoadDemographicSet(program(), "RX12008341810130509.dss"), SetLoad::Loaded);
     EXPECT_TRUE(DemographicsQueryWanted(program()));
     h.state().SuppressQuery = true;
     EXPECT_FALSE(DemographicsQueryWanted(program()));
@@ -202,7 +202,7 @@ TEST_F(DemographicsTest, DataDrivenRouting) {
     pending("RX12007041810130509.dss");
     for (const Case& c : cases) {
         profile(2, std::string("DataDrivenPaths = '") + c.dataDriven + "'");
-        ASSERT_TRUE(LoadDemographicSet(program(), "RX12007041810130509.dss"));
+        ASSERT_EQ(LoadDemographicSet(program(), "RX12007041810130509.dss"), SetLoad::Loaded);
         set().Worktype = c.worktype;
         set().Secretary = c.secretary;
         toolbox.setBox("txtDataPathsWorktypeOrSecretary", c.group);

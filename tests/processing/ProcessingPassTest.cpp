@@ -43,8 +43,8 @@ TEST_F(ProcessingPassTest, FilesAreQueuedOnePerSecondWithProgress) {
     EXPECT_EQ(queuedNames().size(), 3u);
     EXPECT_EQ(pendingNames(), std::vector<std::string>{"QQ77004041810130509.dss"});
     EXPECT_EQ(bytesOf(kPending + "QQ77004041810130509.dss"), unknown);
-    EXPECT_EQ(pleaseWait, (std::vector<std::string>{"Processing 1", "Processing 2", "Processing 3", "Processing 4"}));
-    EXPECT_EQ(h.app().now() - start, 4000);
+    EXPECT_EQ(pleaseWait, (std::vector<std::string>{"Processing 1", "Processing 2", "Processing 3"}));
+    EXPECT_EQ(h.app().now() - start, 3000);
     EXPECT_EQ(status(), "Idle");
     EXPECT_EQ(main().lblProgress.caption(), "Idle");
     EXPECT_EQ(main().shapeMessage.fillColor(), ui::rgb(192, 255, 192));
@@ -52,6 +52,52 @@ TEST_F(ProcessingPassTest, FilesAreQueuedOnePerSecondWithProgress) {
     EXPECT_TRUE(main().tmrImportFiles.enabled());
     // The backups carry the queue names.
     for (const auto& name : queuedNames()) EXPECT_TRUE(h.files().fileExists(kBackup + "\\" + name)) << name;
+}
+
+// Files that only other settings can let through (no author for the recorder ID, an export
+// folder that cannot be queued, a WMA under a converting format) cost no count, no "Processing"
+// and no pause, and later passes leave them alone until they change or the settings load.
+TEST_F(ProcessingPassTest, FilesLeftForTheirSettingsCostNothingUntilTheyOrTheSettingsChange) {
+    profile(3, "RecorderID = 'EQ01', AuthorID = '3', AuthorLastName = 'Eq', DefaultExportPath = 'C:\\A=B', "
+               "DefaultConversionStatus = 'kT7', QueryStatus = 'N'");
+    profile(4, "RecorderID = 'WM01', AuthorID = '4', AuthorLastName = 'Wm', DefaultExportPath = 'C:\\Export\\In', "
+               "DefaultConversionStatus = 'gN4', DefaultWavConvMode = '11', QueryStatus = 'N'");
+    const std::vector<std::string> waiting = {"QQ77004041810130509.dss", "EQ01005041810130509.dss",
+                                              "WM01006041810130509.wma"};
+    for (const std::string& name : waiting) pending(name, std::string(2500, 'w'));
+    std::vector<std::string> statuses;
+    main().lblShapeMessage.onChange = [&] { statuses.push_back(status()); };
+    const auto passCosts = [&] {
+        pleaseWait.clear();
+        statuses.clear();
+        const ui::Millis start = h.app().now();
+        runPass();
+        return h.app().now() - start;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(passCosts(), 0) << pass;
+        EXPECT_TRUE(pleaseWait.empty()) << pass;
+        EXPECT_TRUE(statuses.empty()) << pass;
+        EXPECT_EQ(pendingNames().size(), 3u) << pass;
+    }
+
+    // The author added: still left alone until the file changes.
+    profile(5, "RecorderID = 'QQ77', AuthorID = '5', AuthorLastName = 'Qq', DefaultExportPath = 'C:\\Export\\In', "
+               "DefaultConversionStatus = 'kT7', QueryStatus = 'N'");
+    EXPECT_EQ(passCosts(), 0);
+    pending(waiting[0], std::string(2600, 'c'));
+    EXPECT_EQ(passCosts(), 1000);
+    EXPECT_EQ(pleaseWait, std::vector<std::string>{"Processing 1"});
+    EXPECT_EQ(queuedNames().size(), 1u);
+
+    // The folder mended: left alone until the settings load.
+    profile(3, "DefaultExportPath = 'C:\\Export\\In'");
+    EXPECT_EQ(passCosts(), 0);
+    frame::Operations::run(program().ops.ForgetSkippedDictations);
+    EXPECT_EQ(passCosts(), 1000);
+    EXPECT_EQ(queuedNames().size(), 2u);
+    EXPECT_EQ(pendingNames(), std::vector<std::string>{waiting[2]});
+    EXPECT_EQ(status(), "Idle");
 }
 
 TEST_F(ProcessingPassTest, ProgressShowsWhileTheFilesGo) {
@@ -111,7 +157,7 @@ TEST_F(ProcessingPassTest, QueryAuthorsUnderSuppressedQueryAreNotCountedAndCanno
     EXPECT_TRUE(pleaseWait.empty());
     EXPECT_EQ(queuedNames().size(), 2u);
     EXPECT_EQ(pendingNames(), std::vector<std::string>{"RX34001041810130509.dss"});
-    EXPECT_EQ(h.app().now() - start, 3000);
+    EXPECT_EQ(h.app().now() - start, 2000);  // none for the one left for its settings
     EXPECT_EQ(status(), "Idle");
 }
 
