@@ -36,7 +36,12 @@ TakeOutcome TakeDictationFile(frame::Program& program, const DictationCopy& copy
     return TakeOutcome::Taken;
 }
 
-bool SourceGone(frame::Program& program, const std::string& path) { return !program.files.fileExists(path); }
+bool SourceGone(frame::Program& program, const std::string& path) {
+    // A recorder the drive map stands for is pulled by an edit of the map's file, which the
+    // kernel's mount table does not show: the file is asked before each dictation.
+    program.files.drives().refresh();
+    return !program.files.fileExists(path);
+}
 
 StayReason BusyStayReason(frame::Program& program, const std::string& path) {
     return program.files.fileHold(path) == fs::FileHold::CannotChange ? StayReason::ReadOnly : StayReason::InUse;

@@ -174,6 +174,7 @@ public:
         files_ = std::make_unique<fs::FileSystem>(drives_);
         files_->setObserver([this](const fs::FileEvent& e) {
             backend_.transcript().add(e.kind == fs::FileEvent::Kind::Created ? "file+" : "file-", e.path);
+            if (e.kind == fs::FileEvent::Kind::Deleted) pullOnceTaken(e.path);
         });
         app_ = std::make_unique<ui::Application>(backend_);
         fileSource_ = std::make_unique<ui::FsFileSource>(*files_);
@@ -484,7 +485,25 @@ private:
 
     void perform(const Step& s) {
         const std::string& v = s.verb();
-        if (v == "drive") {
+        if ((v == "drive" || v == "share") && !drivesFile_.empty()) {
+            throw ScenarioError(s.line, v + " comes before drivesfile");
+        } else if (v == "drivesfile") {
+            if (!drivesFile_.empty()) throw ScenarioError(s.line, "drivesfile comes once");
+            if (!drives_.drive('c')) drives_.mapDrive('c', freshFolder("c"), fs::DriveType::Fixed);
+            drivesFile_ = work_ / "drives.map";
+            std::string error;
+            if (!drives_.save(drivesFile_, error)) throw Broken{"drivesfile: " + error};
+            drives_.follow(drivesFile_);
+        } else if (v == "pull") {
+            need(s, 4);
+            if (s[2] != "after") throw ScenarioError(s.line, "expected: pull L after N");
+            if (drivesFile_.empty()) throw ScenarioError(s.line, "pull needs drivesfile");
+            const char l = letterOf(s[1], s.line);
+            if (!drives_.mappedExplicitly(l)) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
+            const std::uint64_t files = std::stoull(s[3]);
+            if (files == 0) editDrivesFile([&](fs::DriveMap& m) { return m.setPresent(l, false); });
+            else pulls_.push_back({l, files});
+        } else if (v == "drive") {
             need(s, 3);
             char l = letterOf(s[1], s.line);
             auto type = driveType(s[2], s.line);
@@ -540,14 +559,19 @@ private:
         } else if ((v == "plug" || v == "unplug") && s.size() > 1 && s[1].rfind("\\\\", 0) == 0) {
             // A network share goes away and comes back.
             auto key = text::LCase(s[1]);
-            if (v == "unplug") {
-                auto it = shareRoots_.find(key);
-                if (it == shareRoots_.end()) throw ScenarioError(s.line, "share " + s[1] + " is not mapped");
-                drives_.unmapShare(s[1]);
-            } else {
-                auto it = shareRoots_.find(key);
-                if (it == shareRoots_.end()) throw ScenarioError(s.line, "share " + s[1] + " is not mapped");
+            auto it = shareRoots_.find(key);
+            if (it == shareRoots_.end()) throw ScenarioError(s.line, "share " + s[1] + " is not mapped");
+            const bool plug = v == "plug";
+            if (!drivesFile_.empty()) {
+                editDrivesFile([&](fs::DriveMap& m) {
+                    if (plug) return m.mapShare(s[1], it->second);
+                    m.unmapShare(s[1]);
+                    return true;
+                });
+            } else if (plug) {
                 drives_.mapShare(s[1], it->second);
+            } else {
+                drives_.unmapShare(s[1]);
             }
         } else if (v == "unplug" && s.size() > 2) {
             // The recorder is pulled between two of its files, once N more have been copied off it.
@@ -559,7 +583,12 @@ private:
         } else if (v == "plug" || v == "unplug") {
             need(s, 2);
             char l = letterOf(s[1], s.line);
-            if (!drives_.setPresent(l, v == "plug")) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
+            if (!drivesFile_.empty()) {
+                if (!drives_.mappedExplicitly(l)) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
+                editDrivesFile([&](fs::DriveMap& m) { return m.setPresent(l, v == "plug"); });
+            } else if (!drives_.setPresent(l, v == "plug")) {
+                throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
+            }
         } else if (v == "runexit") {
             need(s, 3);
             backend_.recordingStarter().exitNextStart(s[1], std::stoi(s[2]));
@@ -657,6 +686,29 @@ private:
             programCode([&] { userAction(data->userMove(button), s); });
         } else {
             throw ScenarioError(s.line, "unknown step " + v);
+        }
+    }
+
+    // The drives file rewritten with one change, as a user edits it: the program's map takes it
+    // in where the program looks at the file, not here.
+    template <class F>
+    void editDrivesFile(F&& change) {
+        fs::DriveMap m;
+        std::string error;
+        if (!m.load(drivesFile_, error)) throw Broken{"the drives file: " + error};
+        if (!change(m)) throw Broken{"the drives file cannot take that change"};
+        if (!m.save(drivesFile_, error)) throw Broken{"the drives file: " + error};
+    }
+
+    // A file the program deleted off a drive that is to be pulled once N files have gone off it.
+    void pullOnceTaken(const std::string& path) {
+        if (path.size() < 2 || path[1] != ':') return;
+        const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        for (auto it = pulls_.begin(); it != pulls_.end(); ++it) {
+            if (it->letter != l || --it->files > 0) continue;
+            pulls_.erase(it);
+            editDrivesFile([&](fs::DriveMap& m) { return m.setPresent(l, false); });
+            return;
         }
     }
 
@@ -1070,6 +1122,12 @@ private:
     std::unique_ptr<sys::InstanceLock> otherInstance_;
     std::map<std::string, std::string> beforeStart_;  // what the drives held at the start
     std::map<std::string, std::filesystem::path> shareRoots_;  // by lower-cased prefix
+    std::filesystem::path drivesFile_;  // the drive map's file, once drivesfile made it
+    struct Pull {
+        char letter;
+        std::uint64_t files;  // deletions off the drive still to come before it goes
+    };
+    std::vector<Pull> pulls_;
     fs::DriveMap drives_;
     std::unique_ptr<fs::FileSystem> files_;
     HeadlessBackend backend_;
