@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "frame/LicenseText.h"
 #include "frame/ProgramState.h"
 #include "platform/db/CreateDatabase.h"
 #include "platform/db/Error.h"
+#include "platform/text/BasicText.h"
 
 namespace vb::frame {
 
@@ -45,6 +47,40 @@ bool copyTree(fs::FileSystem& files, const std::filesystem::path& from, const st
 }
 }  // namespace
 
+std::string PlainTextAsRtf(std::string_view text) {
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20\n";
+    bool inParagraph = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line = text::Trim(text::Replace(text.substr(start, end - start), "\r", ""));
+        start = end + 1;
+        if (line.empty()) {
+            if (inParagraph) rtf += "\\par\n";
+            inParagraph = false;
+            continue;
+        }
+        rtf += inParagraph ? " " : "\\pard\\sa200 ";
+        inParagraph = true;
+        for (unsigned char c : text::Utf8ToCp1252(line)) {
+            if (c == '\\' || c == '{' || c == '}') {
+                rtf += '\\';
+                rtf += static_cast<char>(c);
+            } else if (c >= 0x80) {
+                static constexpr char Hex[] = "0123456789abcdef";
+                rtf += "\\'";
+                rtf += Hex[c >> 4];
+                rtf += Hex[c & 15];
+            } else {
+                rtf += static_cast<char>(c);
+            }
+        }
+    }
+    if (inParagraph) rtf += "\\par\n";
+    return rtf + "}\n";
+}
+
 bool InstallVoxbridge(fs::FileSystem& files, const std::filesystem::path& dataDir, std::string& error) {
     // A fresh machine has no folder for drive c yet: the installation makes it.
     if (auto c = files.drives().drive('c'); c && c->type == fs::DriveType::Fixed) {
@@ -56,6 +92,10 @@ bool InstallVoxbridge(fs::FileSystem& files, const std::filesystem::path& dataDi
         return false;
     }
     if (!copyTree(files, dataDir / "install", folders::InstallationFolder, error)) return false;
+    if (!files.fileExists(LicenseFile) && !files.writeWholeFile(LicenseFile, PlainTextAsRtf(LicenseText))) {
+        error = "cannot write " + std::string(LicenseFile) + ": " + files.lastError();
+        return false;
+    }
     if (files.fileExists(folders::SettingsDatabase)) return true;
     auto host = files.hostPath(folders::SettingsDatabase);
     if (!host) {

@@ -3,6 +3,7 @@
 // database and the installed files. The program itself never creates the database.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/fs/FileSystem.h"
 
@@ -13,6 +14,12 @@ inline constexpr const char* LogoPicture = "C:\\Norvane\\Voxbridge\\Logo.png";
 // The picture of the main window's Toolbox button.
 inline constexpr const char* ToolboxPicture = "C:\\Norvane\\Voxbridge\\Toolbox.png";
 
+// The licence the About box points to.
+inline constexpr const char* LicenseFile = "C:\\Norvane\\Voxbridge\\License.rtf";
+
+// A plain text as a minimal RTF document: each run of lines between blank lines one paragraph.
+std::string PlainTextAsRtf(std::string_view text);
+
 // Where the installed data lives: VOXBRIDGE_DATA_DIR, else the data folder of the source tree.
 std::filesystem::path dataDirectory();
 
@@ -20,7 +27,7 @@ std::filesystem::path dataDirectory();
 bool IsInstalled(fs::FileSystem& files);
 
 // Creates "C:\Norvane\Voxbridge" with the settings database built from the schema and default
-// rows, and copies the installed files (skins and the like) beside it. An existing database is
+// rows, and copies the installed files (skins and the like) and the licence beside it. An existing database is
 // never replaced. Returns false with a readable error on failure.
 bool InstallVoxbridge(fs::FileSystem& files, const std::filesystem::path& dataDir, std::string& error);
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "frame/Installation.h"
 #include "frame/ProgramState.h"
 #include "support/ProgramHarness.h"
@@ -21,4 +26,37 @@ TEST(Installation, NeverReplacesAnExistingDatabase) {
     std::string error;
     ASSERT_TRUE(frame::InstallVoxbridge(h.files(), test::sourceDir() / "data", error)) << error;
     EXPECT_EQ(h.query("SELECT DeleteDays FROM GeneralSettings"), "7");
+}
+
+// The About box points to License.rtf in the installation folder: a whole RTF document holding
+// every paragraph of the source tree's LICENSE.
+TEST(Installation, LaysOutTheLicenceAsAnRtfDocumentOfTheLicenseFile) {
+    test::ProgramHarness h;
+    auto rtf = h.files().readWholeFile(frame::LicenseFile);
+    ASSERT_TRUE(rtf);
+    EXPECT_EQ(rtf->rfind("{\\rtf1\\ansi", 0), 0u);
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf->size(); ++i) {
+        const char c = (*rtf)[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            // The document's group closes at its end.
+            EXPECT_EQ(rtf->find_first_not_of("\r\n", i + 1), std::string::npos);
+        }
+        ASSERT_GE(depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
+
+    std::ifstream in(test::sourceDir() / "LICENSE");
+    std::vector<std::string> paragraphs(1);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) paragraphs.emplace_back();
+        else paragraphs.back() += (paragraphs.back().empty() ? "" : " ") + line;
+    }
+    ASSERT_GE(paragraphs.size(), 4u);
+    EXPECT_EQ(paragraphs[1], "Copyright (c) 2026 The Voxbridge developers");
+    for (const std::string& p : paragraphs) EXPECT_NE(rtf->find("\\pard\\sa200 " + p + "\\par"), std::string::npos) << p;
 }
