@@ -15,10 +15,15 @@ public:
 };
 }  // namespace
 
-ScheduledActions::ScheduledActions(ui::Application& app, ui::Millis step) : app_(app) {
-    auto& form = app.addForm<ScheduleForm>(step);
-    form.timer.onTimer = [this] { run(); };
-    form.load();
+ScheduledActions::ScheduledActions(ui::Application& app, ui::Millis step)
+    : app_(app), timer_(app.addForm<ScheduleForm>(step).timer) {
+    timer_.onTimer = [this] { run(); };
+    timer_.form().load();
+}
+
+ScheduledActions::~ScheduledActions() {
+    timer_.setEnabled(false);
+    timer_.onTimer = nullptr;
 }
 
 void ScheduledActions::at(ui::Millis at, std::function<void()> action) {

@@ -17,6 +17,11 @@ class ScheduledActions {
 public:
     // `step` is how finely the actions' times are kept.
     explicit ScheduledActions(ui::Application& app, ui::Millis step = 50);
+    // Stops its timer for good: the stand-in window stays with the Application, which never
+    // lets a window go, but nothing of it reaches this object again.
+    ~ScheduledActions();
+    ScheduledActions(const ScheduledActions&) = delete;
+    ScheduledActions& operator=(const ScheduledActions&) = delete;
     // Runs `action` once, at the first timer tick at or after `at` (the Application's clock).
     void at(ui::Millis at, std::function<void()> action);
     // Runs `action` once, at the first timer tick at which `condition` holds.
@@ -27,6 +32,7 @@ private:
     void run();
 
     ui::Application& app_;
+    ui::Timer& timer_;
     std::vector<std::pair<ui::Millis, std::function<void()>>> actions_;
     std::vector<std::pair<std::function<bool()>, std::function<void()>>> conditional_;
 };
