@@ -69,6 +69,8 @@ void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
 }
 
 bool ProbeRecorderDrive(frame::Program& program, const std::string& letter) {
+    // A drive the drive map's file now marks absent has been pulled, as a real recorder is.
+    program.files.drives().refresh();
     return !letter.empty() && program.files.drivePresent(letter[0]);
 }
 
