@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/ftp/SentNote.h"
 #include "platform/text/BasicText.h"
 #include "processing/BackupNameDate.h"
 
@@ -103,8 +105,14 @@ void RemoveCrashLeftovers(frame::Program& program) {
     for (const auto& [folder, staging] : folderList) {
         const auto names = files.listFiles(folder, "*", fs::Attr::Hidden | fs::Attr::System);
         if (!names) continue;
+        // The FTP engine's notes stay beside their staged files; one whose file is gone is
+        // left from a run that ended between the two deletions.
+        std::set<std::string> notesInUse;
+        if (staging)
+            for (const std::string& name : *names) notesInUse.insert(ftp::sentNoteName(name));
         for (const std::string& name : *names)
-            if (staging ? folders::IsStagingLeftover(name) : fs::isTemporaryName(name, fs::kCopySuffix))
+            if (staging ? folders::IsStagingLeftover(name) || (ftp::isSentNoteName(name) && !notesInUse.count(name))
+                        : fs::isTemporaryName(name, fs::kCopySuffix))
                 files.deleteFile(inFolder(folder, name));
     }
 }

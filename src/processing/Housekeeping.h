@@ -23,8 +23,9 @@ void PurgeExpiredBackups(frame::Program& program);
 void SweepFailedPendingDictations(frame::Program& program);
 
 // What a crash can leave in the working and backup folders: the hidden temporaries of copies
-// that never reached their rename, the converter's work files among them. They go; nothing
-// else is touched, so no dictation is ever taken for a leftover of ours.
+// that never reached their rename, the converter's work files among them, and in the FTP
+// staging folders the write tests' files and the FTP engine's notes whose staged file is gone.
+// They go; nothing else is touched, so no dictation is ever taken for a leftover of ours.
 void RemoveCrashLeftovers(frame::Program& program);
 
 }  // namespace vb::processing

@@ -8,6 +8,7 @@
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
+#include "platform/ftp/SentNote.h"
 #include "platform/text/BasicText.h"
 #include "processing/ProcessingState.h"
 #include "transport/FtpTexts.h"
@@ -29,7 +30,9 @@ std::string ByteCountText(double bytes, double fileSize) {
     return SignedNumberText(bytes) + " bytes " + SignedNumberText(std::floor(percentage)) + "%";
 }
 
-bool IsStagedDictation(const std::string& name) { return !frame::folders::IsStagingLeftover(name); }
+bool IsStagedDictation(const std::string& name) {
+    return !frame::folders::IsStagingLeftover(name) && !ftp::isSentNoteName(name);
+}
 
 namespace {
 
@@ -580,7 +583,9 @@ void FtpScreen::endItem(bool sent) {
         c.eByteCount.setText("");
         const std::string staged = frame::folders::FtpSlotFolder(slotInUse()) + "\\" + name;
         program_.files.setAttributes(staged, fs::Attr::Normal);
-        program_.files.deleteFile(staged);
+        // The engine's note of the file goes after it: a note without its file is never read.
+        if (program_.files.deleteFile(staged))
+            program_.files.deleteFile(frame::folders::FtpSlotFolder(slotInUse()) + "\\" + ftp::sentNoteName(name));
     }
     if (c.listFtpUploadList.itemCount() > 0) c.listFtpUploadList.removeItem(0);
     const int left = c.listFtpUploadList.itemCount();

@@ -21,7 +21,7 @@ std::string ByteCountText(double bytes, double fileSize);
 // A number as the status texts write it: a blank (or a minus sign) and its decimal digits.
 std::string SignedNumberText(double n);
 // Whether a file of a staging folder is a dictation to upload: not a write test's file, not a
-// temporary of a copy.
+// temporary of a copy, not the FTP engine's note of an upload.
 bool IsStagedDictation(const std::string& name);
 
 // The screen's controls that the transport subsystem adds into the main window's frameFtp.

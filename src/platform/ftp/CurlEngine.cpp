@@ -1,6 +1,7 @@
 #include "platform/ftp/CurlEngine.h"
 
 #include "platform/fs/LogicalPath.h"
+#include "platform/ftp/SentNote.h"
 
 #include <curl/curl.h>
 #include <linux/sockios.h>
@@ -344,6 +345,7 @@ struct CurlEngine::State {
     CURL* easy = nullptr;
     curl_slist* routes = nullptr;
     std::string host;
+    std::string account;       // the user name of the log-in
     std::string folderUrl;     // URL path of the server folder
     std::string folderPrefix;  // what names are prefixed with in commands: "/in/", "in/" or ""
     std::string entryPath;     // the login folder, "/" or "/home/x"; empty when the server kept it
@@ -470,6 +472,7 @@ struct CurlEngine::State {
         multi = nullptr;
         if (routes) curl_slist_free_all(routes);
         routes = nullptr;
+        account.clear();
         folderUrl.clear();
         folderPrefix.clear();
         entryPath.clear();
@@ -747,6 +750,7 @@ struct CurlEngine::State {
             return EngineFailure;
         }
         host = h;
+        account = user;
         for (const auto& r : routeEntries) routes = curl_slist_append(routes, r.c_str());
         CURL* e = easy;
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -817,13 +821,32 @@ struct CurlEngine::State {
         removeQuietly(job, {leftoversSeen.begin(), leftoversSeen.end()}, md);
     }
 
-    // A file the server holds under its own name, of its whole length, with no temporary of
-    // ours beside it: an earlier upload whose answer never came.
-    bool deliveredBefore(const Job& job, const std::string& name, std::int64_t length, const Mode& md) {
+    // Where a file goes, as its note records it: the account, the server and the folder.
+    std::string destination() const { return account + "@" + host + " " + folderPrefix; }
+
+    // A staged file whose note says that the command putting it under its own name here went
+    // out unanswered, for this very content, and that the server now holds under its name at
+    // its length, with no temporary of ours beside it: delivered by that command. Any other
+    // note is stale and goes.
+    bool deliveredUnanswered(const Job& job, FILE* file, std::int64_t length, const std::string& name,
+                             const std::string& localFolder, const Mode& md) {
         const bool tempSeen = leftoversSeen.erase(uploadTempName(name)) + leftoversSeen.erase(shortTempName(name)) > 0;
-        if (tempSeen) return false;
-        auto size = serverSize(job, name, md);
-        return size && *size == length;
+        auto note = readSentNote(localFolder, name);
+        if (!note) return false;
+        bool delivered = note->server == destination() && note->length == length &&
+                         note->digest == contentDigest(file) && !(note->command == "RNTO" && tempSeen);
+        if (delivered) {
+            auto size = serverSize(job, name, md);
+            delivered = size && *size == length;
+        }
+        if (!delivered && !cancelled(job)) removeSentNote(localFolder, name);
+        return delivered;
+    }
+
+    // Notes, before `command` goes out, that it puts the file under its own name.
+    void noteSent(FILE* file, std::int64_t length, const std::string& name, const std::string& localFolder,
+                  const char* command) {
+        writeSentNote(localFolder, name, SentNote{command, destination(), length, contentDigest(file)});
     }
 
     enum class Stored { Done, Refused, NameRefused, Lost, TimedOut };
@@ -888,11 +911,12 @@ struct CurlEngine::State {
         return lastReplyCode() >= 500 ? Renamed::RefusedForGood : Renamed::Refused;
     }
 
-    int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name, const Mode& md) {
+    int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name,
+              const std::string& localFolder, const Mode& md) {
         if (!easy) return NotConnected;
         if (cancelled(job)) return TimedOut;
         if (leftoversPending) removeLeftovers(job, md);
-        if (deliveredBefore(job, name, length, md)) {
+        if (deliveredUnanswered(job, file, length, name, localFolder, md)) {
             sent = length;
             return 0;
         }
@@ -908,6 +932,7 @@ struct CurlEngine::State {
                 r = storeProven(job, file, length, temp, md);
             }
             if (r != 0) return r;
+            noteSent(file, length, name, localFolder, "RNTO");
             bool fromTaken = false;
             Renamed how = rename(job, temp, name, md, &fromTaken);
             // A server that does not rename onto a name that exists: that name goes first, as
@@ -919,13 +944,20 @@ struct CurlEngine::State {
             if (cancelled(job)) return TimedOut;
             if (how == Renamed::Done) return 0;
             if (how == Renamed::Lost) return ConnectionLost;
+            // Answered: the file is not there under its name.
+            removeSentNote(localFolder, name);
             removeQuietly(job, {temp}, md);
             if (how == Renamed::Refused) return RenameRefused;
             // Refused for good, as upload-only accounts do: for the rest of the connection files
             // go under their own names, proved there.
             renameRefused = true;
         }
-        return storeProven(job, file, length, name, md);
+        noteSent(file, length, name, localFolder, "STOR");
+        const int r = storeProven(job, file, length, name, md);
+        // A store the server answered with a refusal, or one that failed its proof (and was
+        // deleted), put nothing there.
+        if (endsItemOnly(r)) removeSentNote(localFolder, name);
+        return r;
     }
 };
 
@@ -1063,8 +1095,8 @@ int CurlEngine::fcePutFile(int channel, const std::string& name) {
     s.putEnded = false;
     const Mode md = s.mode;
     const std::int64_t length = st.st_size;
-    auto serial = s.post([&s, f, length, name, md](const State::Job& job) {
-        return s.doPut(job, f.get(), length, name, md);
+    auto serial = s.post([&s, f, length, name, localDir = s.localDir, md](const State::Job& job) {
+        return s.doPut(job, f.get(), length, name, localDir, md);
     });
     s.begin(State::Op::Put, serial);
     return 0;

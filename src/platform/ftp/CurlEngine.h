@@ -14,9 +14,11 @@
 // Servers as offices have them: one that refuses renames for good gets, for the rest of the
 // connection, each file under its own name, proved there (a failed proof deletes it); one
 // that does not rename onto a name that exists has that name deleted first; one that refuses
-// the temporary's name gets its short form. A file the server already holds under its own
-// name at its whole length, with no temporary of ours beside it, was delivered by an upload
-// whose answer was lost, and is not sent again.
+// the temporary's name gets its short form. Before the command that puts a file under its own
+// name goes out, a note of it is written beside the staged file (SentNote.h): a file whose
+// note says that command went unanswered, and which the server holds under its name at its
+// length, is not sent again. A file without such a note is always sent, whatever the server
+// holds under its name.
 //
 // The calls never wait on the network: they hand the work to the thread and read where it
 // stands. The time-outs are measured on the caller's clock, at its calls: a log-in that has

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 
 #include "platform/ftp/CurlEngine.h"
+#include "platform/ftp/SentNote.h"
 #include "scenario/FtpServerProcess.h"
 #include "support/TestSupport.h"
 
@@ -376,20 +378,47 @@ TEST(LoopbackServer, AServerThatRefusesRenamesGetsFilesUnderTheirOwnNamesProvedT
     EXPECT_FALSE(u.onServer(".a.wav.vbup") || u.onServer(".b.wav.vbup"));
 }
 
-// A file the server already holds under its own name at the whole length is an earlier
-// upload whose answer was lost, unless a temporary of ours lies beside it.
-TEST(LoopbackServer, AFileThereWholeIsNotSentAgainUnlessOurTemporaryLiesBesideIt) {
-    const std::string bytes = randomBytes(5000);
-    for (bool temporaryBeside : {false, true}) {
-        SCOPED_TRACE(temporaryBeside ? "with a temporary" : "alone");
+// A file is not sent again only where its note says that the rename putting this very
+// content there went out unanswered; a name the server holds at the file's length is no
+// sign of delivery by itself.
+TEST(LoopbackServer, OnlyAnUnansweredRenameOfTheSameContentKeepsAFileFromBeingSentAgain) {
+    const std::string bytes = randomBytes(5000), other = randomBytes(4000) + std::string(1000, 'x');
+    const struct {
+        const char* what;
+        bool renameUnanswered;
+        std::function<void(StartedUpload&)> then;
+        bool sentAgain;
+    } cases[] = {
+        {"the server holds other bytes at the length, no note", false,
+         [&](StartedUpload& u) { test::writeFile(u.dir / "root" / "a.wav", other); }, true},
+        {"the rename went out unanswered", true, [](StartedUpload&) {}, false},
+        {"the note is gone", true,
+         [](StartedUpload& u) { std::filesystem::remove(u.dir / "local" / sentNoteName("a.wav")); }, true},
+        {"other content of the same length staged since", true,
+         [&](StartedUpload& u) { test::writeFile(u.dir / "local" / "a.wav", other); }, true},
+        {"our temporary lies beside the name", true,
+         [](StartedUpload& u) { test::writeFile(u.dir / "root" / ".a.wav.vbup", "part"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         StartedUpload u({}, "a.wav", bytes);
-        test::writeFile(u.dir / "root" / "a.wav", std::string(bytes.size(), 'x'));
-        if (temporaryBeside) test::writeFile(u.dir / "root" / ".a.wav.vbup", "part");
+        const auto note = u.dir / "local" / sentNoteName("a.wav");
+        if (c.renameUnanswered) {
+            u.server.dropReplyTo("RNTO");
+            ASSERT_TRUE(u.connect());
+            EXPECT_EQ(upload(u, "a.wav"), -1001) << "a lost connection";
+            EXPECT_EQ(test::readFile(u.dir / "root" / "a.wav"), bytes);
+            EXPECT_TRUE(std::filesystem::exists(note));
+            const auto text = test::readFile(note);
+            EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
+        }
+        c.then(u);
+        u.server.newCommands();
         ASSERT_TRUE(u.connect());
         EXPECT_EQ(upload(u, "a.wav"), 0);
-        const auto log = u.server.allCommands();
-        EXPECT_EQ(logHolds(log, "STOR"), temporaryBeside) << ::testing::PrintToString(log);
-        EXPECT_EQ(test::readFile(u.dir / "root" / "a.wav") == bytes, temporaryBeside);
+        const auto log = u.server.newCommands();
+        EXPECT_EQ(logHolds(log, "STOR"), c.sentAgain) << ::testing::PrintToString(log);
+        EXPECT_EQ(test::readFile(u.dir / "root" / "a.wav"), test::readFile(u.dir / "local" / "a.wav"));
         EXPECT_FALSE(u.onServer(".a.wav.vbup"));
     }
 }

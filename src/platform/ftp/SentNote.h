@@ -1,0 +1,45 @@
+#pragma once
+// The note an upload keeps beside its staged file while the server may hold the file under
+// its own name without having said so. It is written, and on the disk, before the command
+// that puts the file under its own name goes out (the rename, or the store under that name on
+// a server that takes no renames), removed again when the server answers that command with a
+// refusal, and otherwise left for the caller to remove with the staged file. A staged file
+// whose note names its server, its length and its content is one whose answer may have been
+// lost: where the server holds its name at its length (and no temporary of ours beside it) it
+// counts as delivered without being sent again. Without a note a file is always sent.
+//
+// The note holds no credential: the command, the server with the account's name and the
+// folder, the file's length and a digest of its content.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vb::ftp {
+
+inline constexpr std::string_view SentNoteSuffix = ".vbsent";
+
+// The note's name beside the staged file `name`: hidden, never a dictation's name.
+std::string sentNoteName(const std::string& name);
+bool isSentNoteName(const std::string& name);
+
+struct SentNote {
+    std::string command;  // "RNTO" or "STOR"
+    std::string server;   // where it went: account, host and folder
+    std::int64_t length = 0;
+    std::string digest;   // of the content, in hex
+    bool operator==(const SentNote&) const = default;
+};
+
+// A digest of the whole content of an open file; empty when it cannot be read. The file is
+// rewound.
+std::string contentDigest(FILE* file);
+// Writes the note and syncs it and its folder to the disk; false when it could not.
+bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note);
+// The note beside `name`; nothing when there is none or it cannot be read whole.
+std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const std::string& name);
+void removeSentNote(const std::filesystem::path& folder, const std::string& name);
+
+}  // namespace vb::ftp
