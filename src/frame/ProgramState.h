@@ -6,7 +6,7 @@
 // Every value starts empty, zero or no. Counts are 32-bit: none of them caps or overflows.
 #include <string>
 
-#include "processing/OutputNames.h"
+#include "frame/DemographicSet.h"
 
 namespace vb::frame {
 
@@ -135,9 +135,8 @@ struct ProgramState {
     double WaitStart = 0;
 
     // The demographic values of the dictation being processed, handed between the processing
-    // pass and the demographics panel. The processing subsystem owns their meaning and may
-    // widen the set (WavConvMode, the header fields ...) in processing/OutputNames.h.
-    processing::DemographicSet Demographic;
+    // pass and the demographics panel.
+    DemographicSet Demographic;
 
     // Display.
     bool LedBlinkState = false;

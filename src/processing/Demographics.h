@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/Program.h"
+#include "processing/OutputNames.h"
 
 namespace vb::processing {
 

@@ -6,6 +6,7 @@
 #include "platform/db/Criteria.h"
 #include "platform/db/Error.h"
 #include "platform/text/BasicText.h"
+#include "processing/OutputNames.h"
 #include "processing/ProcessingState.h"
 #include "processing/QueryPanelControls.h"
 

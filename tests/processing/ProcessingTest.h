@@ -8,6 +8,7 @@
 #include "frame/Program.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
+#include "processing/OutputNames.h"
 #include "support/ProgramHarness.h"
 
 namespace vb::processing::test {
