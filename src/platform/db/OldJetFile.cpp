@@ -6,7 +6,10 @@
 // child process bounded in time and memory, with its output going nowhere, and hands its
 // result back over a pipe; a child that fails, dies or runs past its time is a file that
 // cannot be read. A table whose pages or rows do not agree with what the file says of them is
-// damaged and not read; so is a file whose catalogue is.
+// damaged and not read, and so is one whose definition does not hold together (its column
+// count, its columns' numbers, kinds, places and lengths, its names, its length) or whose
+// column names are not those its properties keep; a file whose catalogue is damaged so is
+// not read at all.
 // glib first: the library header includes it inside its extern "C" block.
 #include <glib.h>
 #include <mdbtools.h>
@@ -29,6 +32,7 @@
 #include <vector>
 
 #include "platform/db/Error.h"
+#include "platform/db/JetDefinition.h"
 #include "platform/db/OldDatabase.h"
 #include "platform/text/BasicText.h"
 #include "platform/text/Utf8.h"
@@ -204,7 +208,8 @@ using TableDef = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)>;
 // and the rows read are as many as its definition counts.
 class PageCheck {
 public:
-    PageCheck(MdbHandle* mdb, const std::string& path) : pageSize_(static_cast<off_t>(mdb->fmt->pg_size)) {
+    PageCheck(MdbHandle* mdb, const std::string& path)
+        : pageSize_(static_cast<off_t>(mdb->fmt->pg_size)), layout_(IS_JET3(mdb) ? JetLayout::Jet3 : JetLayout::Jet4) {
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (fd_ < 0 || ::fstat(fd_, &st) != 0) throw Error("missing");
@@ -217,13 +222,18 @@ public:
     PageCheck(const PageCheck&) = delete;
     PageCheck& operator=(const PageCheck&) = delete;
 
-    // Before the definition is read: its pages, first to last.
+    // Before the definition is read: its pages, first to last, and what they hold.
     void definition(std::uint64_t first) const {
         std::uint64_t seen = 0;
+        std::string bytes;
         for (std::uint64_t pg = first; pg != 0; pg = ownerOrNext(pg)) {
             if (++seen > pages_) throw Error("The pages of a table's definition run in a circle.");
             if (type(pg) != kDefinitionPage) throw Error("A table's definition lies on a page of another kind.");
+            // A further page goes on after its head.
+            const std::string page = whole(pg);
+            bytes.append(page, bytes.empty() ? 0 : kHead, std::string::npos);
         }
+        checkJetDefinition(bytes, layout_, static_cast<std::size_t>(pageSize_));
     }
     // The pages the table's rows lie on.
     void dataPages(const MdbTableDef* def) const {
@@ -244,6 +254,7 @@ public:
 
 private:
     static constexpr unsigned char kDataPage = 0x01;
+    static constexpr std::size_t kHead = 8;
     static constexpr unsigned char kDefinitionPage = 0x02;
     static MdbHandle* mdb(const MdbTableDef* def) { return def->entry->mdb; }
 
@@ -256,6 +267,13 @@ private:
             throw Error("A page cannot be read.");
         return b;
     }
+    std::string whole(std::uint64_t pg) const {
+        if (pg >= pages_) throw Error("A page lies past the end of the file.");
+        std::string b(static_cast<std::size_t>(pageSize_), '\0');
+        if (::pread(fd_, b.data(), b.size(), static_cast<off_t>(pg) * pageSize_) != static_cast<ssize_t>(b.size()))
+            throw Error("A page cannot be read.");
+        return b;
+    }
     unsigned char type(std::uint64_t pg) const { return head(pg)[0]; }
     std::uint64_t ownerOrNext(std::uint64_t pg) const {
         const auto b = head(pg);
@@ -264,8 +282,30 @@ private:
 
     int fd_ = -1;
     off_t pageSize_;
+    JetLayout layout_;
     std::uint64_t pages_ = 0;
 };
+
+// The properties the file keeps of a table name its columns. A column they do not name is no
+// fault, nor is a name they keep of no column; both at once is a column whose name the
+// definition does not hold as it was given.
+void checkAgainstProperties(const MdbTableDef* def) {
+    const GPtrArray* all = def->entry->props;
+    if (!all) return;
+    std::vector<std::string> named;
+    for (guint i = 0; i < all->len; ++i)
+        if (const auto* p = static_cast<const MdbProperties*>(g_ptr_array_index(all, i)); p->name) named.emplace_back(p->name);
+    std::vector<bool> used(named.size(), false);
+    bool unnamedColumn = false;
+    for (unsigned i = 0; i < def->num_cols; ++i) {
+        const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
+        auto found = std::find_if(named.begin(), named.end(), [&](const std::string& n) { return text::IEquals(n, col->name); });
+        if (found == named.end()) unnamedColumn = true;
+        else used[static_cast<std::size_t>(found - named.begin())] = true;
+    }
+    if (unnamedColumn && std::find(used.begin(), used.end(), false) != used.end())
+        throw Error("A table's columns are not those its properties name.");
+}
 
 // Reads a table's definition: its own pages checked first, the pages of its rows then.
 TableDef readDefinition(const PageCheck& check, MdbCatalogEntry* entry) {
@@ -274,6 +314,7 @@ TableDef readDefinition(const PageCheck& check, MdbCatalogEntry* entry) {
     if (!def) throw Error("no table");
     check.dataPages(def.get());
     if (!mdb_read_columns(def.get())) throw Error("no columns");
+    checkAgainstProperties(def.get());
     mdb_rewind_table(def.get());
     return def;
 }

@@ -361,6 +361,38 @@ TEST(OldJetFile, SoundFilesReadAsTheyAlwaysDid) {
                   << (line < want.size() ? want[line] : "(end)");
 }
 
+// One table definition damaged in each: its column count one more or one less than its
+// column entries, or a letter of a column name on its second page changed. That table is
+// refused with the reader's message; every other table reads as in the sound file.
+TEST(OldJetFile, ADamagedTableDefinitionIsRefusedAndTheOtherTablesRead) {
+    struct Case { const char* file; const char* sound; const char* table; };
+    const Case cases[] = {
+        {"jet3-test.mdb.078.mdb", "jet3-test.mdb", "Table1"},        // 9 columns counted 10
+        {"jet3-test.mdb.079.mdb", "jet3-test.mdb", "Table1"},        // counted 8
+        {"jet4-test2.mdb.061.mdb", "jet4-test2.mdb", "MSP_PROJECTS"},  // 74 counted 75
+        {"jet4-test2.mdb.062.mdb", "jet4-test2.mdb", "MSP_PROJECTS"},  // counted 73
+        {"jet4-test2.mdb.081.mdb", "jet4-test2.mdb", "MSP_PROJECTS"},  // a name's T made U
+        {"jet4-test2.mdb.082.mdb", "jet4-test2.mdb", "MSP_PROJECTS"},  // made S
+    };
+    for (const Case& c : cases) {
+        const auto file = jetFixture(std::string("damaged/") + c.file);
+        auto old = OldDatabase::open(file);
+        auto sound = OldDatabase::open(jetFixture(c.sound));
+        ASSERT_EQ(old->tables(), sound->tables()) << c.file;
+        try {
+            old->readTable(c.table);
+            ADD_FAILURE() << c.file << ": " << c.table << " read";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "The older database " + file.string() + " cannot be read.") << c.file;
+        }
+        for (const std::string& table : sound->tables()) {
+            if (table != c.table) {
+                EXPECT_EQ(dumpTable(*old, table), dumpTable(*sound, table)) << c.file << " " << table;
+            }
+        }
+    }
+}
+
 TEST(OldJetFile, TheRowsAskedForComeInTheirOrderCut) {
     auto old = OldDatabase::open(jetFixture("jet4-unicode.mdb"));
     OldTableRead what;
