@@ -527,6 +527,10 @@ private:
             auto file = hostOf(s[1]);
             std::filesystem::create_directories(file.parent_path());
             db::runSetUpSql(file, s[2], true);
+        } else if (v == "patch") {
+            need(s, 4);
+            if (started_) throw ScenarioError(s.line, "patch is a set-up step");
+            patch(s);
         } else if (v == "clock") {
             need(s, 3);
             ui::LocalTime t{};
@@ -727,6 +731,29 @@ private:
             throw;
         }
         if (lift) drives_.setPresent(l, false);
+    }
+
+    // Writes the bytes given in hexadecimal over a file at an offset inside it.
+    void patch(const Step& s) {
+        const auto file = hostOf(s[1]);
+        const std::string& hex = s[3];
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        std::uint64_t at = 0;
+        try {
+            at = std::stoull(s[2]);
+        } catch (const std::exception&) {
+            throw ScenarioError(s.line, "bad offset " + s[2]);
+        }
+        if (ec || hex.empty() || hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
+            at > size || hex.size() / 2 > size - at)
+            throw ScenarioError(s.line, "patch takes a file, an offset inside it and bytes in hexadecimal");
+        std::string bytes;
+        for (std::size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!f) throw Broken{"patch: " + file.string()};
     }
 
     void put(const Step& s) {
