@@ -16,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/OldDatabase.h"
 #include "platform/db/SetUpSql.h"
+#include "support/OldDump.h"
 #include "support/TestSupport.h"
 
 namespace vb::db {
@@ -301,53 +302,13 @@ TEST(OldJetFile, DamagedCopiesAreRefusedOrNamedNeverReadShort) {
     EXPECT_GT(readTables, 0u);
 }
 
-// Everything the reader gives of a file, one line per table, field and value: the kind of
-// each value shown, bytes outside printable ASCII as escapes.
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string shownValue(const Value& v) {
-    if (isNull(v)) return "null";
-    if (auto b = std::get_if<bool>(&v)) return *b ? "yes" : "no";
-    if (auto n = std::get_if<std::int64_t>(&v)) return "number " + std::to_string(*n);
-    return "text " + quoted(asText(v));
-}
-
-std::string dumpTable(OldDatabase& old, const std::string& table) {
-    std::string out = "table " + quoted(table) + "\n";
-    const auto rows = old.readTable(table);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        out += "row " + std::to_string(r) + "\n";
-        for (const auto& [field, value] : rows[r].fields) out += "  " + quoted(field) + " " + shownValue(value) + "\n";
-    }
-    return out;
-}
-
-std::string dumpFile(const std::filesystem::path& file) {
-    auto old = OldDatabase::open(file);
-    std::string out = "file " + file.filename().string() + "\n";
-    for (const std::string& table : old->tables()) out += dumpTable(*old, table);
-    return out;
-}
-
 // The sound files read exactly as the reader read them before it checked table definitions:
 // every table, field and value. VOXBRIDGE_WRITE_GOLDEN=1 writes the expected dump afresh.
 TEST(OldJetFile, SoundFilesReadAsTheyAlwaysDid) {
     const auto golden = vb::test::sourceDir() / "tests" / "platform" / "db" / "jet-fixtures.dump";
     std::string dump;
     for (const char* name : {"jet3-test.mdb", "jet3-index-codes.mdb", "jet4-test2.mdb", "jet4-unicode.mdb"})
-        dump += dumpFile(jetFixture(name));
+        dump += vb::test::dumpOldFile(jetFixture(name));
     if (const char* write = std::getenv("VOXBRIDGE_WRITE_GOLDEN"); write && std::string(write) == "1")
         vb::test::writeFile(golden, dump);
     const std::string expected = vb::test::readFile(golden);
@@ -387,7 +348,7 @@ TEST(OldJetFile, ADamagedTableDefinitionIsRefusedAndTheOtherTablesRead) {
         }
         for (const std::string& table : sound->tables()) {
             if (table != c.table) {
-                EXPECT_EQ(dumpTable(*old, table), dumpTable(*sound, table)) << c.file << " " << table;
+                EXPECT_EQ(vb::test::dumpOldTable(*old, table), vb::test::dumpOldTable(*sound, table)) << c.file << " " << table;
             }
         }
     }
