@@ -1,4 +1,5 @@
 #include "platform/ftp/CurlEngine.h"
+#include "platform/ftp/FtpText.h"
 
 #include "platform/fs/LogicalPath.h"
 #include "platform/ftp/SentNote.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <cstddef>
@@ -30,125 +30,6 @@
 namespace vb::ftp {
 
 namespace {
-
-// The engine's error codes and their texts. No text ever carries a host, user, password or URL.
-enum Code : int {
-    BadChannel = -1,
-    ForbiddenCharacter = -2,
-    BadHost = -3,
-    CannotConnect = -4,
-    LoginRefused = -5,
-    TimedOut = -6,
-    ServerFolderMissing = -7,
-    LocalFolderMissing = -8,
-    CannotOpenFile = -9,
-    FileRefused = -10,
-    ConnectionLost = -11,
-    NotConfirmed = -12,
-    TransferRunning = -13,
-    NotConnected = -14,
-    EngineFailure = -15,
-    BadName = -16,
-    NoTransfer = -17,
-    RenameRefused = -18,
-};
-
-struct CodeText {
-    int code;
-    const char* text;
-};
-
-constexpr CodeText kTexts[] = {
-    {BadChannel, "Invalid channel."},
-    {ForbiddenCharacter, "An argument holds a line break or a zero character."},
-    {BadHost, "Invalid server address."},
-    {CannotConnect, "Cannot connect to the server."},
-    {LoginRefused, "The server refused the login."},
-    {TimedOut, "The server did not answer in time."},
-    {ServerFolderMissing, "The server folder cannot be opened."},
-    {LocalFolderMissing, "The local folder cannot be opened."},
-    {CannotOpenFile, CannotOpenFileText},
-    {FileRefused, "The server refused the file."},
-    {ConnectionLost, "The connection to the server was lost."},
-    {NotConfirmed, "The server did not confirm the file."},
-    {TransferRunning, "A transfer is running."},
-    {NotConnected, "Not connected."},
-    {EngineFailure, "The FTP engine failed."},
-    {BadName, "Invalid file name."},
-    {NoTransfer, "No transfer has run."},
-    {RenameRefused, "The server refused to rename the file."},
-};
-
-// The endings of an upload that leave the connection usable: the file was not delivered, but
-// the next one may be.
-bool endsItemOnly(int code) { return code == FileRefused || code == NotConfirmed || code == RenameRefused; }
-
-bool holdsLineBreakOrZero(const std::string& s) {
-    return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
-
-// A plain host name or IPv4 address, with an optional port 1 to 65535.
-bool plainHost(const std::string& host) {
-    auto colon = host.find(':');
-    std::string name = host.substr(0, colon);
-    if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-') return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
-    if (colon == std::string::npos) return true;
-    std::string port = host.substr(colon + 1);
-    if (port.empty() || port.size() > 5) return false;
-    for (char c : port)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    int n = std::stoi(port);
-    return n >= 1 && n <= 65535;
-}
-
-std::string percentEncode(const std::string& segment) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : segment) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-// The folder's segments: "in/typing", "/in", "in\typing" -> {"in", "typing"}.
-std::vector<std::string> folderSegments(const std::string& folder) {
-    std::vector<std::string> out;
-    std::string segment;
-    for (char c : folder) {
-        if (c == '/' || c == '\\') {
-            if (!segment.empty()) out.push_back(segment);
-            segment.clear();
-        } else {
-            segment += c;
-        }
-    }
-    if (!segment.empty()) out.push_back(segment);
-    return out;
-}
-
-bool fromRoot(const std::string& folder) { return !folder.empty() && (folder.front() == '/' || folder.front() == '\\'); }
-
-// The URL path of the folder, ending in "/" ("" for the login folder). A leading "/" is the
-// server's root: "%2F" in a URL path.
-std::string folderUrlPath(const std::string& folder) {
-    std::string out;
-    for (const auto& s : folderSegments(folder)) out += percentEncode(s) + "/";
-    if (fromRoot(folder)) out = "%2F" + (out.empty() ? "/" : out);
-    return out;
-}
-
-// A file name for the local and server folders: one name, not a path.
-bool plainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
-}
 
 // What the temporary names of uploads end in (see fs::temporaryName).
 constexpr std::string_view kTempSuffix = ".vbup";
@@ -182,124 +63,6 @@ int clamp32(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(std
 std::int64_t steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::optional<std::int64_t> digitsAt(const std::string& s, size_t from) {
-    size_t end = from;
-    while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
-    if (end == from || end - from > 18) return std::nullopt;
-    return std::stoll(s.substr(from, end - from));
-}
-
-// The lines of a listing, without their line ends.
-std::vector<std::string> listingLines(const std::string& listing) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < listing.size()) {
-        size_t end = listing.find('\n', start);
-        if (end == std::string::npos) end = listing.size();
-        out.push_back(listing.substr(start, end - start));
-        if (out.back().ends_with('\r')) out.back().pop_back();
-        start = end + 1;
-    }
-    return out;
-}
-
-// The words of a listing line with where each begins.
-struct Word {
-    std::string text;
-    size_t at;
-};
-
-std::vector<Word> words(const std::string& line) {
-    std::vector<Word> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) out.push_back({line.substr(start, i - start), start});
-    }
-    return out;
-}
-
-bool allDigits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-bool isMonth(const std::string& s) {
-    static const char* months[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
-    if (s.size() != 3) return false;
-    std::string lower;
-    for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::any_of(std::begin(months), std::end(months), [&](const char* m) { return lower == m; });
-}
-
-// "09:00", "9:00", or a year.
-bool isClockOrYear(const std::string& s) {
-    if (allDigits(s)) return s.size() == 4;
-    auto colon = s.find(':');
-    return colon != std::string::npos && colon >= 1 && colon <= 2 && s.size() == colon + 3 &&
-           allDigits(s.substr(0, colon)) && allDigits(s.substr(colon + 1));
-}
-
-// The rest of the line after word `w` and the one blank that ends it: a name, blanks and all.
-std::string nameAfter(const std::string& line, const Word& w) {
-    size_t from = w.at + w.text.size() + 1;
-    return from < line.size() ? line.substr(from) : std::string();
-}
-
-struct ListedFile {
-    std::string name;
-    std::int64_t size = 0;
-};
-
-// A plain file of a LIST line, in the forms servers send:
-//   Unix, 7 to 9 words: "-rw-r--r-- 1 owner group 1234 Dec 16 09:00 name" (links, owner or
-//   group may be missing; a year in place of the clock);
-//   DOS: "12-16-26  09:00AM  1234 name" ("<DIR>" in place of the size for a folder).
-// Folders, links and lines of any other form give nothing.
-std::optional<ListedFile> listedFile(const std::string& line) {
-    const auto w = words(line);
-    if (w.size() < 4) return std::nullopt;
-    const std::string& first = w[0].text;
-    if (first.size() >= 10 && std::string("-dlbcps").find(first[0]) != std::string::npos) {
-        if (first[0] != '-') return std::nullopt;
-        // The size stands just before the month; between one and three words precede it.
-        for (size_t m = 2; m <= 5 && m + 2 < w.size(); ++m) {
-            if (!isMonth(w[m].text) || !allDigits(w[m + 1].text) || w[m + 1].text.size() > 2 ||
-                !isClockOrYear(w[m + 2].text) || !allDigits(w[m - 1].text))
-                continue;
-            auto size = digitsAt(w[m - 1].text, 0);
-            std::string name = nameAfter(line, w[m + 2]);
-            if (!size || name.empty()) return std::nullopt;
-            return ListedFile{name, *size};
-        }
-        return std::nullopt;
-    }
-    const bool dosDate = first.size() >= 8 && first[2] == '-' && first[5] == '-' && allDigits(first.substr(0, 2));
-    if (dosDate && w[1].text.find(':') != std::string::npos) {
-        if (!allDigits(w[2].text)) return std::nullopt;  // "<DIR>"
-        auto size = digitsAt(w[2].text, 0);
-        std::string name = nameAfter(line, w[2]);
-        if (!size || name.empty()) return std::nullopt;
-        return ListedFile{name, *size};
-    }
-    return std::nullopt;
-}
-
-// The size of the plain file `name` in a listing (of its folder, or of the name itself: a
-// server may then show the name with its path).
-std::optional<std::int64_t> sizeInListing(const std::string& listing, const std::string& name) {
-    for (const std::string& line : listingLines(listing)) {
-        auto f = listedFile(line);
-        if (!f) continue;
-        std::string listed = f->name;
-        if (auto slash = listed.find_last_of('/'); slash != std::string::npos) listed.erase(0, slash + 1);
-        if (listed == name) return f->size;
-    }
-    return std::nullopt;
 }
 
 struct Mode {
@@ -683,14 +446,8 @@ struct CurlEngine::State {
     std::string commandPath(const std::string& name) const { return folderPrefix + name; }
 
     // The code of the last complete reply of the request, 0 when none came.
-    int lastReplyCode() const {
-        for (auto r = replies.rbegin(); r != replies.rend(); ++r)
-            if (r->size() >= 4 && (*r)[3] == ' ' && allDigits(r->substr(0, 3))) return std::stoi(r->substr(0, 3));
-        return 0;
-    }
-    bool replied(const char* code) const {
-        return std::any_of(replies.begin(), replies.end(), [&](const std::string& r) { return r.rfind(code, 0) == 0; });
-    }
+    int lastReplyCode() const { return ftp::lastReplyCode(replies); }
+    bool replied(const char* code) const { return repliedWith(replies, code); }
 
     void removeQuietly(const Job& job, const std::vector<std::string>& names, const Mode& md) {
         if (names.empty() || cancelled(job)) return;
@@ -716,18 +473,10 @@ struct CurlEngine::State {
         // A server that knows MLST and answers it 550 does not hold the file (a 550 to SIZE may
         // only say that the connection is in text mode, as after a listing).
         if (commands(job, {"*SIZE " + commandPath(name)}, md) == CURLE_OK)
-            for (const auto& r : replies)
-                if (r.rfind("213 ", 0) == 0)
-                    if (auto n = digitsAt(r, 4)) return n;
+            if (auto n = sizeInSizeReply(replies)) return n;
         if (cancelled(job)) return std::nullopt;
         if (commands(job, {"*MLST " + commandPath(name)}, md) == CURLE_OK) {
-            for (const auto& r : replies) {
-                std::string lower = r;
-                for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                auto at = lower.find("size=");
-                if (at != std::string::npos && (at == 0 || lower[at - 1] == ' ' || lower[at - 1] == ';'))
-                    if (auto n = digitsAt(r, at + 5)) return n;
-            }
+            if (auto n = sizeInMlstReply(replies)) return n;
             if (lastReplyCode() == 550) return std::nullopt;
         }
         // A name that starts like an option is listed with its folder before it.
@@ -796,11 +545,7 @@ struct CurlEngine::State {
         if (cancelled(job)) return TimedOut;
         if (rc != CURLE_OK) return connectFailure(rc);
         folderUrl = path;
-        std::string prefix;
-        for (const auto& s : folderSegments(folder)) prefix += s + "/";
-        if (fromRoot(folder)) prefix = "/" + prefix;
-        else if (!entryPath.empty()) prefix = (entryPath.back() == '/' ? entryPath : entryPath + "/") + prefix;
-        folderPrefix = prefix;
+        folderPrefix = folderCommandPrefix(folder, entryPath);
         leftoversPending = true;
         return 0;
     }
@@ -1165,11 +910,7 @@ bool CurlEngine::waitForOperation(std::chrono::milliseconds limit) {
     return s.jobDone.wait_for(lock, limit, [&] { return s.done >= s.awaited; });
 }
 
-std::string CurlEngine::errorText(int code) {
-    for (const auto& t : kTexts)
-        if (t.code == code) return t.text;
-    return {};
-}
+std::string CurlEngine::errorText(int code) { return codeText(code); }
 
 std::string CurlEngine::uploadTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix); }
 
