@@ -97,14 +97,19 @@ private:
 };
 
 // The program's FTP engine in a scenario: the real one, routed to the scenario's loopback
-// servers, with each server's received commands copied into the transcript after every call,
-// so they stand in the order the program caused them. The engine works in real time on its
-// own thread while the program runs in virtual time: while an operation runs, virtual time is
-// held to at most VirtualPerReal times the real time it has taken, so a real server has the
-// time it needs, and a time-out in virtual time stands for a real silence.
+// servers, with each server's received commands copied into the transcript, so they stand in
+// the order the program caused them. The engine works in real time on its own thread while the
+// program runs in virtual time. At the first virtual moment an operation is polled, virtual
+// time stands still until it has ended, for up to Grace of real time, so a live server answers
+// at the same virtual moment on a quiet and on a loaded machine; what the server received for
+// it reaches the transcript then. An operation still running after its grace (a frozen, silent
+// or slow server) has virtual time held to at most VirtualPerReal times the real time it takes
+// from there, so a time-out in virtual time stands for a real silence, and the server's
+// commands are copied after every call.
 class ScenarioFtpEngine final : public ftp::Engine {
 public:
     static constexpr int VirtualPerReal = 10;
+    static constexpr std::chrono::milliseconds Grace{2000};
 
     ScenarioFtpEngine(ftp::CurlEngine& real, std::function<ui::Millis()> clock, std::function<void()> drain)
         : real_(real), clock_(std::move(clock)), drain_(std::move(drain)) {}
@@ -125,6 +130,20 @@ public:
     int fceClose(int c) override { return after(real_.fceClose(c)); }
     int fceErrorText(int c, int code, char* b, int n) override { return real_.fceErrorText(c, code, b, n); }
 
+    // Copies the servers' commands so far, once they no longer depend on how far the engine's
+    // thread has got: no operation outstanding and the engine's work done (a close's QUIT
+    // sent), or an operation past its grace. Those of an operation still inside its grace wait
+    // for the moment it is seen to end.
+    void copyCommands() {
+        const std::uint64_t op = real_.runningOperation();
+        if (op == 0) {
+            real_.waitForIdle(Grace);
+            drain_();
+        } else if (op == pacedOp_ && graceOver_) {
+            drain_();
+        }
+    }
+
 private:
     using Real = std::chrono::steady_clock;
 
@@ -135,11 +154,13 @@ private:
         const ui::Millis now = clock_();
         if (op != pacedOp_) {
             pacedOp_ = op;
+            pacedAt_ = now;
+            graceOver_ = !real_.waitForOperation(Grace);
             opVirtual_ = now;
             opReal_ = Real::now();
-        } else if (now == pacedAt_) {
             return;
         }
+        if (now == pacedAt_) return;
         pacedAt_ = now;
         const auto due = opReal_ + std::chrono::milliseconds((now - opVirtual_) / VirtualPerReal);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Real::now());
@@ -147,13 +168,15 @@ private:
     }
 
     int after(int result) {
-        drain_();
+        copyCommands();
         return result;
     }
+
     ftp::CurlEngine& real_;
     std::function<ui::Millis()> clock_;
     std::function<void()> drain_;
     std::uint64_t pacedOp_ = 0;
+    bool graceOver_ = false;
     ui::Millis opVirtual_ = 0, pacedAt_ = -1;
     Real::time_point opReal_{};
 };
@@ -221,6 +244,7 @@ public:
         } catch (const ScenarioDone&) {
         }
         backend_.setHorizon(std::nullopt, {});
+        ftpEngine_->copyCommands();
         drainFtpLogs();
         outcome_.transcript = backend_.transcript().str();
         out_ << outcome_.passed << " passed, " << outcome_.failed << " failed\n";
@@ -369,7 +393,7 @@ private:
 
     // The server's files below a "/"-separated pattern ("in/*.wav").
     std::vector<std::filesystem::path> ftpMatching(const std::string& host, const std::string& pattern) {
-        drainFtpLogs();
+        ftpEngine_->copyCommands();
         auto root = ftpServer(host).root();
         auto cut = pattern.rfind('/');
         std::filesystem::path folder = cut == std::string::npos ? root : root / pattern.substr(0, cut);
@@ -625,12 +649,12 @@ private:
             ftpServer(s[1]).shortenNextUploadTo(std::stoull(s[3]));
         } else if (v == "ftpfreeze" || v == "ftpthaw") {
             need(s, 2);
-            drainFtpLogs();
+            ftpEngine_->copyCommands();
             if (v == "ftpfreeze") ftpServer(s[1]).freeze();
             else ftpServer(s[1]).thaw();
         } else if (v == "ftpdropreply") {
             need(s, 3);
-            drainFtpLogs();
+            ftpEngine_->copyCommands();
             const std::string command = text::UCase(s[2]);
             if (command != "RNTO" && command != "STOR" && command != "DELE")
                 throw ScenarioError(s.line, "expected: ftpdropreply HOST RNTO|STOR|DELE");
@@ -646,7 +670,7 @@ private:
             std::filesystem::create_directories(ftpServer(s[1]).root() / rel);
         } else if (v == "ftpstop") {
             need(s, 2);
-            drainFtpLogs();
+            ftpEngine_->copyCommands();
             ftpServer(s[1]).stop();
         } else if (v == "args") {
             need(s, 2);
@@ -997,7 +1021,7 @@ private:
         }
         if (what == "transcript") {
             need(s, 3);
-            drainFtpLogs();
+            ftpEngine_->copyCommands();
             for (const auto& line : backend_.transcript().lines())
                 if (fs::matchesWildcard("*" + s[2] + "*", line)) return true;
             found = "no transcript line matches";
@@ -1005,7 +1029,7 @@ private:
         }
         if (what == "notranscript") {
             need(s, 3);
-            drainFtpLogs();
+            ftpEngine_->copyCommands();
             for (const auto& line : backend_.transcript().lines())
                 if (fs::matchesWildcard("*" + s[2] + "*", line)) {
                     found = "the line " + line;

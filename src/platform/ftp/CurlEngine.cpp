@@ -910,6 +910,12 @@ bool CurlEngine::waitForOperation(std::chrono::milliseconds limit) {
     return s.jobDone.wait_for(lock, limit, [&] { return s.done >= s.awaited; });
 }
 
+bool CurlEngine::waitForIdle(std::chrono::milliseconds limit) {
+    State& s = *s_;
+    std::unique_lock<std::mutex> lock(s.m);
+    return s.jobDone.wait_for(lock, limit, [&] { return s.done >= s.posted; });
+}
+
 std::string CurlEngine::errorText(int code) { return codeText(code); }
 
 std::string CurlEngine::uploadTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix); }

@@ -82,6 +82,9 @@ public:
     // Waits, in real time and at most `limit`, until the running operation has ended on the
     // engine's thread; true when none runs then. For callers that pace a virtual clock.
     bool waitForOperation(std::chrono::milliseconds limit);
+    // Waits likewise until every call's work has ended on the engine's thread (a close's QUIT
+    // included); true when it has.
+    bool waitForIdle(std::chrono::milliseconds limit);
 
     // The engine's own texts, by code (for callers that want a string).
     static std::string errorText(int code);
