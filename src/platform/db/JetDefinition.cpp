@@ -116,12 +116,13 @@ void checkJetDefinition(std::string_view definition, JetLayout layout, std::size
         const unsigned number = b.u8(e + l.columnNumber);
         if (number >= maxColumns || !numbers.insert(number).second)
             throw Error("A column of a table has the number of another or one past its columns.");
+        const unsigned size = b.u16(e + l.columnLength);
+        if (const auto own = lengthOfKind(kind); own && size != *own)
+            throw Error("A column of a table has a length its kind cannot have.");
         if (b.u8(e + l.flags) & kFixedColumn) {
             if (kind == kYesNo) continue;  // its value lies in the row's null mask
-            const unsigned from = b.u16(e + l.fixedOffset), size = b.u16(e + l.columnLength);
-            const auto own = lengthOfKind(kind);
-            if (size == 0 || (own && size != *own) || from + size > pageSize)
-                throw Error("A fixed column of a table has a length its kind cannot have or lies past a row.");
+            const unsigned from = b.u16(e + l.fixedOffset);
+            if (size == 0 || from + size > pageSize) throw Error("A fixed column of a table lies past a row.");
             fixed.emplace_back(from, from + size);
         } else {
             const unsigned slot = b.u16(e + l.variableSlot);

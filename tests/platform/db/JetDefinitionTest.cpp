@@ -76,6 +76,7 @@ TEST(JetDefinition, EachContradictionOfAJet3DefinitionIsRefused) {
         {"two variable columns in one place", [&](std::string& b) { put16(b, column('B') + 3, 0); }, true},
         {"a variable column past its places", [&](std::string& b) { put16(b, column('B') + 3, 2); }, true},
         {"a long integer four bytes long no more", [&](std::string& b) { put16(b, column('E') + 16, 2); }, true},
+        {"a text column made a byte of its length", [&](std::string& b) { b[column('A')] = 0x02; }, true},
         {"two fixed columns over each other", [&](std::string& b) { put16(b, column('E') + 14, 2); }, true},
         {"a fixed column past any row", [&](std::string& b) { put16(b, column('F') + 14, 2045); }, true},
         {"a control character in a name", [&](std::string& b) { b[names + 1] = '\x08'; }, true},
