@@ -4,9 +4,12 @@
 // Nothing here is saved; the settings persist only in the settings database and are loaded
 // into this record by InitializeSettingsAndFolders at start-up and at every Toolbox close.
 // Every value starts empty, zero or no. Counts are 32-bit: none of them caps or overflows.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "frame/DemographicSet.h"
+#include "platform/fs/FileSystem.h"
 
 namespace vb::frame {
 
@@ -60,6 +63,52 @@ Rgb ShapeColour(const std::string& status);
 // "Importing", "Please Wait", "Processing" and "Transporting" lock the Toolbox, About and Exit.
 bool IsBusy(const std::string& status);
 }  // namespace status
+
+// An entry of the demographics panel's author list.
+struct QueryAuthorEntry {
+    std::string lastName;
+    std::string numericSorter;  // the row the entry stands for
+};
+
+// What the processing pass and the demographics panel keep between their steps: the pass's
+// count and guard, the panel's wait flag, its author entries and the optional export paths of
+// the last filled panel. The transport passes read the guard and the window's restore flag.
+struct ProcessingState {
+    // The pass. PassRunning is shared by the processing and transport passes for the length of
+    // one pass.
+    bool PassRunning = false;
+    int ProcessedCount = 0;
+    double FileLength = 0;
+    int ConversionResult = 0;
+    // Pending files left for a reason only other settings mend (no author for the recorder ID,
+    // an unusable name, an export folder that cannot be queued, a format that cannot be made
+    // from them), each with its length and time then. Passes leave them alone while they are
+    // unchanged; the next settings load forgets them all.
+    std::map<std::string, fs::FileStamp> KnownSkips;
+
+    // The panel.
+    int RestoreMinimized = 0;
+    bool QueryWaiting = false;
+    int QueryAuthorCount = 0;
+    int QueryAuthorIndex = -1;
+    std::vector<QueryAuthorEntry> QueryAuthors;  // in the order of comboQueryAuthorName
+    std::string OptionalExportPath[3];
+    std::string OptionalExportPathName[3];
+    std::string OptionalConversionStatus[3];
+    std::string OptionalWavConvMode[3];
+};
+
+// Holds a pass's "running" flag for the length of one pass, whatever way the pass leaves.
+class PassRunningGuard {
+public:
+    explicit PassRunningGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~PassRunningGuard() { flag_ = false; }
+    PassRunningGuard(const PassRunningGuard&) = delete;
+    PassRunningGuard& operator=(const PassRunningGuard&) = delete;
+
+private:
+    bool& flag_;
+};
 
 struct ProgramState {
     // In-memory settings.
@@ -137,6 +186,7 @@ struct ProgramState {
     // The demographic values of the dictation being processed, handed between the processing
     // pass and the demographics panel.
     DemographicSet Demographic;
+    ProcessingState Processing;
 
     // Display.
     bool LedBlinkState = false;

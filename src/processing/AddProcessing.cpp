@@ -5,14 +5,12 @@
 #include "platform/audio/DssConverter.h"
 #include "processing/Housekeeping.h"
 #include "processing/ProcessingPass.h"
-#include "processing/ProcessingState.h"
 #include "processing/QueryPanel.h"
 
 namespace vb::processing {
 
 void AddProcessing(frame::Program& program) {
     frame::Program* p = &program;
-    resetProcessingState(program);
     AddQueryPanel(program);
     auto converter = std::make_shared<audio::FfmpegDssConverter>();
     program.ops.ProcessPendingDictations = [p, converter] { ProcessPendingDictations(*p, *converter); };

@@ -8,7 +8,6 @@
 #include "platform/fs/LogicalPath.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Controls.h"
-#include "processing/ProcessingState.h"
 
 namespace vb::processing {
 
@@ -89,7 +88,7 @@ std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::D
         const auto hostSource = program.files.hostPath(pending);
         const auto hostTarget = program.files.hostPath(workFile);
         if (!hostSource || !hostTarget) return std::nullopt;
-        ProcessingState& ps = processingState(program);
+        frame::ProcessingState& ps = program.state.Processing;
         ps.ConversionResult = audio::convertForWavMode(converter, *hostSource, *hostTarget, set.WavConvMode);
         if (ps.ConversionResult == audio::kConversionOk) return PreparedSource{workFile, workFile};
         // A WAV that could not be written (disk full, folder unwritable) says nothing about the

@@ -13,7 +13,6 @@
 #include "processing/ConvertAndQueue.h"
 #include "processing/CurrentDictationName.h"
 #include "processing/Demographics.h"
-#include "processing/ProcessingState.h"
 #include "processing/QueryPanel.h"
 
 namespace vb::processing {
@@ -75,7 +74,7 @@ void showProgress(frame::Program& p, int listedFiles) {
     bar.setValue(0);
 }
 
-void countFile(frame::Program& p, ProcessingState& ps) {
+void countFile(frame::Program& p, frame::ProcessingState& ps) {
     ++ps.ProcessedCount;
     ui::ProgressBar& bar = progressBar(p);
     if (ps.ProcessedCount >= bar.min() && ps.ProcessedCount <= bar.max()) bar.setValue(ps.ProcessedCount);
@@ -86,7 +85,7 @@ void countFile(frame::Program& p, ProcessingState& ps) {
 
 // While backups are kept, a small first file goes to ZeroLengthErrorFiles unprocessed. True
 // when it was set aside; a copy or delete that fails leaves it to be processed like any other.
-bool setAsideSmallFirstFile(frame::Program& p, ProcessingState& ps, const std::string& name) {
+bool setAsideSmallFirstFile(frame::Program& p, frame::ProcessingState& ps, const std::string& name) {
     const std::string pending = kPendingFolder + "\\" + name;
     ps.FileLength = static_cast<double>(p.files.fileLength(pending).value_or(0));
     const std::string& backup = p.state.BackupPath;
@@ -96,7 +95,7 @@ bool setAsideSmallFirstFile(frame::Program& p, ProcessingState& ps, const std::s
 }
 
 // Files left for a reason only other settings mend.
-bool rememberedAsSkipped(frame::Program& p, ProcessingState& ps, const std::string& name) {
+bool rememberedAsSkipped(frame::Program& p, frame::ProcessingState& ps, const std::string& name) {
     const auto known = ps.KnownSkips.find(name);
     if (known == ps.KnownSkips.end()) return false;
     if (p.files.fileStamp(kPendingFolder + "\\" + name) == known->second) return true;
@@ -104,12 +103,12 @@ bool rememberedAsSkipped(frame::Program& p, ProcessingState& ps, const std::stri
     return false;
 }
 
-void rememberSkipped(frame::Program& p, ProcessingState& ps, const std::string& name) {
+void rememberSkipped(frame::Program& p, frame::ProcessingState& ps, const std::string& name) {
     if (const auto stamp = p.files.fileStamp(kPendingFolder + "\\" + name)) ps.KnownSkips[name] = *stamp;
 }
 
 // The next file of the listing that is not remembered as skipped.
-std::optional<std::string> nextFile(frame::Program& p, ProcessingState& ps, PendingListing& listing) {
+std::optional<std::string> nextFile(frame::Program& p, frame::ProcessingState& ps, PendingListing& listing) {
     for (std::optional<std::string> name = listing.next(); name; name = listing.next()) {
         if (!rememberedAsSkipped(p, ps, *name)) return name;
         listing.handled(*name);
@@ -128,7 +127,7 @@ enum class FileOutcome {
 // handling for leaves the file pending for a later pass.
 FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, PendingListing& listing,
                            const std::string& name, int listedFiles) {
-    ProcessingState& ps = processingState(p);
+    frame::ProcessingState& ps = p.state.Processing;
     const DemographicSet& set = p.state.Demographic;
     bool queryAuthor = false;
     try {
@@ -157,7 +156,7 @@ FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, Pe
     return queryAuthor ? FileOutcome::QueryAuthor : FileOutcome::Done;
 }
 
-void endPass(frame::Program& p, ProcessingState& ps) {
+void endPass(frame::Program& p, frame::ProcessingState& ps) {
     frame::ProgramState& s = p.state;
     s.ImportedAwaitingProcessing = false;
     s.SendAll = false;
@@ -178,9 +177,9 @@ void endPass(frame::Program& p, ProcessingState& ps) {
 }  // namespace
 
 void ProcessPendingDictations(frame::Program& program, audio::DssConverter& converter) {
-    ProcessingState& ps = processingState(program);
+    frame::ProcessingState& ps = program.state.Processing;
     if (ps.PassRunning) return;
-    processing::PassRunningGuard running(ps.PassRunning);
+    frame::PassRunningGuard running(ps.PassRunning);
     frame::ProgramState& s = program.state;
 
     ps.ProcessedCount = 0;
@@ -217,6 +216,6 @@ void ProcessPendingDictations(frame::Program& program, audio::DssConverter& conv
     endPass(program, ps);
 }
 
-void ForgetSkippedDictations(frame::Program& program) { processingState(program).KnownSkips.clear(); }
+void ForgetSkippedDictations(frame::Program& program) { program.state.Processing.KnownSkips.clear(); }
 
 }  // namespace vb::processing

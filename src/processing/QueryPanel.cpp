@@ -7,7 +7,6 @@
 #include "platform/db/Error.h"
 #include "platform/text/BasicText.h"
 #include "processing/OutputNames.h"
-#include "processing/ProcessingState.h"
 #include "processing/QueryPanelControls.h"
 
 namespace vb::processing {
@@ -41,7 +40,7 @@ void moveToRow(ui::Data& data, const std::string& numericSorter) {
 
 // The author's default export folder by its name, then each optional one that has a folder.
 void fillSendTo(frame::Program& p) {
-    ProcessingState& ps = processingState(p);
+    frame::ProcessingState& ps = p.state.Processing;
     ui::Data& row = panel::dataAuthors(p);
     ui::ComboBox& combo = panel::sendTo(p);
     combo.clear();
@@ -59,13 +58,13 @@ void fillSendTo(frame::Program& p) {
     combo.setListIndex(0);
 }
 
-bool alphabetical(const QueryAuthorEntry& a, const QueryAuthorEntry& b) {
+bool alphabetical(const frame::QueryAuthorEntry& a, const frame::QueryAuthorEntry& b) {
     return AlphabeticalKey(a.lastName) < AlphabeticalKey(b.lastName);
 }
 
 // Every row with a last name, in alphabetical order, each entry knowing its row.
 void fillAuthorList(frame::Program& p, const std::string& passRow) {
-    ProcessingState& ps = processingState(p);
+    frame::ProcessingState& ps = p.state.Processing;
     ui::Data& data = panel::dataAuthors(p);
     ui::ComboBox& combo = panel::authorNames(p);
     combo.clear();
@@ -79,7 +78,7 @@ void fillAuthorList(frame::Program& p, const std::string& passRow) {
     }
     std::stable_sort(ps.QueryAuthors.begin(), ps.QueryAuthors.end(), alphabetical);
     ps.QueryAuthorCount = static_cast<int>(ps.QueryAuthors.size());
-    for (const QueryAuthorEntry& e : ps.QueryAuthors) combo.addItem(e.lastName);
+    for (const frame::QueryAuthorEntry& e : ps.QueryAuthors) combo.addItem(e.lastName);
 
     // The pass's own row is selected; without a listed name it selects nothing and the data
     // control goes back onto it, as the pass left it.
@@ -120,7 +119,7 @@ void fillPanel(frame::Program& p) {
 }
 
 void announceAndWait(frame::Program& p) {
-    ProcessingState& ps = processingState(p);
+    frame::ProcessingState& ps = p.state.Processing;
     p.app.beep(600, 75);
     p.app.beep(1000, 50);
     p.app.beep(1400, 25);
@@ -132,7 +131,7 @@ void announceAndWait(frame::Program& p) {
 }
 
 void readBack(frame::Program& p) {
-    const ProcessingState& ps = processingState(p);
+    const frame::ProcessingState& ps = p.state.Processing;
     DemographicSet& set = p.state.Demographic;
     set.AuthorLastName = panel::authorNames(p).text();
     set.AuthorID = panel::box(p, "txtAuthorID").text();
@@ -182,7 +181,7 @@ void focusSpare(frame::Program& p) { panel::box(p, "txtSpare").setFocus(); }
 }  // namespace
 
 void ChooseQueryAuthor(frame::Program& p) {
-    ProcessingState& ps = processingState(p);
+    frame::ProcessingState& ps = p.state.Processing;
     const int index = panel::authorNames(p).listIndex();
     if (index < 0 || index >= static_cast<int>(ps.QueryAuthors.size())) return;
     ps.QueryAuthorIndex = index;
@@ -219,7 +218,7 @@ void ChooseQueryAuthor(frame::Program& p) {
 }
 
 void SendQueriedDictation(frame::Program& p, bool all) {
-    ProcessingState& ps = processingState(p);
+    frame::ProcessingState& ps = p.state.Processing;
     if (all) {
         focusSpare(p);
         p.state.SendAll = true;
@@ -231,7 +230,7 @@ void SendQueriedDictation(frame::Program& p, bool all) {
 }
 
 void QueryDemographics(frame::Program& p) {
-    ProcessingState& ps = processingState(p);
+    frame::ProcessingState& ps = p.state.Processing;
     ui::Form& window = panel::mainWindow(p);
     if (window.windowState() == ui::WindowState::Minimized) {
         window.setWindowState(ui::WindowState::Normal);

@@ -10,7 +10,6 @@
 #include "platform/fs/LogicalPath.h"
 #include "platform/ftp/SentNote.h"
 #include "platform/text/BasicText.h"
-#include "processing/ProcessingState.h"
 #include "transport/FtpTexts.h"
 #include "transport/TransportPass.h"
 #include "transport/TransportTexts.h"
@@ -171,7 +170,7 @@ void FtpScreen::captionCounts() {
 bool FtpScreen::mayWriteStatus() const {
     const std::string now = frame::ProgramStatus(program_);
     if (now != frame::status::Idle && now != frame::status::Transporting) return false;
-    return !processing::processingState(program_).PassRunning;
+    return !program_.state.Processing.PassRunning;
 }
 
 void FtpScreen::setStatusIdle() {

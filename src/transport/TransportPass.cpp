@@ -5,7 +5,6 @@
 #include "frame/ProgramStatus.h"
 #include "platform/fs/Attributes.h"
 #include "platform/text/BasicText.h"
-#include "processing/ProcessingState.h"
 #include "processing/QueueName.h"
 #include "transport/TransportTexts.h"
 
@@ -35,9 +34,9 @@ frame::MainWindow& TransportPass::mainWindow() const {
 }
 
 void TransportPass::TransportPendingDictations() {
-    bool& passRunning = processing::processingState(program_).PassRunning;
+    bool& passRunning = program_.state.Processing.PassRunning;
     if (passRunning) return;
-    processing::PassRunningGuard flag(passRunning);
+    frame::PassRunningGuard flag(passRunning);
     frame::ProgramState& s = program_.state;
     frame::MainWindow& w = mainWindow();
 
@@ -149,7 +148,7 @@ void TransportPass::endOfPass() {
     showTransportFault(w.FileListPendingTransport.listCount() > 0);
     w.tmrImportFiles.setEnabled(true);
     // The demographics panel restored the minimised window; it keeps its mark for its own pass.
-    if (processing::processingState(program_).RestoreMinimized == 1) w.setWindowState(ui::WindowState::Minimized);
+    if (program_.state.Processing.RestoreMinimized == 1) w.setWindowState(ui::WindowState::Minimized);
 }
 
 void TransportPass::showTransportFault(bool show) {

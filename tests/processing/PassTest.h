@@ -12,7 +12,6 @@
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "processing/AddProcessing.h"
-#include "processing/ProcessingState.h"
 #include "support/ProgramHarness.h"
 #include "support/ScheduledActions.h"
 #include "support/TestSupport.h"
@@ -50,7 +49,7 @@ protected:
 
     frame::Program& program() { return h.program(); }
     frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(program().form("frmMain")); }
-    ProcessingState& pass() { return processingState(program()); }
+    frame::ProcessingState& pass() { return program().state.Processing; }
     void profile(int number, const std::string& assignments) {
         h.sql("UPDATE Authors SET " + assignments + " WHERE NumericSorter = " + std::to_string(number) + ";");
     }

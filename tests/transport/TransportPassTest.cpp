@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "TransportTest.h"
-#include "processing/ProcessingState.h"
 #include "support/ScheduledActions.h"
 
 namespace vb::transport::test {
@@ -289,7 +288,7 @@ TEST_F(TransportTest, PausesOnlyWhileTheMainWindowIsShown) {
 
     for (const char* name : {"D;`=a.wav", "D;`=b.wav", "D;`=c.wav"}) queue(name);
     main().setWindowState(ui::WindowState::Normal);
-    processing::processingState(h.program()).RestoreMinimized = 1;  // the demographics panel had restored the window
+    h.program().state.Processing.RestoreMinimized = 1;  // the demographics panel had restored the window
     start = h.app().now();
     pass();
     EXPECT_GE(h.app().now() - start, 3000);
