@@ -21,6 +21,7 @@ void writePendingEdits(ui::Application& app) {
                 try {
                     data->flushEdits();
                 } catch (const std::exception&) {
+                    // That control's edits are lost with the end; the others are still written.
                 }
             }
 }

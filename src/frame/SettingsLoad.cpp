@@ -18,6 +18,7 @@ void runStepAlone(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception&) {
+        // The step's failure stays its own: the next settings load runs it again.
     }
 }
 

@@ -73,6 +73,8 @@ void writeLetterBox(frame::Program& program, const std::string& letter) {
         else
             box.setText(letter);
     } catch (const std::exception&) {
+        // The letter is stored already: a box that cannot show it (no Toolbox in this program)
+        // or a rule that fails leaves the next settings load to bring it in.
     }
 }
 

@@ -34,6 +34,7 @@ void SoundBeep(frame::Program& program) {
     try {
         program.app.beep(800, 150);
     } catch (const std::exception&) {
+        // A machine that cannot beep goes on in silence.
     }
 }
 

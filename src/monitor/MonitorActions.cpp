@@ -280,6 +280,7 @@ void ReportMenu(ActivityMonitorWindow& w) {
     try {
         setting = program.control<ui::TextBox>("frmConfigurationB", "txtWordProcessorPath").text();
     } catch (const std::out_of_range&) {
+        // No Toolbox in this program: no word processor is set, which is told as such below.
     }
     const WordProcessor wordProcessor = WordProcessorProgram(program, setting);
     auto report = program.files.hostPath(ReportFile);

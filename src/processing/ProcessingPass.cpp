@@ -152,6 +152,7 @@ FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, Pe
         if (!panel) showProgress(p, listedFiles);
         if (naming) ConvertAndQueueCurrentDictation(p, *naming, converter);
     } catch (const std::exception&) {
+        // The file stays pending, as said above: a later pass takes it again.
     }
     return queryAuthor ? FileOutcome::QueryAuthor : FileOutcome::Done;
 }

@@ -166,6 +166,7 @@ public:
         try {
             setMenus(program_, true);
         } catch (...) {
+            // A destructor cannot report: the menus stay as they are, the panel's work ends.
         }
     }
     MenusDisabled(const MenusDisabled&) = delete;

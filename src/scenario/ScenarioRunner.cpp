@@ -242,6 +242,7 @@ public:
             // when the program is inside one of its own waits at that moment.
             while (runStepsUntilWait()) letTimePass();
         } catch (const ScenarioDone&) {
+            // The scenario stopped early; what it found is reported below as for a whole run.
         }
         backend_.setHorizon(std::nullopt, {});
         ftpEngine_->copyCommands();
@@ -347,6 +348,7 @@ private:
         try {
             f();
         } catch (const ui::headless::ProgramEnded&) {
+            // The program ended itself; the steps after it find it ended.
         }
     }
 
@@ -479,6 +481,7 @@ private:
             while (!backend_.ended() && backend_.horizon() && backend_.monotonicMs() < *backend_.horizon())
                 backend_.waitUntil(*backend_.horizon());
         } catch (const ui::headless::ProgramEnded&) {
+            // No more time passes for an ended program; the steps after it find it ended.
         } catch (const ui::headless::UnexpectedDialog& d) {
             unexpectedBox(line_, d);
             throw ScenarioDone();

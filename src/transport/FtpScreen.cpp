@@ -428,6 +428,7 @@ void FtpScreen::connect() {
     try {
         autoUpload = yes(w.dataSettings.field("AutoFtpUpload"));
     } catch (const std::exception&) {
+        // A settings row that cannot be read asks for no automatic upload.
     }
     if (uploadUponConnect && !autoUpload) {
         c.bList.click();
@@ -633,6 +634,7 @@ void FtpScreen::RunAutomaticFtpTransport() {
     try {
         autoUpload = program_.control<ui::CheckBox>("frmConfigurationB", "chkAutoFtpUpload").checked();
     } catch (const std::out_of_range&) {
+        // No Toolbox in this program: no automatic upload was asked for.
     }
     if (!autoUpload) return;
     if (c.bConnect.caption() == t::Disconnect) return;

@@ -261,6 +261,7 @@ Transaction::~Transaction() {
     try {
         db_.rollback();
     } catch (const Error&) {
+        // Left to SQLite, as said above.
     }
 }
 

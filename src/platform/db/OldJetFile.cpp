@@ -143,6 +143,7 @@ bool writeAll(int fd, std::string_view bytes) {
         work(out);
         if (writeAll(fd, out.bytes)) status = 0;
     } catch (...) {
+        // The child's exit status alone tells the parent it failed; nothing may unwind past here.
     }
     ::_exit(status);
 }

@@ -70,6 +70,7 @@ void Application::runEndHooks() {
         try {
             hook();
         } catch (const std::exception&) {
+            // The program ends anyway; what this hook could not release stays so.
         }
     }
 }
