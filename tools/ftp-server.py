@@ -24,6 +24,9 @@ Forms of servers met in offices:
   --listing unix7 LIST lines without the group column
   --listing dos   LIST lines in the DOS form "12-16-26  09:00AM  1234 name"
   --namelimit N   a name of more than N bytes refused (553) in STOR, RNFR and RNTO
+  --nodotwrite    STOR and RNTO of a name beginning with "." refused (550), as servers that
+                  forbid writing dot files do
+  --uploadonly    RNFR, RNTO and DELE refused (550): an account that may only list and store
 
 The server ends when its standard input closes (the harness that started it went away) or on
 SIGTERM.
@@ -70,6 +73,8 @@ def main():
     ap.add_argument("--hidedot", action="store_true")
     ap.add_argument("--listing", choices=("unix", "unix7", "dos"), default="unix")
     ap.add_argument("--namelimit", type=int, default=0)
+    ap.add_argument("--nodotwrite", action="store_true")
+    ap.add_argument("--uploadonly", action="store_true")
     ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
@@ -194,6 +199,9 @@ def main():
     def name_too_long(path):
         return args.namelimit and len(os.path.basename(path).encode("utf8", "surrogateescape")) > args.namelimit
 
+    def dot_name_refused(path):
+        return args.nodotwrite and os.path.basename(path).startswith(".")
+
     class LoggingHandler(FTPHandler):
         dtp_handler = ControlledDTP
         passive_dtp = ThinPassiveDTP
@@ -237,6 +245,9 @@ def main():
             if name_too_long(file):
                 self.respond("553 File name too long.")
                 return
+            if dot_name_refused(file):
+                self.respond("550 Permission denied.")
+                return
             self.drop_limit = read_number(drop_file, True)
             self.short_limit = read_number(short_file, True)
             return FTPHandler.ftp_STOR(self, file, mode)
@@ -251,6 +262,10 @@ def main():
             if name_too_long(path):
                 self._rnfr = None
                 self.respond("553 File name too long.")
+                return
+            if dot_name_refused(path):
+                self._rnfr = None
+                self.respond("550 Permission denied.")
                 return
             if args.noclobber and self._rnfr and self.fs.lexists(path):
                 self._rnfr = None
@@ -271,7 +286,14 @@ def main():
         LoggingHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("SIZE", "MLST")}
 
     authorizer = DummyAuthorizer()
-    perm = "elr" if args.readonly else "elradmw" if args.norename else "elradfmw"
+    if args.readonly:
+        perm = "elr"
+    elif args.uploadonly:
+        perm = "elramw"
+    elif args.norename:
+        perm = "elradmw"
+    else:
+        perm = "elradfmw"
     authorizer.add_user(args.user, args.password, args.root, perm=perm)
     LoggingHandler.authorizer = authorizer
     LoggingHandler.banner = "Loopback FTP server ready."

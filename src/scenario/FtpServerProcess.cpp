@@ -62,6 +62,8 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
     if (settings_.noRename) args.push_back("--norename");
     if (settings_.noClobber) args.push_back("--noclobber");
     if (settings_.hideDot) args.push_back("--hidedot");
+    if (settings_.noDotWrite) args.push_back("--nodotwrite");
+    if (settings_.uploadOnly) args.push_back("--uploadonly");
     args.insert(args.end(), {"--listing", settings_.listing});
     if (settings_.nameLimit > 0) args.insert(args.end(), {"--namelimit", std::to_string(settings_.nameLimit)});
     std::vector<char*> argv;

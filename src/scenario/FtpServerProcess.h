@@ -25,6 +25,8 @@ struct FtpServerSettings {
     bool hideDot = false;         // folder listings leave out dot names unless asked with -a
     std::string listing = "unix"; // the LIST form: "unix", "unix7" (no group column) or "dos"
     int nameLimit = 0;            // names of more bytes refused (553); 0: no limit
+    bool noDotWrite = false;      // STOR and RNTO of names beginning with "." refused
+    bool uploadOnly = false;      // RNFR, RNTO and DELE refused
 };
 
 class FtpServerProcess {

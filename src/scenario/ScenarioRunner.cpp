@@ -379,6 +379,8 @@ private:
             else if (s[i] == "norename") settings.noRename = true;
             else if (s[i] == "noclobber") settings.noClobber = true;
             else if (s[i] == "hidedot") settings.hideDot = true;
+            else if (s[i] == "nodotwrite") settings.noDotWrite = true;
+            else if (s[i] == "uploadonly") settings.uploadOnly = true;
             else if (s[i] == "unix7" || s[i] == "dos") settings.listing = s[i];
             else if (s[i] == "namelimit" && i + 1 < s.size()) settings.nameLimit = std::stoi(s[++i]);
             else throw ScenarioError(s.line, "unexpected word " + s[i]);

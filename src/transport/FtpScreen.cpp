@@ -1,6 +1,7 @@
 #include "transport/FtpScreen.h"
 
 #include <cmath>
+#include <functional>
 #include <exception>
 #include <stdexcept>
 
@@ -141,6 +142,21 @@ int FtpScreen::awaitEngine(int started) {
         rc = engine_.fceDriver(0);
     }
     return rc;
+}
+
+std::size_t FtpScreen::rowKey(ui::Data& d) {
+    std::string fields;
+    for (const char* name : {"ID", "FtpServerName", "FtpServerID", "FtpServerUserID", "FtpServerPassword",
+                             "FtpServerDir", "FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"})
+        fields += d.text(name) + '\0';
+    const std::size_t key = std::hash<std::string>{}(fields);
+    fields.assign(fields.size(), '\0');
+    return key;
+}
+
+void FtpScreen::rememberRefusals() {
+    if (connectedSlot_ >= 1 && connectedSlot_ <= 5)
+        knownRefusals_[connectedSlot_ - 1].refusals |= engine_.fceGetInteger(0, ftp::OptionServerRefusals);
 }
 
 int FtpScreen::slotInUse() const {
@@ -377,9 +393,11 @@ void FtpScreen::connect() {
     connectedSlot_ = index + 1;
     std::string host, user, password, folder;
     bool passive = false, uploadUponConnect = false;
+    std::size_t row = 0;
     try {
         if (!moveToServerRow(index)) throw std::runtime_error("no server row");
         ui::Data& d = w.dataFtpSettings;
+        row = rowKey(d);
         host = d.text("FtpServerID");
         user = d.text("FtpServerUserID");
         password = d.text("FtpServerPassword");
@@ -419,6 +437,13 @@ void FtpScreen::connect() {
     }
     engine_.fceSetMode(0, 'B');
     if (passive) engine_.fceSetInteger(0, ftp::OptionPassive, 1);
+    // What the slot's server refused before, while its row is as it was then, is not asked
+    // again.
+    if (index >= 0 && index < 5) {
+        KnownRefusals& known = knownRefusals_[index];
+        if (known.row != row) known = KnownRefusals{row, 0};
+        if (known.refusals != 0) engine_.fceSetInteger(0, ftp::OptionServerRefusals, known.refusals);
+    }
 
     FtpConnected = true;
     c.bConnect.setEnabled(true);
@@ -544,6 +569,7 @@ void FtpScreen::DriverTick() {
 }
 
 void FtpScreen::connectionLost() {
+    rememberRefusals();
     transferRunning_ = false;
     c.bConnect.setCaption(t::Connect);
     c.bConnect.setEnabled(false);
@@ -572,6 +598,7 @@ void FtpScreen::transferComplete() {
 }
 
 void FtpScreen::endItem(bool sent) {
+    rememberRefusals();
     // The item that was sent, from the slot that was connected, whatever the lists and the
     // server list show by now.
     const std::string name = uploadingName_;

@@ -100,6 +100,10 @@ private:
     void markSlot(int slot, bool delivering);
     void captionCounts();
     std::string firstUploadItem() const;
+    // What tells one state of a server row from another (the password only by its hash).
+    static std::size_t rowKey(ui::Data& d);
+    // Adds what the connected slot's server refused to what the slot knows of it.
+    void rememberRefusals();
 
     frame::Program& program_;
     ftp::Engine& engine_;
@@ -107,6 +111,13 @@ private:
     int connectedSlot_ = 0;
     std::string uploadingName_;
     bool undoingTyping_ = false;
+    // What each slot's server refused (ftp::Refuses* bits), for as long as the program runs
+    // and the slot's row is the one it was learnt under.
+    struct KnownRefusals {
+        std::size_t row = 0;
+        int refusals = 0;
+    };
+    KnownRefusals knownRefusals_[5];
 };
 
 }  // namespace vb::transport

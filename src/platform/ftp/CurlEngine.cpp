@@ -94,6 +94,9 @@ struct CurlEngine::State {
     std::atomic<std::uint64_t> epoch{0};     // a job posted under an older one is cancelled
     std::atomic<std::uint64_t> activity{0};  // counts every sign of life of the connection
     std::atomic<std::int64_t> sent{0};
+    // What the server refuses (Refuses* bits): what the caller knew at the log-in, and what
+    // the connection has met since.
+    std::atomic<int> refusals{0};
     // What the kernel shows of one socket's peer: how far it has opened its window.
     struct Peer {
         std::uint32_t widestWindow = 0;
@@ -114,7 +117,6 @@ struct CurlEngine::State {
     std::string entryPath;     // the login folder, "/" or "/home/x"; empty when the server kept it
     bool leftoversPending = false;
     std::set<std::string> leftoversSeen;  // temporaries the sweep of the server folder found
-    bool renameRefused = false;            // the server refuses renames: files go under their own names
     std::vector<std::string> replies;
     std::string body;
     bool uploading = false;
@@ -241,7 +243,6 @@ struct CurlEngine::State {
         entryPath.clear();
         leftoversPending = false;
         leftoversSeen.clear();
-        renameRefused = false;
     }
 
     static curl_socket_t openSocket(void* p, curlsocktype, curl_sockaddr* a) {
@@ -449,11 +450,22 @@ struct CurlEngine::State {
     int lastReplyCode() const { return ftp::lastReplyCode(replies); }
     bool replied(const char* code) const { return repliedWith(replies, code); }
 
-    void removeQuietly(const Job& job, const std::vector<std::string>& names, const Mode& md) {
-        if (names.empty() || cancelled(job)) return;
+    bool refuses(int what) const { return (refusals.load() & what) != 0; }
+    void learn(const Job& job, int what) {
+        if (!cancelled(job)) refusals |= what;
+    }
+
+    // Deletes what it can of `names`, never on a server known to refuse deletes. A refusal
+    // for good of a name known to exist marks the server so.
+    void removeQuietly(const Job& job, const std::vector<std::string>& names, const Mode& md, bool known = false) {
+        if (names.empty() || cancelled(job) || refuses(RefusesDelete)) return;
         std::vector<std::string> list;
         for (const auto& n : names) list.push_back("*DELE " + commandPath(n));
         commands(job, list, md);
+        const bool refusedForGood = std::any_of(replies.begin(), replies.end(), [](const std::string& r) {
+            return r.size() >= 4 && r[0] == '5' && r[3] == ' ';
+        });
+        if (known && refusedForGood) learn(job, RefusesDelete);
     }
 
     // A listing of the server folder by `command` ("LIST -a", "NLST", "LIST name"); empty when
@@ -561,9 +573,9 @@ struct CurlEngine::State {
         if (!names) return;
         for (std::string name : listingLines(*names)) {
             if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-            if (fs::isTemporaryName(name, kTempSuffix)) leftoversSeen.insert(name);
+            if (isUploadTemporary(name)) leftoversSeen.insert(name);
         }
-        removeQuietly(job, {leftoversSeen.begin(), leftoversSeen.end()}, md);
+        removeQuietly(job, {leftoversSeen.begin(), leftoversSeen.end()}, md, true);
     }
 
     // Where a file goes, as its note records it: the account, the server and the folder.
@@ -575,7 +587,9 @@ struct CurlEngine::State {
     // note is stale and goes.
     bool deliveredUnanswered(const Job& job, FILE* file, std::int64_t length, const std::string& name,
                              const std::string& localFolder, const Mode& md) {
-        const bool tempSeen = leftoversSeen.erase(uploadTempName(name)) + leftoversSeen.erase(shortTempName(name)) > 0;
+        bool tempSeen = false;
+        for (bool dot : {true, false})
+            for (bool shortForm : {false, true}) tempSeen = leftoversSeen.erase(temporaryFor(name, dot, shortForm)) > 0 || tempSeen;
         auto note = readSentNote(localFolder, name);
         if (!note) return false;
         bool delivered = note->server == destination() && note->length == length &&
@@ -594,7 +608,9 @@ struct CurlEngine::State {
         writeSentNote(localFolder, name, SentNote{command, destination(), length, contentDigest(file)});
     }
 
-    enum class Stored { Done, Refused, NameRefused, Lost, TimedOut };
+    // Refused: after the server opened the file, or for now (4xx); NameRefused: the name is not
+    // taken (553, or a 550 naming it); Forbidden: any other refusal for good.
+    enum class Stored { Done, Refused, NameRefused, Forbidden, Lost, TimedOut };
 
     // Sends the file under `target` in the server folder. A refusal after the server opened
     // the target leaves nothing there of ours.
@@ -622,17 +638,19 @@ struct CurlEngine::State {
         const int code = lastReplyCode();
         if (code == 553 || (code == 550 && replies.back().find(target) != std::string::npos))
             return Stored::NameRefused;
-        return Stored::Refused;
+        return code >= 500 ? Stored::Forbidden : Stored::Refused;
     }
 
     // Sends and proves: the server holds `target` at the file's whole length; else nothing.
+    // How the store itself ended goes to `stored`.
     int storeProven(const Job& job, FILE* file, std::int64_t length, const std::string& target, const Mode& md,
-                    bool* nameRefused = nullptr) {
-        switch (store(job, file, length, target, md)) {
+                    Stored* stored = nullptr) {
+        const Stored how = store(job, file, length, target, md);
+        if (stored) *stored = how;
+        switch (how) {
         case Stored::Done: break;
         case Stored::NameRefused:
-            if (nameRefused) *nameRefused = true;
-            return FileRefused;
+        case Stored::Forbidden:
         case Stored::Refused: return FileRefused;
         case Stored::Lost: return ConnectionLost;
         case Stored::TimedOut: return TimedOut;
@@ -640,10 +658,48 @@ struct CurlEngine::State {
         auto size = serverSize(job, target, md);
         if (cancelled(job)) return TimedOut;
         if (!size || *size != length) {
-            removeQuietly(job, {target}, md);
+            removeQuietly(job, {target}, md, size.has_value());
             return NotConfirmed;
         }
         return 0;
+    }
+
+    // The temporary's names: ".NAME.vbup" or its short form, and either without the dot.
+    static std::string temporaryFor(const std::string& name, bool dot, bool shortForm) {
+        const std::string temp = shortForm ? shortTempName(name) : uploadTempName(name);
+        return dot ? temp : temp.substr(1);
+    }
+
+    static bool isUploadTemporary(const std::string& name) {
+        return name.size() > kTempSuffix.size() + 1 && name.ends_with(kTempSuffix);
+    }
+
+    // Sends and proves the file under a temporary name of ours, which goes to `temp`. While the
+    // server refuses them for good the names are tried in turn: ".NAME.vbup", its short form
+    // where the name is refused, and then the same without the leading dot, for servers that
+    // do not let dot names be written. Where it refuses them all, `temp` is empty.
+    int storeTemporary(const Job& job, FILE* file, std::int64_t length, const std::string& name, const Mode& md,
+                       std::string& temp) {
+        bool dot = !refuses(RefusesDotNames), shortForm = false;
+        for (;;) {
+            temp = temporaryFor(name, dot, shortForm);
+            Stored how = Stored::Done;
+            const int r = storeProven(job, file, length, temp, md, &how);
+            if (how == Stored::Done) {
+                if (r == 0 && !dot) learn(job, RefusesDotNames);
+                return r;
+            }
+            if (how != Stored::NameRefused && how != Stored::Forbidden) return r;
+            if (how == Stored::NameRefused && !shortForm && temporaryFor(name, dot, true) != temp) {
+                shortForm = true;
+            } else if (dot) {
+                dot = false;
+                shortForm = false;
+            } else {
+                temp.clear();
+                return r;
+            }
+        }
     }
 
     enum class Renamed { Done, Refused, RefusedForGood, Lost };
@@ -656,6 +712,30 @@ struct CurlEngine::State {
         return lastReplyCode() >= 500 ? Renamed::RefusedForGood : Renamed::Refused;
     }
 
+    // Puts the stored temporary under the file's own name: 0 done, nothing when the server
+    // refuses renames for good (nothing of ours is then there under the name), else the failure.
+    std::optional<int> renameIntoPlace(const Job& job, FILE* file, std::int64_t length, const std::string& temp,
+                        const std::string& name, const std::string& localFolder, const Mode& md) {
+        noteSent(file, length, name, localFolder, "RNTO");
+        bool fromTaken = false;
+        Renamed how = rename(job, temp, name, md, &fromTaken);
+        // A server that does not rename onto a name that exists: that name goes first, as a
+        // store under it would replace it.
+        if (how != Renamed::Done && how != Renamed::Lost && fromTaken && serverSize(job, name, md)) {
+            removeQuietly(job, {name}, md, true);
+            how = rename(job, temp, name, md, &fromTaken);
+        }
+        if (cancelled(job)) return TimedOut;
+        if (how == Renamed::Done) return 0;
+        if (how == Renamed::Lost) return ConnectionLost;
+        // Answered: the file is not there under its name.
+        removeSentNote(localFolder, name);
+        removeQuietly(job, {temp}, md, true);
+        if (how == Renamed::Refused) return RenameRefused;
+        learn(job, RefusesRename);
+        return std::nullopt;
+    }
+
     int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name,
               const std::string& localFolder, const Mode& md) {
         if (!easy) return NotConnected;
@@ -666,42 +746,25 @@ struct CurlEngine::State {
             return 0;
         }
         if (cancelled(job)) return TimedOut;
-        if (!renameRefused) {
-            // Under a temporary name of ours, renamed once the server holds all of it; a server
-            // that refuses the temporary's name gets the short form.
-            std::string temp = uploadTempName(name);
-            bool nameRefused = false;
-            int r = storeProven(job, file, length, temp, md, &nameRefused);
-            if (nameRefused && temp != shortTempName(name)) {
-                temp = shortTempName(name);
-                r = storeProven(job, file, length, temp, md);
+        bool temporariesRefused = false;
+        if (!refuses(RefusesRename | RefusesTemporaries)) {
+            std::string temp;
+            int r = storeTemporary(job, file, length, name, md, temp);
+            temporariesRefused = temp.empty();
+            if (!temporariesRefused) {
+                if (r != 0) return r;
+                if (auto renamed = renameIntoPlace(job, file, length, temp, name, localFolder, md)) return *renamed;
             }
-            if (r != 0) return r;
-            noteSent(file, length, name, localFolder, "RNTO");
-            bool fromTaken = false;
-            Renamed how = rename(job, temp, name, md, &fromTaken);
-            // A server that does not rename onto a name that exists: that name goes first, as
-            // a store under it would replace it.
-            if (how != Renamed::Done && how != Renamed::Lost && fromTaken && serverSize(job, name, md)) {
-                removeQuietly(job, {name}, md);
-                how = rename(job, temp, name, md, &fromTaken);
-            }
-            if (cancelled(job)) return TimedOut;
-            if (how == Renamed::Done) return 0;
-            if (how == Renamed::Lost) return ConnectionLost;
-            // Answered: the file is not there under its name.
-            removeSentNote(localFolder, name);
-            removeQuietly(job, {temp}, md);
-            if (how == Renamed::Refused) return RenameRefused;
-            // Refused for good, as upload-only accounts do: for the rest of the connection files
-            // go under their own names, proved there.
-            renameRefused = true;
         }
+        // A server that refuses renames or every temporary name for good (as upload-only
+        // accounts and servers that take only certain names do) gets the file under its own
+        // name, proved there.
         noteSent(file, length, name, localFolder, "STOR");
         const int r = storeProven(job, file, length, name, md);
         // A store the server answered with a refusal, or one that failed its proof (and was
         // deleted), put nothing there.
         if (endsItemOnly(r)) removeSentNote(localFolder, name);
+        if (r == 0 && temporariesRefused) learn(job, RefusesTemporaries);
         return r;
     }
 };
@@ -734,6 +797,7 @@ int CurlEngine::fceConnect(int channel, const std::string& host, const std::stri
     s.putEnded = false;
     s.localDir.clear();
     s.mode = Mode{};
+    s.refusals = 0;
     if (holdsLineBreakOrZero(host) || holdsLineBreakOrZero(user) || holdsLineBreakOrZero(password)) {
         s.post([&s](const State::Job&) { s.reset(); return 0; });
         return ForbiddenCharacter;
@@ -795,6 +859,10 @@ int CurlEngine::fceSetInteger(int channel, int option, int value) {
         s.mode.passive = value != 0;
         return 0;
     }
+    if (option == OptionServerRefusals) {
+        s.refusals = value;
+        return 0;
+    }
     if (option == OptionWaitForTransfer && value != 0) {
         // The end of a transfer: done only when the file was delivered whole.
         if (s.op == State::Op::Put) return NotConfirmed;
@@ -809,6 +877,7 @@ int CurlEngine::fceSetInteger(int channel, int option, int value) {
 int CurlEngine::fceGetInteger(int channel, int option) {
     if (channel != 0) return BadChannel;
     if (option == OptionPassive) return clamp32(s_->sent.load());
+    if (option == OptionServerRefusals) return s_->refusals.load();
     return 0;
 }
 

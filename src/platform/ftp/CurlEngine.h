@@ -11,10 +11,14 @@
 // removed where the connection allows, and the first upload after a change into a folder
 // removes any left by earlier failures.
 //
-// Servers as offices have them: one that refuses renames for good gets, for the rest of the
-// connection, each file under its own name, proved there (a failed proof deletes it); one
-// that does not rename onto a name that exists has that name deleted first; one that refuses
-// the temporary's name gets its short form. Before the command that puts a file under its own
+// Servers as offices have them: one that refuses renames for good gets each file under its
+// own name, proved there (a failed proof deletes it); one that does not rename onto a name
+// that exists has that name deleted first; one that refuses the temporary's name gets its
+// short form; one that refuses to store it for good gets it without the leading dot, and one
+// that refuses that too gets the file under its own name, proved there. What the server
+// refused (renames, deletes, dot names, temporaries) holds for the rest of the connection and
+// is told to the caller, who may tell it to a later connection (OptionServerRefusals), so each
+// refusal costs one attempt; a server known to refuse deletes is asked for none. Before the command that puts a file under its own
 // name goes out, a note of it is written beside the staged file (SentNote.h): a file whose
 // note says that command went unanswered, and which the server holds under its name at its
 // length, is not sent again. A file without such a note is always sent, whatever the server

@@ -11,6 +11,13 @@ namespace vb::ftp {
 // Option numbers of fceSetInteger / fceGetInteger.
 inline constexpr int OptionWaitForTransfer = 6;  // set 1 after a complete transfer: was it delivered?
 inline constexpr int OptionPassive = 12;         // set: passive mode on/off; get: bytes sent so far
+// Set after the log-in: what the server is known to refuse, so no upload asks again; get:
+// that and what the connection has met since. Refuses* bits.
+inline constexpr int OptionServerRefusals = 100;
+inline constexpr int RefusesRename = 1;       // RNFR/RNTO refused for good: files go under their own names
+inline constexpr int RefusesDelete = 2;       // DELE refused for good: nothing is deleted
+inline constexpr int RefusesDotNames = 4;     // names beginning with "." may not be stored
+inline constexpr int RefusesTemporaries = 8;  // no temporary name taken: files go under their own names
 
 // The one text that callers compare against: a local file that cannot be opened.
 inline constexpr const char* CannotOpenFileText = "Cannot open file.";
