@@ -54,8 +54,17 @@ public:
     };
     bool designing() const { return designing_ > 0; }
 
-    // By name, ignoring case; nullptr when there is none.
+    // By name, ignoring case; nullptr when there is none. The program's own code reaches its
+    // windows by their types (`find`); the names are for scripted runs and renderers.
     Form* form(std::string_view name) const;
+    // The window of class F (the first such, in the order the windows were made); nullptr when
+    // the program has none.
+    template <class F>
+    F* find() const {
+        for (const auto& f : forms_)
+            if (auto* typed = dynamic_cast<F*>(f.get())) return typed;
+        return nullptr;
+    }
     const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
     Form* activeForm() const { return activeForm_; }
 

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +69,23 @@ public:
                                                 std::string(kindName(c->kind())));
         return *typed;
     }
+    // A part of the window that other code made and the window keeps for its life: a struct of
+    // the controls a subsystem added to it, found again by its type. Attaching a part of a type
+    // the window holds already replaces it.
+    template <class T>
+    T& attach(T part) {
+        auto held = std::make_shared<T>(std::move(part));
+        T& ref = *held;
+        parts_[std::type_index(typeid(T))] = std::move(held);
+        return ref;
+    }
+    // The part of type T; nullptr when none was attached.
+    template <class T>
+    T* part() const {
+        auto it = parts_.find(std::type_index(typeid(T)));
+        return it == parts_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // In creation order (the form's order).
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     // The controls that take the focus, by tab index (creation order breaks ties).
@@ -153,6 +172,8 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
     std::unordered_map<std::string, Control*, NameHash, NameEquals> byName_;
+    // After the controls, so that a part (which refers to them) goes first.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> parts_;
     bool armed_ = false;
     bool loaded_ = false;
     bool visible_ = false;
