@@ -3,9 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "frame/MainWindow.h"
 #include "frame/ProgramState.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
+#include "transport/FtpScreen.h"
 
 namespace vb::assembly {
 
@@ -19,15 +21,17 @@ public:
     ~ProgramWatcher() override { app_.removeObserver(*this); }
 
     void controlChanged(ui::Control& c, ui::Prop p) override {
+        if (p != ui::Prop::Text) return;
+        auto* main = dynamic_cast<frame::MainWindow*>(&c.form());
+        if (!main) return;
         // The FTP screen's status line, hidden as it is, tells what the FTP connection did.
-        if (p == ui::Prop::Text && c.name() == "eMessage" && c.form().name() == "frmMain") {
+        if (auto* screen = main->part<transport::FtpScreenControls>(); screen && &c == &screen->eMessage) {
             if (!c.displayText().empty()) transcript_.add("ftpstatus", c.displayText());
             return;
         }
-        if (p != ui::Prop::Text || c.form().name() != "frmMain") return;
         // The status and the progress text beneath it, each as it changes.
-        if (c.name() == "lblShapeMessage") note("status", status_, c.displayText());
-        if (c.name() == "lblProgress") note("progress", progress_, c.displayText());
+        if (&c == &main->lblShapeMessage) note("status", status_, c.displayText());
+        if (&c == &main->lblProgress) note("progress", progress_, c.displayText());
     }
 
     void formChanged(ui::Form& f, ui::FormChange what) override {

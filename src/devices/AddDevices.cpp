@@ -11,7 +11,7 @@ namespace vb::devices {
 
 void AddDevices(frame::Program& program) {
     // Wiring handlers touches no control, so the Toolbox still loads at its first real touch.
-    if (!program.hasForm(toolbox::ConfigurationWindow::Name)) return;
+    if (!program.app.find<toolbox::ConfigurationWindow>()) return;
     WireRecorderIdTabs(program);
     WireGrundigEditor(program);
     // A window loaded before its handlers were wired has its lists' first selection without

@@ -62,7 +62,7 @@ void AboutWindow::designSettings() {
 
 void AboutWindow::close() {
     unload();
-    auto& main = dynamic_cast<MainWindow&>(program_.form("frmMain"));
+    MainWindow& main = mainWindow(program_);
     main.show();
     program_.state.TransportTick = 0;
     main.tmrImportFiles.setEnabled(true);

@@ -39,6 +39,6 @@ void AddFrame(Program& program) {
     app.addBeforeEndHook([&splash] { splash.releaseInstanceLock(); });
 }
 
-void StartProgram(Program& program) { program.form("frmInitSplash").show(); }
+void StartProgram(Program& program) { program.window<SplashWindow>().show(); }
 
 }  // namespace vb::frame

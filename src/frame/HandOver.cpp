@@ -1,5 +1,7 @@
 #include "frame/HandOver.h"
 
+#include "frame/AboutWindow.h"
+#include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 
@@ -7,8 +9,6 @@ namespace vb::frame {
 
 namespace {
 constexpr int CancelClose = 2;
-
-MainWindow& mainWindow(Program& program) { return dynamic_cast<MainWindow&>(program.form("frmMain")); }
 
 bool busy(Program& program) { return status::IsBusy(ProgramStatus(program)); }
 
@@ -19,8 +19,8 @@ void stopPolling(Program& program) {
 
 // The taking window is shown when this program has it; until then only the main window's own
 // steps happen.
-void showWindow(Program& program, const char* name) {
-    if (ui::Form* f = program.app.form(name)) f->show();
+void showWindow(ui::Form* window) {
+    if (window) window->show();
 }
 
 // A pending dictation is any file of the folder that is neither hidden nor a system file.
@@ -44,7 +44,7 @@ void ToolboxTakeOver(Program& program) {
         c->setEnabled(true);
     w.frameMessage.setVisible(true);
     w.hide();
-    showWindow(program, "frmConfiguration");
+    showWindow(fromToolbox::authorsWindow(program));
 }
 
 void AboutTakeOver(Program& program) {
@@ -52,7 +52,7 @@ void AboutTakeOver(Program& program) {
     if (busy(program)) return;
     stopPolling(program);
     w.hide();
-    showWindow(program, "frmAbout");
+    showWindow(program.app.find<AboutWindow>());
 }
 
 void ActivityMonitorTakeOver(Program& program) {
@@ -60,7 +60,7 @@ void ActivityMonitorTakeOver(Program& program) {
     if (ProgramStatus(program) != status::Idle) return;
     stopPolling(program);
     w.hide();
-    showWindow(program, "frmView");
+    showWindow(fromMonitor::window(program));
 }
 
 void ExitQuestion(Program& program) {

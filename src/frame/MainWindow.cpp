@@ -17,7 +17,7 @@ constexpr ui::Color RunningGreen = ui::rgb(0, 255, 0);
 constexpr ui::Color StatusGreen = ui::rgb(192, 255, 192);
 }  // namespace
 
-MainWindow::MainWindow(ui::Application& app, Program& program) : ui::Form(app, "frmMain"), program_(program) {
+MainWindow::MainWindow(ui::Application& app, Program& program) : ui::Form(app, Name), program_(program) {
     designSettings();
     wireHandlers();
 }

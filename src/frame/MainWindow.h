@@ -17,6 +17,7 @@ namespace vb::frame {
 
 class MainWindow : public ui::Form {
 public:
+    static constexpr const char* Name = "frmMain";
     static constexpr int DesignWidth = 9240;
     static constexpr int DesignHeight = 6780;
     static constexpr int StatusPanelHeight = 2740;
@@ -101,5 +102,10 @@ private:
 
     Program& program_;
 };
+
+// The program's main window; throws std::out_of_range when the program has none.
+inline MainWindow& mainWindow(const Program& program) { return program.window<MainWindow>(); }
+// Or nullptr, for the subsystems that add their controls into it when there is one.
+inline MainWindow* findMainWindow(const Program& program) { return program.app.find<MainWindow>(); }
 
 }  // namespace vb::frame

@@ -44,7 +44,7 @@ void startUpWork(Program& program, MainWindow& w) {
 
 // The steps handle their own expected failures; anything else ends the start-up with a report.
 void RunMainWindowLoad(Program& program) {
-    auto& w = dynamic_cast<MainWindow&>(program.form("frmMain"));
+    MainWindow& w = mainWindow(program);
     try {
         startUpWork(program, w);
     } catch (const std::exception& e) {

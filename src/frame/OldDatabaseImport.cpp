@@ -345,7 +345,7 @@ void ImportOldDatabase(Program& program) {
         if (archiveOldFile(program)) removeOldFile(program);
         return;
     }
-    importInto(program, dynamic_cast<UpgradeWindow&>(program.form(UpgradeWindow::Name)));
+    importInto(program, program.window<UpgradeWindow>());
 }
 
 }  // namespace vb::frame

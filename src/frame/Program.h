@@ -2,13 +2,15 @@
 // The running program: its state record, the services it stands on, and the operations one
 // subsystem calls in another.
 //
-// Windows are reached by name through the Application (as every window of the program can be
-// touched from anywhere), so a subsystem can read another's controls without a compile-time
-// dependency on it. Operations that belong to another subsystem are called through
-// `Operations`; each subsystem fills in its own when the program is put together, and one
-// that is not built yet leaves its entry empty, which does nothing.
+// Windows are reached by their types: the main window through `mainWindow` (frame/MainWindow.h),
+// each other window through its subsystem's accessor, and the few controls that a subsystem
+// reads on a window above it through frame/CrossWindowControls.h. Operations that belong to
+// another subsystem are called through `Operations`; each subsystem fills in its own when the
+// program is put together, and one that is not built yet leaves its entry empty, which does
+// nothing.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -64,14 +66,14 @@ public:
     // The FTP engine; when none is given, the transport subsystem makes the real one.
     std::shared_ptr<ftp::Engine> ftpEngine;
 
-    // A window by name; throws std::out_of_range when the program has no such window.
-    ui::Form& form(std::string_view name) const;
-    // A control of a window, by name; touching it loads its window as the program expects.
-    template <class T>
-    T& control(std::string_view formName, std::string_view controlName) const {
-        return form(formName).get<T>(controlName);
+    // The window of class F; throws std::out_of_range when the program has none. Touching one
+    // of its controls loads it as the program expects.
+    template <class F>
+    F& window() const {
+        F* f = app.find<F>();
+        if (!f) throw std::out_of_range("the program has no such window");
+        return *f;
     }
-    bool hasForm(std::string_view name) const { return app.form(name) != nullptr; }
 };
 
 }  // namespace vb::frame

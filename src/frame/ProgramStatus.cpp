@@ -1,25 +1,23 @@
 #include "frame/ProgramStatus.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Timer.h"
+#include "frame/MainWindow.h"
 
 namespace vb::frame {
 
 void SetProgramStatus(Program& program, const std::string& text) {
-    program.control<ui::Label>("frmMain", "lblShapeMessage").setCaption(text);
+    MainWindow& w = mainWindow(program);
+    w.lblShapeMessage.setCaption(text);
     auto colour = status::ShapeColour(text);
-    program.control<ui::Shape>("frmMain", "shapeMessage")
-        .setFillColor(ui::rgb(colour.red, colour.green, colour.blue));
+    w.shapeMessage.setFillColor(ui::rgb(colour.red, colour.green, colour.blue));
 }
 
-std::string ProgramStatus(const Program& program) {
-    return program.control<ui::Label>("frmMain", "lblShapeMessage").caption();
-}
+std::string ProgramStatus(const Program& program) { return mainWindow(program).lblShapeMessage.caption(); }
 
 void StopDisconnectBlinker(Program& program) {
-    program.control<ui::Timer>("frmMain", "tmrDisconnect").setEnabled(false);
-    program.control<ui::Label>("frmMain", "lblShapeMessage").setVisible(true);
-    program.control<ui::Shape>("frmMain", "shapeMessage").setVisible(true);
+    MainWindow& w = mainWindow(program);
+    w.tmrDisconnect.setEnabled(false);
+    w.lblShapeMessage.setVisible(true);
+    w.shapeMessage.setVisible(true);
 }
 
 }  // namespace vb::frame

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "platform/fs/Attributes.h"
@@ -41,7 +42,7 @@ void createBackupFolders(fs::FileSystem& files, const std::string& backupPath) {
 // The Toolbox's drive-letter box, as shown; empty while the Toolbox has no such window.
 std::string recorderLetterBox(Program& program) {
     try {
-        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
+        return fromToolbox::txtDigitalRoamlinePath(program).text();
     } catch (const std::out_of_range&) {
         return {};
     }
@@ -109,11 +110,8 @@ void hideTransportFaults(Program& program, MainWindow& w) {
     program.state.FolderTransportFault = false;
     program.state.FtpFailingSlots = 0;
     w.lblTransportFault.setVisible(false);
-    try {
-        program.control<ui::Label>("frmView", "lblTransportFault").setVisible(false);
-    } catch (const std::out_of_range&) {
-        // No Activity Monitor window in this program: nothing to hide.
-    }
+    // A program without the Activity Monitor has nothing more to hide.
+    if (ui::Label* monitorFault = fromMonitor::lblTransportFault(program)) monitorFault->setVisible(false);
 }
 
 // Lifts the read-only mark a failed transport leaves; hidden and system files are not listed
@@ -143,7 +141,7 @@ void fillFtpServerList(Program& program, MainWindow& w) {
 }  // namespace
 
 void InitializeSettingsAndFolders(Program& program) {
-    auto& w = dynamic_cast<MainWindow&>(program.form("frmMain"));
+    MainWindow& w = mainWindow(program);
     createWorkingFolders(program.files);
     // A settings row that cannot be read ends the load here; the caller goes on.
     try {

@@ -8,8 +8,6 @@ namespace vb::frame {
 namespace {
 constexpr int HighestSkinNumber = 255;
 
-MainWindow& mainWindow(Program& program) { return dynamic_cast<MainWindow&>(program.form("frmMain")); }
-
 // A file that is no picture leaves the panel as it is.
 void loadPicture(Program& program, ui::Image& panel, const std::string& file) {
     auto bytes = program.files.readWholeFile(file);

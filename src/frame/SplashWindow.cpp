@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "frame/Installation.h"
+#include "frame/MainWindow.h"
 #include "frame/StartUpFailure.h"
 
 namespace vb::frame {
@@ -56,7 +57,7 @@ void SplashWindow::startUp() {
     readVersion();
     lblVersion.setCaption("Version:  " + s.VersionText);
     centre();
-    program_.form("frmMain").load();
+    mainWindow(program_).load();
     s.ProgressCount = 0;
     app().setMousePointer(ui::MousePointer::Hourglass);
     tmrProgressBar.setEnabled(true);
@@ -90,7 +91,7 @@ void SplashWindow::handOver() {
     tmrStartupDelay.setEnabled(false);
     tmrProgressBar.setEnabled(false);
     hide();
-    program_.form("frmMain").show();
+    mainWindow(program_).show();
 }
 
 }  // namespace vb::frame

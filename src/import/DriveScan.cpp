@@ -4,6 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "frame/CrossWindowControls.h"
+#include "frame/MainWindow.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
@@ -29,7 +31,7 @@ bool isDrivePath(const std::string& folder) { return text::Mid(folder, 2, 2) == 
 // never been opened is opened here, as a data control with its table set at design time
 // would be when its window loads.
 ui::Data& settingsRow(frame::Program& program) {
-    auto& data = program.control<ui::Data>("frmMain", "dataSettings");
+    auto& data = frame::mainWindow(program).dataSettings;
     if (data.recordSource().empty()) {
         data.setRecordSource("GeneralSettings");
         data.refresh();
@@ -45,9 +47,7 @@ bool storeRecorderLetter(frame::Program& program, const std::string& letter) {
         // whose load must not run inside the transaction.
         std::array<std::string, 5> boxes;
         for (int i = 0; i < 5; ++i)
-            boxes[i] = program.control<ui::TextBox>("frmConfiguration",
-                                                    std::string("txtImportPath") + ImportFolderLetters[i])
-                           .text();
+            boxes[i] = frame::fromToolbox::txtImportPath(program, ImportFolderLetters[i]).text();
         ui::Data& row = settingsRow(program);
         db::Transaction transaction(program.database);
         row.edit();
@@ -65,7 +65,7 @@ bool storeRecorderLetter(frame::Program& program, const std::string& letter) {
 
 void writeLetterBox(frame::Program& program, const std::string& letter) {
     try {
-        auto& box = program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath");
+        auto& box = frame::fromToolbox::txtDigitalRoamlinePath(program);
         // The box's change handler re-letters the import folders; it runs only when the text
         // changes, so an unchanged letter runs the rule directly.
         if (box.text() == letter)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "import/MainWindowControls.h"
+#include "frame/MainWindow.h"
 #include "import/SlotFrame.h"
 #include "platform/text/BasicText.h"
 
@@ -61,7 +61,7 @@ DictationCopy PendingCopy(frame::Program& program, const std::string& source, co
 }
 
 void RelistPendingProcessing(frame::Program& program) {
-    ui::FileListBox& list = mainwin::fileList(program, "FileListPendingProcessing");
+    ui::FileListBox& list = frame::mainWindow(program).FileListPendingProcessing;
     // Setting the path lists the folder; nothing changes it before a refresh would list it again.
     list.setPath(program.state.PendingProcessingFolder);
 }

@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/DriveScan.h"
 #include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
-#include "import/MainWindowControls.h"
 #include "import/PollingLoop.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
@@ -27,14 +27,15 @@ struct FolderKind {
     std::array<const char*, 3> patterns;  // tried in this order at every listing
     const char* watchedFolder;            // after RecorderDrive: the recorder is plugged in
     const char* idFolder;                 // after RecorderDrive: holds the "*.usr" ID file
-    const char* countList;                // the main window's list that counts the work
+    ui::FileListBox& (*countList)(frame::MainWindow&);  // the main window's list that counts the work
     int folders;                          // A to E, or A to D
 };
 
 constexpr FolderKind OlympusFolders{ImportSlot::ImportFolder, {"*.dss", "*.WMA", "*.wma"}, ":\\DSS_FLDA",
-                                    ":\\VoiceRec", "FileListJobsOlympus", 5};
+                                    ":\\VoiceRec",
+                                    [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsOlympus; }, 5};
 constexpr FolderKind RcaFolders{ImportSlot::RcaFolder, {"*.voc", "*.wma", "*.wav"}, ":\\A", ":\\RCAuser",
-                                "FileListJobsRCA", 4};
+                                [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsRCA; }, 4};
 
 // Tries on a file another program holds before it is left for a later run.
 constexpr int BusyTries = 10;
@@ -89,13 +90,13 @@ enum class Taken { Imported, LeftInPlace, Stop };
 // `staying` while it is the first.
 Taken importFile(frame::Program& program, const FolderKind& kind, const std::string& name, Staying& staying) {
     frame::ProgramState& s = program.state;
-    mainwin::window(program).setWindowState(ui::WindowState::Normal);
+    frame::mainWindow(program).setWindowState(ui::WindowState::Normal);
     s.ImportedThisPass = true;
     s.TransportTick = 0;
-    ui::ProgressBar& bar = mainwin::progressBar(program);
+    ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setValue(bar.value() + 1);
-    mainwin::lblProgress(program).setCaption("Importing " + name + " ... Please Wait!");
-    mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
+    frame::mainWindow(program).lblProgress.setCaption("Importing " + name + " ... Please Wait!");
+    frame::mainWindow(program).lblShapeMessage.setCaption(frame::status::Importing);
     PauseOneSecond(program);
 
     s.OriginalFileName = name;
@@ -197,7 +198,7 @@ std::string recorderIdFromFile(frame::Program& program, const FolderKind& kind) 
 // Counts the work of the slot's folders; false when none of them exists.
 bool countWork(frame::Program& program, const FolderKind& kind) {
     frame::ProgramState& s = program.state;
-    ui::FileListBox& list = mainwin::fileList(program, kind.countList);
+    ui::FileListBox& list = kind.countList(frame::mainWindow(program));
     s.ImportFolderFileTotal = 0;
     bool any = false;
     auto paths = importPaths(s);
@@ -215,7 +216,7 @@ bool countWork(frame::Program& program, const FolderKind& kind) {
 // for the unplug. What stays on the recorder is the progress text before and after the countdown.
 void disconnectAfterImports(frame::Program& program, const std::string& watched, const Staying& staying) {
     RestoreMainWindow(program);
-    if (staying) mainwin::lblProgress(program).setCaption(StaysText(*staying));
+    if (staying) frame::mainWindow(program).lblProgress.setCaption(StaysText(*staying));
     CountDownClearDelay(program, staying ? StaysText(*staying) : std::string(texts::MayDisconnectNow));
     UnplugWait(program, watched);
 }
@@ -223,9 +224,9 @@ void disconnectAfterImports(frame::Program& program, const std::string& watched,
 void endOfPass(frame::Program& program) {
     frame::ProgramState& s = program.state;
     frame::SetProgramStatus(program, frame::status::Idle);
-    mainwin::lblProgress(program).setCaption(frame::status::Idle);
-    mainwin::progressBar(program).setValue(0);
-    if (s.ImportedThisPass) mainwin::window(program).setWindowState(ui::WindowState::Minimized);
+    frame::mainWindow(program).lblProgress.setCaption(frame::status::Idle);
+    frame::mainWindow(program).progressBarImportingJobs.setValue(0);
+    if (s.ImportedThisPass) frame::mainWindow(program).setWindowState(ui::WindowState::Minimized);
     PauseOneSecond(program);
     frame::Operations::run(program.ops.ProcessPendingDictations);
     frame::Operations::run(program.ops.TransportPendingDictations);
@@ -246,7 +247,7 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
     s.ImportedThisPass = false;
     if (!countWork(program, kind)) return;
     if (s.ImportFolderFileTotal > 0) {
-        ui::ProgressBar& bar = mainwin::progressBar(program);
+        ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
         bar.setRange(0, s.ImportFolderFileTotal);
         bar.setValue(0);
     }

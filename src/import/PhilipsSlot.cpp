@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/DriveScan.h"
 #include "import/ImportCopy.h"
-#include "import/MainWindowControls.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
 #include "import/TakeDictation.h"
@@ -104,7 +104,7 @@ void PollPhilipsRecorder(frame::Program& program) {
     }
     CountTransportTick(program);
 
-    ui::FileListBox& recorderList = mainwin::fileList(program, "FileListJobsDigitalRoamline");
+    ui::FileListBox& recorderList = frame::mainWindow(program).FileListJobsDigitalRoamline;
     if (!recorderList.setPath(driveRoot(s)) || !recorderList.refresh()) {
         EndSlotRun(program);
         return;

@@ -1,8 +1,8 @@
 #include "import/PollingLoop.h"
 
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/DriveScan.h"
-#include "import/MainWindowControls.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
 #include "import/TakeDictation.h"
@@ -23,8 +23,8 @@ private:
 };
 
 void showStatus(frame::Program& p, bool visible) {
-    mainwin::lblShapeMessage(p).setVisible(visible);
-    mainwin::shapeMessage(p).setVisible(visible);
+    frame::mainWindow(p).lblShapeMessage.setVisible(visible);
+    frame::mainWindow(p).shapeMessage.setVisible(visible);
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ void ImportPollingLoop::tick() {
     if (running_) return;
     RunningMark mark(running_);
     frame::ProgramState& s = program_.state;
-    ui::Timer& timer = mainwin::tmrImportFiles(program_);
+    ui::Timer& timer = frame::mainWindow(program_).tmrImportFiles;
 
     timer.setEnabled(false);
     if (s.DriveScanTick == 2) {
@@ -62,9 +62,9 @@ void ServeRecorderSlot(frame::Program& program, int slot) {
 
 void DisconnectBlinkerTick(frame::Program& program) {
     frame::ProgramState& s = program.state;
-    ui::Timer& timer = mainwin::tmrDisconnect(program);
+    ui::Timer& timer = frame::mainWindow(program).tmrDisconnect;
     timer.setEnabled(false);
-    if (mainwin::lblShapeMessage(program).visible()) {
+    if (frame::mainWindow(program).lblShapeMessage.visible()) {
         showStatus(program, false);
     } else {
         showStatus(program, true);
@@ -79,7 +79,7 @@ void DisconnectBlinkerTick(frame::Program& program) {
         showStatus(program, true);
 }
 
-void StartDisconnectBlinker(frame::Program& program) { mainwin::tmrDisconnect(program).setEnabled(true); }
+void StartDisconnectBlinker(frame::Program& program) { frame::mainWindow(program).tmrDisconnect.setEnabled(true); }
 
 
 }  // namespace vb::import

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/ImportCopy.h"
-#include "import/MainWindowControls.h"
 #include "import/PendingNames.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
@@ -84,7 +84,7 @@ void PollRoamlineRecorder(frame::Program& program) {
     CountTransportTick(program);
 
     const std::string folder = recorderFolder(s);
-    ui::FileListBox& recorderList = mainwin::fileList(program, "FileListJobsDigitalRoamline");
+    ui::FileListBox& recorderList = frame::mainWindow(program).FileListJobsDigitalRoamline;
     if (!recorderList.setPath(folder) || !recorderList.refresh()) {
         EndSlotRun(program);
         return;

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/DriveScan.h"
 #include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
-#include "import/MainWindowControls.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
 #include "import/TakeDictation.h"
@@ -25,14 +25,14 @@ constexpr std::uint64_t ShortestDictation = 61;
 struct RecorderFolder {
     SanyoFolder folder;
     std::string frame::ProgramState::*path;
-    const char* list;
+    ui::FileListBox& (*list)(frame::MainWindow&);
 };
 
 constexpr std::array<RecorderFolder, 4> RecorderFolders{{
-    {SanyoFolder::Alarm, &frame::ProgramState::SanyoAlarmFolder, "FileListJobsSanyoAlarm"},
-    {SanyoFolder::Business, &frame::ProgramState::SanyoBusinessFolder, "FileListJobsSanyoBusiness"},
-    {SanyoFolder::Lecture, &frame::ProgramState::SanyoLectureFolder, "FileListJobsSanyoLecture"},
-    {SanyoFolder::Others, &frame::ProgramState::SanyoOthersFolder, "FileListJobsSanyoOthers"},
+    {SanyoFolder::Alarm, &frame::ProgramState::SanyoAlarmFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoAlarm; }},
+    {SanyoFolder::Business, &frame::ProgramState::SanyoBusinessFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoBusiness; }},
+    {SanyoFolder::Lecture, &frame::ProgramState::SanyoLectureFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoLecture; }},
+    {SanyoFolder::Others, &frame::ProgramState::SanyoOthersFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoOthers; }},
 }};
 
 // A recording of the recorder: anything longer than the recorder's own empty files.
@@ -64,11 +64,11 @@ bool bufferHoldsRecordings(frame::Program& program) {
 
 void refuseIdNotSet(frame::Program& program) {
     frame::ProgramState& s = program.state;
-    mainwin::window(program).setTopMost(false);
+    frame::mainWindow(program).setTopMost(false);
     s.MsgBoxAnswer = program.app.dialogs().msgBox(texts::RecorderIdNotSet, ui::Buttons::OK, ui::Icon::Exclamation,
                                                   texts::RecorderIdNotSetTitle);
-    mainwin::window(program).setTopMost(true);
-    mainwin::lblProgress(program).setCaption(texts::ImportAborted);
+    frame::mainWindow(program).setTopMost(true);
+    frame::mainWindow(program).lblProgress.setCaption(texts::ImportAborted);
     UnplugWait(program, s.SanyoAlarmFolder);
 }
 
@@ -160,7 +160,7 @@ void PollSanyoRecorder(frame::Program& program) {
     CountTransportTick(program);
 
     for (const RecorderFolder& f : RecorderFolders) {
-        ui::FileListBox& list = mainwin::fileList(program, f.list);
+        ui::FileListBox& list = f.list(frame::mainWindow(program));
         if (!list.setPath(s.*f.path) || !list.refresh()) {
             EndSlotRun(program);
             return;
@@ -175,7 +175,7 @@ void PollSanyoRecorder(frame::Program& program) {
         return;
     }
 
-    ui::FileListBox& buffer = mainwin::fileList(program, "FileListJobsSanyoBuffer");
+    ui::FileListBox& buffer = frame::mainWindow(program).FileListJobsSanyoBuffer;
     if (!program.files.folderExists(s.SanyoBufferFolder)) program.files.createFolders(s.SanyoBufferFolder);
     if (buffer.setPath(s.SanyoBufferFolder)) buffer.refresh();
     if (RestoreMainWindow(program)) PauseOneSecond(program);
@@ -196,7 +196,7 @@ void PollSanyoRecorder(frame::Program& program) {
         return;
     }
 
-    mainwin::lblProgress(program).setCaption(texts::ImportingPleaseStandBy);
+    frame::mainWindow(program).lblProgress.setCaption(texts::ImportingPleaseStandBy);
     frame::SetProgramStatus(program, frame::status::Importing);
     PauseOneSecond(program);
     const LeftOnRecorder left = moveIntoBuffer(program);

@@ -4,10 +4,11 @@
 #include <exception>
 #include <limits>
 
+#include "frame/CrossWindowControls.h"
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
-#include "import/MainWindowControls.h"
 #include "import/PollingLoop.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Data.h"
@@ -19,11 +20,11 @@ namespace {
 constexpr ui::Millis ProbeSlice = 100;
 
 void setStatus(frame::Program& p, const char* text) { frame::SetProgramStatus(p, text); }
-void setProgress(frame::Program& p, const std::string& text) { mainwin::lblProgress(p).setCaption(text); }
-void setTopMost(frame::Program& p, bool on) { mainwin::window(p).setTopMost(on); }
+void setProgress(frame::Program& p, const std::string& text) { frame::mainWindow(p).lblProgress.setCaption(text); }
+void setTopMost(frame::Program& p, bool on) { frame::mainWindow(p).setTopMost(on); }
 }  // namespace
 
-void EndSlotRun(frame::Program& program) { mainwin::tmrImportFiles(program).setEnabled(true); }
+void EndSlotRun(frame::Program& program) { frame::mainWindow(program).tmrImportFiles.setEnabled(true); }
 
 void PauseOneSecond(frame::Program& program) {
     program.state.WaitStart = static_cast<double>(program.app.now());
@@ -39,7 +40,7 @@ void SoundBeep(frame::Program& program) {
 }
 
 bool RestoreMainWindow(frame::Program& program) {
-    ui::Form& w = mainwin::window(program);
+    ui::Form& w = frame::mainWindow(program);
     if (w.windowState() != ui::WindowState::Minimized) return false;
     w.setWindowState(ui::WindowState::Normal);
     return true;
@@ -64,9 +65,9 @@ void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
         ui::Buttons::OKCancel, ui::Icon::Exclamation, texts::ConfigurationTitle);
     if (s.MsgBoxAnswer == ui::Answer::Cancel) program.app.endProgram();
     setTopMost(program, true);
-    mainwin::window(program).setWindowState(ui::WindowState::Normal);
-    program.control<ui::Frame>("frmMain", "frameMessage").setVisible(false);
-    program.control<ui::Frame>("frmMain", "frameQuery").setVisible(false);
+    frame::mainWindow(program).setWindowState(ui::WindowState::Normal);
+    frame::mainWindow(program).frameMessage.setVisible(false);
+    frame::mainWindow(program).frameQuery.setVisible(false);
 }
 
 bool ProbeRecorderDrive(frame::Program& program, const std::string& letter) {
@@ -78,7 +79,7 @@ bool ProbeRecorderDrive(frame::Program& program, const std::string& letter) {
 void CountTransportTick(frame::Program& program) {
     frame::ProgramState& s = program.state;
     if (++s.TransportTick == 76) s.TransportTick = 0;
-    ui::FileListBox& pendingTransport = mainwin::fileList(program, "FileListPendingTransport");
+    ui::FileListBox& pendingTransport = frame::mainWindow(program).FileListPendingTransport;
     int waiting = pendingTransport.setPath(s.PendingTransportFolder) ? pendingTransport.listCount() : 0;
     if (s.TransportTick == 75 && waiting > 0) {
         s.TransportTick = 0;
@@ -91,7 +92,7 @@ namespace {
 // The status panel, which the drive-letter prompt's OK hides, comes back whenever the program
 // waits for the user to unplug a recorder: the status must be readable and the Toolbox button
 // reachable then.
-void showStatusPanel(frame::Program& program) { mainwin::frameMessage(program).setVisible(true); }
+void showStatusPanel(frame::Program& program) { frame::mainWindow(program).frameMessage.setVisible(true); }
 }  // namespace
 
 void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, bool wait) {
@@ -104,7 +105,7 @@ void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, 
         UnplugWait(program, watchedFolder);
     } else {
         showStatusPanel(program);
-        mainwin::currentDriveLetters(program).refresh();
+        frame::mainWindow(program).CurrentDriveLetters.refresh();
         StartDisconnectBlinker(program);
     }
 }
@@ -115,7 +116,7 @@ std::string RecorderIdCriteria(const std::string& recorderId) {
 
 bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorderId) {
     try {
-        auto& authors = program.control<ui::Data>("frmConfiguration", "dataAuthors");
+        auto& authors = frame::fromToolbox::dataAuthors(program);
         authors.refresh();
         authors.findFirst(RecorderIdCriteria(recorderId));
         return !authors.noMatch();
@@ -170,7 +171,7 @@ void CountDownClearDelay(frame::Program& program, const std::string& lastText) {
     const long long seconds = text::RoundHalfEven(std::clamp(delay, 0.0, double{std::numeric_limits<int>::max()}));
     setProgress(program, texts::InitializingRecorder);
     setStatus(program, frame::status::PleaseWait);
-    ui::ProgressBar& bar = mainwin::progressBar(program);
+    ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setRange(0, static_cast<int>(seconds));
     bar.setValue(0);
     s.ProgressCount = 0;
@@ -186,9 +187,9 @@ void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
     setStatus(program, frame::status::Disconnect);
     s.AwaitingDisconnect = true;
     showStatusPanel(program);
-    mainwin::currentDriveLetters(program).refresh();
+    frame::mainWindow(program).CurrentDriveLetters.refresh();
     StartDisconnectBlinker(program);
-    ui::CommandButton& toolbox = mainwin::cmdToolbox(program);
+    ui::CommandButton& toolbox = frame::mainWindow(program).cmdToolbox;
     toolbox.setEnabled(false);
     // An ended program lets no more time pass, so the wait stops with it.
     // The drive map is asked too, so that a drive its file now marks absent counts as unplugged.
@@ -207,9 +208,9 @@ void OnRecorderRemoved(frame::Program& program) {
     StopDisconnectBlinker(program);
     setStatus(program, frame::status::Idle);
     setProgress(program, frame::status::Idle);
-    mainwin::progressBar(program).setValue(0);
+    frame::mainWindow(program).progressBarImportingJobs.setValue(0);
     s.AwaitingDisconnect = false;
-    mainwin::window(program).setWindowState(ui::WindowState::Minimized);
+    frame::mainWindow(program).setWindowState(ui::WindowState::Minimized);
     s.DisconnectBeepsLeft = 5;
     frame::Operations::run(program.ops.ProcessPendingDictations);
 }
@@ -229,7 +230,7 @@ bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter
 
 std::string RecorderLetterBoxText(frame::Program& program) {
     try {
-        return program.control<ui::TextBox>("frmConfigurationB", "txtDigitalRoamlinePath").text();
+        return frame::fromToolbox::txtDigitalRoamlinePath(program).text();
     } catch (const std::exception&) {
         return {};
     }
@@ -238,7 +239,7 @@ std::string RecorderLetterBoxText(frame::Program& program) {
 void StartImportCount(frame::Program& program, int jobCount) {
     program.state.JobCount = jobCount;
     setStatus(program, frame::status::Importing);
-    ui::ProgressBar& bar = mainwin::progressBar(program);
+    ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setRange(0, jobCount);
     bar.setValue(0);
 }
@@ -247,12 +248,12 @@ void CountImportedDictation(frame::Program& program) {
     frame::ProgramState& s = program.state;
     s.ImportInProgress = true;
     s.TransportTick = 0;
-    ui::ProgressBar& bar = mainwin::progressBar(program);
+    ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setValue(bar.value() + 1);
     setProgress(program, "Importing " + std::to_string(bar.value()) + " of " + std::to_string(s.JobCount) +
                              " dictations..");
     // The caption alone: the shape keeps the colour the import start gave it.
-    mainwin::lblShapeMessage(program).setCaption(frame::status::Importing);
+    frame::mainWindow(program).lblShapeMessage.setCaption(frame::status::Importing);
     PauseOneSecond(program);
 }
 

@@ -1,5 +1,6 @@
 #include "monitor/ActivityMonitorWindow.h"
 
+#include "frame/CrossWindowControls.h"
 #include "monitor/MonitorActions.h"
 #include "monitor/MonitorViews.h"
 #include <stdexcept>
@@ -148,7 +149,7 @@ View ActivityMonitorWindow::chosenView() const {
 
 std::string ActivityMonitorWindow::backupFolder() const {
     try {
-        return program_.control<ui::TextBox>("frmConfigurationB", "txtBackupPath").text();
+        return frame::fromToolbox::txtBackupPath(program_).text();
     } catch (const std::out_of_range&) {
         return {};  // a program without the Toolbox has no backup folder to show
     }
@@ -158,7 +159,7 @@ std::string ActivityMonitorWindow::backupFolder() const {
 void ActivityMonitorWindow::focusSink() { txtFocus.setFocus(); }
 
 ActivityMonitorWindow& monitorWindow(frame::Program& program) {
-    return dynamic_cast<ActivityMonitorWindow&>(program.form(ActivityMonitorWindow::Name));
+    return program.window<ActivityMonitorWindow>();
 }
 
 }  // namespace vb::monitor

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
 #include "monitor/ActivityReport.h"
 #include "monitor/MonitorViews.h"
@@ -15,10 +16,6 @@
 namespace vb::monitor {
 
 namespace {
-
-frame::MainWindow& mainWindow(frame::Program& program) {
-    return dynamic_cast<frame::MainWindow&>(program.form("frmMain"));
-}
 
 int tell(ActivityMonitorWindow& w, const char* text, ui::Icon icon, const char* title) {
     int answer = w.app().dialogs().msgBox(text, ui::Buttons::OK, icon, title);
@@ -174,7 +171,7 @@ void QueueSelectedForTransport(ActivityMonitorWindow& w) {
 void ProcessAllNow(ActivityMonitorWindow& w) {
     if (w.listingRunning()) return;
     frame::Program& program = w.program();
-    frame::MainWindow& main = mainWindow(program);
+    frame::MainWindow& main = frame::mainWindow(program);
     setViewsEnabled(w, false);
     w.cmdProcessAllNow.setVisible(false);
     w.txtPleaseWait.setText("Processing, please wait...");
@@ -197,7 +194,7 @@ void ProcessAllNow(ActivityMonitorWindow& w) {
 void TransportAllNow(ActivityMonitorWindow& w) {
     if (w.listingRunning()) return;
     frame::Program& program = w.program();
-    frame::MainWindow& main = mainWindow(program);
+    frame::MainWindow& main = frame::mainWindow(program);
     setViewsEnabled(w, false);
     w.lblTransportFault.setVisible(false);
     w.cmdTransportAllNow.setVisible(false);
@@ -278,7 +275,7 @@ void ReportMenu(ActivityMonitorWindow& w) {
     }
     std::string setting;
     try {
-        setting = program.control<ui::TextBox>("frmConfigurationB", "txtWordProcessorPath").text();
+        setting = frame::fromToolbox::txtWordProcessorPath(program).text();
     } catch (const std::out_of_range&) {
         // No Toolbox in this program: no word processor is set, which is told as such below.
     }

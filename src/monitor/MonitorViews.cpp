@@ -15,10 +15,6 @@ constexpr int BreatherEvery = 10;
 // How often a listing held in its breather looks whether the breather is over.
 constexpr ui::Millis BreatherPoll = 25;
 
-frame::MainWindow& mainWindow(frame::Program& program) {
-    return dynamic_cast<frame::MainWindow&>(program.form("frmMain"));
-}
-
 const char* viewName(View view) { return view == View::Backup ? "Backup" : "Pending Transport"; }
 
 void showDetailList(ActivityMonitorWindow& w) {
@@ -248,7 +244,7 @@ void CloseMonitor(ActivityMonitorWindow& w) {
     w.app().wavPlayer().stop();
     w.app().wavPlayer().close();
     w.hide();
-    frame::MainWindow& main = mainWindow(program);
+    frame::MainWindow& main = frame::mainWindow(program);
     main.show();
     if (frame::ProgramStatus(program) == frame::status::Disconnect) main.tmrDisconnect.setEnabled(true);
     program.state.TransportTick = 70;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frame/CrossWindowControls.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
 #include "platform/text/BasicText.h"
@@ -23,7 +24,7 @@ std::string pendingPath(const std::string& name) { return inFolder(frame::folder
 // box, or the loaded setting while there is no Toolbox window.
 std::string toolboxBackupRoot(frame::Program& program) {
     try {
-        return program.control<ui::TextBox>("frmConfigurationB", "txtBackupPath").text();
+        return frame::fromToolbox::txtBackupPath(program).text();
     } catch (const std::out_of_range&) {
         return program.state.BackupPath;
     }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <variant>
 
+#include "frame/CrossWindowControls.h"
+#include "frame/MainWindow.h"
 #include "platform/audio/DssHeader.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/Error.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
 #include "processing/HeaderDemographics.h"
+#include "processing/QueryPanelControls.h"
 
 namespace vb::processing {
 
@@ -19,9 +22,7 @@ namespace {
 
 constexpr const char* kFolderLetters = "ABCDE";
 
-ui::Data& authors(frame::Program& program) {
-    return program.control<ui::Data>("frmMain", "dataAuthors");
-}
+ui::Data& authors(frame::Program& program) { return frame::mainWindow(program).dataAuthors; }
 
 std::string pendingPath(const std::string& name) {
     return std::string(frame::folders::PendingProcessingFolder) + "\\" + name;
@@ -95,10 +96,6 @@ FolderOverrides readFolderOverrides(ui::Data& row, int index) {
 // Something must remain of the name before the "_": a bare "_2.dss" is not renamed to ".dss".
 bool hasFolderSuffix(const std::string& name) { return Len(name) > 6 && Mid(name, Len(name) - 5, 1) == "_"; }
 
-ui::TextBox& toolboxBox(frame::Program& program, const std::string& name) {
-    return program.control<ui::TextBox>("frmConfiguration", name);
-}
-
 void applyRow(DemographicSet& set, const AuthorRow& row) {
     set.AuthorID = row.AuthorID;
     set.AuthorLastName = row.AuthorLastName;
@@ -142,8 +139,7 @@ void applySubject(frame::Program& program, DemographicSet& set) {
         set.Subject = Mid(set.CurrentPendingFile, 5, 3);
     }
     // The panel's subject box shows it whether or not the panel comes up.
-    if (auto* box = dynamic_cast<ui::TextBox*>(program.form("frmMain").control("txtSubject")))
-        box->setText(set.Subject);
+    if (QueryPanelControls* panel = findQueryPanel(program)) panel->txtSubject.setText(set.Subject);
 }
 
 }  // namespace
@@ -215,13 +211,12 @@ void ApplyDataDrivenRouting(frame::Program& program) {
     if (dataDriven != "Y") return;
 
     const std::string key =
-        toolboxBox(program, "txtDataPathsWorktypeOrSecretary").text() == "W" ? set.Worktype : set.Secretary;
+        frame::fromToolbox::txtDataPathsWorktypeOrSecretary(program).text() == "W" ? set.Worktype : set.Secretary;
     for (int n = 1; n <= 4; ++n) {
-        const std::string digit = Str(n);
-        if (toolboxBox(program, "txtDataType" + digit).text() != key) continue;
-        set.ExportPath = toolboxBox(program, "txtDataPath" + digit).text();
-        set.ConversionStatus = toolboxBox(program, "txtDataPathConversionStatus" + digit).text();
-        set.WavConvMode = toolboxBox(program, "txtDataPathWavConvMode" + digit).text();
+                if (frame::fromToolbox::txtDataType(program, n).text() != key) continue;
+        set.ExportPath = frame::fromToolbox::txtDataPath(program, n).text();
+        set.ConversionStatus = frame::fromToolbox::txtDataPathConversionStatus(program, n).text();
+        set.WavConvMode = frame::fromToolbox::txtDataPathWavConvMode(program, n).text();
         return;
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/CrossWindowControls.h"
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileControls.h"
@@ -21,16 +23,9 @@ namespace {
 
 const std::string kPendingFolder = frame::folders::PendingProcessingFolder;
 
-ui::Label& lblProgress(frame::Program& p) { return p.control<ui::Label>("frmMain", "lblProgress"); }
-ui::ProgressBar& progressBar(frame::Program& p) {
-    return p.control<ui::ProgressBar>("frmMain", "progressBarImportingJobs");
-}
-ui::Timer& tmrImportFiles(frame::Program& p) { return p.control<ui::Timer>("frmMain", "tmrImportFiles"); }
-
 // The Activity Monitor's busy box, written only while that window exists.
 void writePleaseWait(frame::Program& p, const std::string& text) {
-    if (!p.hasForm("frmView")) return;
-    if (auto* box = dynamic_cast<ui::TextBox*>(p.form("frmView").control("txtPleaseWait"))) box->setText(text);
+    if (ui::TextBox* box = frame::fromMonitor::txtPleaseWait(p)) box->setText(text);
 }
 
 std::string progressText(const frame::Program& p) {
@@ -65,21 +60,21 @@ private:
 
 void showProgress(frame::Program& p, int listedFiles) {
     frame::SetProgramStatus(p, frame::status::Processing);
-    lblProgress(p).setCaption(progressText(p));
+    frame::mainWindow(p).lblProgress.setCaption(progressText(p));
     // The hidden list is refreshed only by the import and the settings load; while it shows
     // nothing, the pass's own listing gives the bar its range.
-    const int listed = p.control<ui::FileListBox>("frmMain", "FileListPendingProcessing").listCount();
-    ui::ProgressBar& bar = progressBar(p);
+    const int listed = frame::mainWindow(p).FileListPendingProcessing.listCount();
+    ui::ProgressBar& bar = frame::mainWindow(p).progressBarImportingJobs;
     bar.setRange(0, listed > 0 ? listed : listedFiles);
     bar.setValue(0);
 }
 
 void countFile(frame::Program& p, frame::ProcessingState& ps) {
     ++ps.ProcessedCount;
-    ui::ProgressBar& bar = progressBar(p);
+    ui::ProgressBar& bar = frame::mainWindow(p).progressBarImportingJobs;
     if (ps.ProcessedCount >= bar.min() && ps.ProcessedCount <= bar.max()) bar.setValue(ps.ProcessedCount);
     frame::SetProgramStatus(p, frame::status::Processing);
-    lblProgress(p).setCaption(progressText(p));
+    frame::mainWindow(p).lblProgress.setCaption(progressText(p));
     writePleaseWait(p, "Processing " + std::to_string(ps.ProcessedCount));
 }
 
@@ -161,16 +156,16 @@ void endPass(frame::Program& p, frame::ProcessingState& ps) {
     frame::ProgramState& s = p.state;
     s.ImportedAwaitingProcessing = false;
     s.SendAll = false;
-    p.control<ui::Frame>("frmMain", "frameQuery").setVisible(false);
+    frame::mainWindow(p).frameQuery.setVisible(false);
     frame::SetProgramStatus(p, frame::status::Idle);
-    lblProgress(p).setCaption(frame::status::Idle);
-    ui::ProgressBar& bar = progressBar(p);
+    frame::mainWindow(p).lblProgress.setCaption(frame::status::Idle);
+    ui::ProgressBar& bar = frame::mainWindow(p).progressBarImportingJobs;
     bar.setRange(0, 1);
     bar.setValue(0);
-    p.control<ui::Frame>("frmMain", "frameMessage").setVisible(true);
-    tmrImportFiles(p).setEnabled(true);
+    frame::mainWindow(p).frameMessage.setVisible(true);
+    frame::mainWindow(p).tmrImportFiles.setEnabled(true);
     if (ps.RestoreMinimized == 1) {
-        p.form("frmMain").setWindowState(ui::WindowState::Minimized);
+        frame::mainWindow(p).setWindowState(ui::WindowState::Minimized);
         ps.RestoreMinimized = 0;
     }
 }
@@ -189,7 +184,7 @@ void ProcessPendingDictations(frame::Program& program, audio::DssConverter& conv
     auto nothingToDo = [&] {
         s.SendAll = false;
         s.ImportedAwaitingProcessing = false;
-        tmrImportFiles(program).setEnabled(true);
+        frame::mainWindow(program).tmrImportFiles.setEnabled(true);
     };
     if (!name) return nothingToDo();
     if (setAsideSmallFirstFile(program, ps, *name)) return;

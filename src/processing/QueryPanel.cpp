@@ -21,7 +21,7 @@ namespace {
 std::string dictationNumber(const DemographicSet& set) { return Mid(set.CurrentPendingFile, 5, 3); }
 
 void setPriorityBox(frame::Program& p, const std::string& priority) {
-    panel::chkPriority(p).setValue(priority == "P" ? ui::CheckBox::Checked : ui::CheckBox::Unchecked);
+    queryPanel(p).chkPriority.setValue(priority == "P" ? ui::CheckBox::Checked : ui::CheckBox::Unchecked);
 }
 
 // A field that cannot be read counts as empty.
@@ -41,8 +41,8 @@ void moveToRow(ui::Data& data, const std::string& numericSorter) {
 // The author's default export folder by its name, then each optional one that has a folder.
 void fillSendTo(frame::Program& p) {
     frame::ProcessingState& ps = p.state.Processing;
-    ui::Data& row = panel::dataAuthors(p);
-    ui::ComboBox& combo = panel::sendTo(p);
+    ui::Data& row = frame::mainWindow(p).dataAuthors;
+    ui::ComboBox& combo = queryPanel(p).comboQuerySendToChoices;
     combo.clear();
     combo.setText("");
     combo.addItem(p.state.Demographic.DefaultExportPathName);
@@ -65,8 +65,8 @@ bool alphabetical(const frame::QueryAuthorEntry& a, const frame::QueryAuthorEntr
 // Every row with a last name, in alphabetical order, each entry knowing its row.
 void fillAuthorList(frame::Program& p, const std::string& passRow) {
     frame::ProcessingState& ps = p.state.Processing;
-    ui::Data& data = panel::dataAuthors(p);
-    ui::ComboBox& combo = panel::authorNames(p);
+    ui::Data& data = frame::mainWindow(p).dataAuthors;
+    ui::ComboBox& combo = queryPanel(p).comboQueryAuthorName;
     combo.clear();
     combo.setText("");
     ps.QueryAuthors.clear();
@@ -95,25 +95,25 @@ std::string authorInfoCaption(const DemographicSet& set) {
 
 void fillPanel(frame::Program& p) {
     DemographicSet& set = p.state.Demographic;
-    panel::on<ui::Label>(p, "lblSending").setVisible(false);
-    panel::on<ui::Shape>(p, "shapeSending").setVisible(false);
+    frame::mainWindow(p).lblSending.setVisible(false);
+    frame::mainWindow(p).shapeSending.setVisible(false);
 
-    panel::box(p, "txtWorktype").setText(set.Worktype);
-    panel::box(p, "txtSecretary").setText(set.Secretary);
-    panel::box(p, "txtSubject").setText(set.Subject);
+    queryPanel(p).txtWorktype.setText(set.Worktype);
+    queryPanel(p).txtSecretary.setText(set.Secretary);
+    queryPanel(p).txtSubject.setText(set.Subject);
     setPriorityBox(p, set.Priority);
     // The read-back takes these three from the boxes, also when no author is chosen.
-    panel::box(p, "txtAuthorID").setText(set.AuthorID);
-    panel::box(p, "txtDepartment").setText(set.Department);
-    panel::box(p, "txtSystemID").setText(set.SystemID);
+    frame::mainWindow(p).txtAuthorID.setText(set.AuthorID);
+    frame::mainWindow(p).txtDepartment.setText(set.Department);
+    frame::mainWindow(p).txtSystemID.setText(set.SystemID);
 
-    const std::string passRow = fieldText(panel::dataAuthors(p), "NumericSorter");
+    const std::string passRow = fieldText(frame::mainWindow(p).dataAuthors, "NumericSorter");
     fillSendTo(p);
     fillAuthorList(p, passRow);
 
-    panel::on<ui::Frame>(p, "frameQueryAuthorInfo").setCaption(authorInfoCaption(set));
-    ui::CommandButton& send = panel::button(p, "cmdQueryDone");
-    panel::button(p, "cmdSendAll").setVisible(true);
+    queryPanel(p).frameQueryAuthorInfo.setCaption(authorInfoCaption(set));
+    ui::CommandButton& send = queryPanel(p).cmdQueryDone;
+    queryPanel(p).cmdSendAll.setVisible(true);
     send.setCaption("Send " + dictationNumber(set));
     send.setVisible(true);
 }
@@ -133,16 +133,16 @@ void announceAndWait(frame::Program& p) {
 void readBack(frame::Program& p) {
     const frame::ProcessingState& ps = p.state.Processing;
     DemographicSet& set = p.state.Demographic;
-    set.AuthorLastName = panel::authorNames(p).text();
-    set.AuthorID = panel::box(p, "txtAuthorID").text();
-    set.Department = panel::box(p, "txtDepartment").text();
-    set.SystemID = panel::box(p, "txtSystemID").text();
-    set.Worktype = panel::box(p, "txtWorktype").text();
-    set.Secretary = panel::box(p, "txtSecretary").text();
-    set.Subject = panel::box(p, "txtSubject").text();
-    set.Priority = panel::chkPriority(p).checked() ? "P" : "0";
+    set.AuthorLastName = queryPanel(p).comboQueryAuthorName.text();
+    set.AuthorID = frame::mainWindow(p).txtAuthorID.text();
+    set.Department = frame::mainWindow(p).txtDepartment.text();
+    set.SystemID = frame::mainWindow(p).txtSystemID.text();
+    set.Worktype = queryPanel(p).txtWorktype.text();
+    set.Secretary = queryPanel(p).txtSecretary.text();
+    set.Subject = queryPanel(p).txtSubject.text();
+    set.Priority = queryPanel(p).chkPriority.checked() ? "P" : "0";
 
-    const std::string chosen = panel::sendTo(p).text();
+    const std::string chosen = queryPanel(p).comboQuerySendToChoices.text();
     if (chosen == set.DefaultExportPathName) return;
     for (int i = 0; i < 3; ++i) {
         if (ps.OptionalExportPathName[i] != chosen) continue;
@@ -154,8 +154,8 @@ void readBack(frame::Program& p) {
 }
 
 void setMenus(frame::Program& p, bool enabled) {
-    panel::on<ui::Menu>(p, "mnuFile").setEnabled(enabled);
-    panel::on<ui::Menu>(p, "mnuActivity").setEnabled(enabled);
+    frame::mainWindow(p).mnuFile.setEnabled(enabled);
+    frame::mainWindow(p).mnuActivity.setEnabled(enabled);
 }
 
 // The menus come back however the panel's work ends, a failure or the program's end included.
@@ -177,16 +177,16 @@ private:
 };
 
 // Taking the focus fails while the window is hidden or minimised; that is of no matter.
-void focusSpare(frame::Program& p) { panel::box(p, "txtSpare").setFocus(); }
+void focusSpare(frame::Program& p) { frame::mainWindow(p).txtSpare.setFocus(); }
 
 }  // namespace
 
 void ChooseQueryAuthor(frame::Program& p) {
     frame::ProcessingState& ps = p.state.Processing;
-    const int index = panel::authorNames(p).listIndex();
+    const int index = queryPanel(p).comboQueryAuthorName.listIndex();
     if (index < 0 || index >= static_cast<int>(ps.QueryAuthors.size())) return;
     ps.QueryAuthorIndex = index;
-    ui::Data& row = panel::dataAuthors(p);
+    ui::Data& row = frame::mainWindow(p).dataAuthors;
     moveToRow(row, ps.QueryAuthors[static_cast<std::size_t>(index)].numericSorter);
     if (row.noMatch()) return;
 
@@ -207,14 +207,14 @@ void ChooseQueryAuthor(frame::Program& p) {
     set.WavConvMode = row.text("DefaultWavConvMode");
 
     if (fromProfile) {
-        panel::box(p, "txtWorktype").setText(set.Worktype);
+        queryPanel(p).txtWorktype.setText(set.Worktype);
         setPriorityBox(p, set.Priority);
     }
-    panel::box(p, "txtSecretary").setText(set.Secretary);
-    panel::box(p, "txtSubject").setText(set.Subject);
-    panel::box(p, "txtSystemID").setText(set.SystemID);
-    panel::box(p, "txtAuthorID").setText(set.AuthorID);
-    panel::box(p, "txtDepartment").setText(set.Department);
+    queryPanel(p).txtSecretary.setText(set.Secretary);
+    queryPanel(p).txtSubject.setText(set.Subject);
+    frame::mainWindow(p).txtSystemID.setText(set.SystemID);
+    frame::mainWindow(p).txtAuthorID.setText(set.AuthorID);
+    frame::mainWindow(p).txtDepartment.setText(set.Department);
     fillSendTo(p);
 }
 
@@ -225,28 +225,28 @@ void SendQueriedDictation(frame::Program& p, bool all) {
         p.state.SendAll = true;
     }
     ps.QueryWaiting = false;
-    panel::button(p, "cmdQueryDone").setVisible(false);
-    panel::button(p, "cmdSendAll").setVisible(false);
+    queryPanel(p).cmdQueryDone.setVisible(false);
+    queryPanel(p).cmdSendAll.setVisible(false);
     focusSpare(p);
 }
 
 void QueryDemographics(frame::Program& p) {
     frame::ProcessingState& ps = p.state.Processing;
-    ui::Form& window = panel::mainWindow(p);
+    frame::MainWindow& window = frame::mainWindow(p);
     if (window.windowState() == ui::WindowState::Minimized) {
         window.setWindowState(ui::WindowState::Normal);
         ps.RestoreMinimized = 1;
     }
     MenusDisabled menus(p);
-    panel::on<ui::Frame>(p, "frameMessage").setVisible(false);
-    panel::on<ui::Frame>(p, "frameQuery").setVisible(true);
+    frame::mainWindow(p).frameMessage.setVisible(false);
+    frame::mainWindow(p).frameQuery.setVisible(true);
 
     const DemographicSet& set = p.state.Demographic;
     if (p.state.SendAll) {
-        panel::on<ui::Frame>(p, "frameQueryAuthorInfo").setCaption(authorInfoCaption(set));
-        panel::on<ui::Label>(p, "lblSending").setCaption("Sending " + dictationNumber(set));
-        panel::on<ui::Label>(p, "lblSending").setVisible(true);
-        panel::on<ui::Shape>(p, "shapeSending").setVisible(true);
+        queryPanel(p).frameQueryAuthorInfo.setCaption(authorInfoCaption(set));
+        frame::mainWindow(p).lblSending.setCaption("Sending " + dictationNumber(set));
+        frame::mainWindow(p).lblSending.setVisible(true);
+        frame::mainWindow(p).shapeSending.setVisible(true);
     } else {
         fillPanel(p);
         announceAndWait(p);

@@ -16,19 +16,9 @@ constexpr ui::Color LightYellow = ui::rgb(255, 255, 192);
 constexpr ui::Color Blue = ui::rgb(0, 0, 255);
 constexpr ui::Color Grey = ui::rgb(128, 128, 128);
 
-struct PanelControls {
-    ui::Frame& info;
-    ui::Label &lblTagwell, &lblTM, &lblAuthor, &lbllWorktype, &lblSecretary, &lblSubject, &lblPriority, &lblSendTo;
-    ui::ComboBox& comboQueryAuthorName;
-    ui::TextBox &txtWorktype, &txtSecretary, &txtSubject;
-    ui::CheckBox& chkPriority;
-    ui::ComboBox& comboQuerySendToChoices;
-    ui::CommandButton &cmdQueryDone, &cmdSendAll;
-};
-
-PanelControls addControls(ui::Form& w, ui::Frame& q) {
+QueryPanelControls addControls(ui::Form& w, ui::Frame& q) {
     ui::Frame& info = w.addIn<ui::Frame>(q, "frameQueryAuthorInfo", {120, 60, 9015, 1035});
-    return PanelControls{
+    return QueryPanelControls{
         info,
         w.addIn<ui::Label>(q, "lblTagwell", {240, 1500, 2415, 255}),
         w.addIn<ui::Label>(q, "lblTM", {2640, 1440, 255, 195}),
@@ -49,10 +39,10 @@ PanelControls addControls(ui::Form& w, ui::Frame& q) {
     };
 }
 
-void designSettings(frame::Program& p, PanelControls& c) {
-    c.info.setBackColor(LightYellow);
-    c.info.setForeColor(Blue);
-    c.info.setCaption("");
+void designSettings(frame::Program& p, QueryPanelControls& c) {
+    c.frameQueryAuthorInfo.setBackColor(LightYellow);
+    c.frameQueryAuthorInfo.setForeColor(Blue);
+    c.frameQueryAuthorInfo.setCaption("");
     c.lblTagwell.setCaption("Tagwell Demographics");
     c.lblTM.setCaption("TM");
     c.lblTM.setFontSize(5.25);
@@ -91,8 +81,9 @@ void designSettings(frame::Program& p, PanelControls& c) {
 
     // "Sending" stands where the Send button stands, over the Send All button beside it too,
     // which is hidden with it: "Sending 001" in its large font is wider than one button.
-    auto& shape = panel::on<ui::Shape>(p, "shapeSending");
-    auto& sending = panel::on<ui::Label>(p, "lblSending");
+    frame::MainWindow& w = frame::mainWindow(p);
+    ui::Shape& shape = w.shapeSending;
+    ui::Label& sending = w.lblSending;
     const ui::Rect send = c.cmdQueryDone.bounds();
     const ui::Rect all = c.cmdSendAll.bounds();
     const ui::Rect b{send.left, send.top, all.left + all.width - send.left, send.height};
@@ -135,7 +126,7 @@ void selectFirstEntry(ui::ComboBox& combo) {
     combo.setListIndex(0);
 }
 
-void wireHandlers(frame::Program& p, PanelControls& c) {
+void wireHandlers(frame::Program& p, QueryPanelControls& c) {
     c.txtWorktype.onChange = [&box = c.txtWorktype] { numberRule(box); };
     c.txtSecretary.onChange = [&p, &box = c.txtSecretary] { secretaryRule(p, box); };
     c.txtSubject.onChange = [&box = c.txtSubject] { subjectRule(box); };
@@ -149,20 +140,18 @@ void wireHandlers(frame::Program& p, PanelControls& c) {
 }  // namespace
 
 void AddQueryPanel(frame::Program& program) {
-    if (!program.hasForm("frmMain")) return;
-    ui::Form& w = program.form("frmMain");
-    auto* frameQuery = dynamic_cast<ui::Frame*>(w.control("frameQuery"));
-    if (!frameQuery || w.control("cmdQueryDone")) return;
+    frame::MainWindow* w = frame::findMainWindow(program);
+    if (!w || w->part<QueryPanelControls>()) return;
 
-    PanelControls controls = addControls(w, *frameQuery);
+    QueryPanelControls& controls = w->attach(addControls(*w, w->frameQuery));
     wireHandlers(program, controls);
-    if (w.loaded()) {
+    if (w->loaded()) {
         designSettings(program, controls);
         return;
     }
     // Before the window's own load, which may already run a processing pass.
-    auto windowLoad = w.onLoad;
-    w.onLoad = [&program, controls, windowLoad]() mutable {
+    auto windowLoad = w->onLoad;
+    w->onLoad = [&program, &controls, windowLoad] {
         designSettings(program, controls);
         if (windowLoad) windowLoad();
     };

@@ -1,23 +1,33 @@
 #pragma once
-// The demographics panel's controls on frmMain, reached by name.
-#include "frame/Program.h"
+// The demographics panel's controls, which the processing subsystem adds into the main window's
+// frameQuery when it registers. The main window keeps them as one of its parts; the rest of the
+// panel (frameQuery itself, the Sending light, the three hidden boxes) are the window's own.
+#include "frame/MainWindow.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Data.h"
 #include "platform/ui/Lists.h"
-#include "platform/ui/Menu.h"
 
-namespace vb::processing::panel {
+namespace vb::processing {
 
-inline ui::Form& mainWindow(frame::Program& p) { return p.form("frmMain"); }
-template <class T>
-T& on(frame::Program& p, const char* name) {
-    return p.control<T>("frmMain", name);
+struct QueryPanelControls {
+    ui::Frame& frameQueryAuthorInfo;
+    ui::Label &lblTagwell, &lblTM, &lblAuthor, &lbllWorktype, &lblSecretary, &lblSubject, &lblPriority, &lblSendTo;
+    ui::ComboBox& comboQueryAuthorName;
+    ui::TextBox &txtWorktype, &txtSecretary, &txtSubject;
+    ui::CheckBox& chkPriority;
+    ui::ComboBox& comboQuerySendToChoices;
+    ui::CommandButton &cmdQueryDone, &cmdSendAll;
+};
+
+// The panel of the program's main window, or nullptr when the processing has not added it.
+inline QueryPanelControls* findQueryPanel(const frame::Program& program) {
+    frame::MainWindow* w = frame::findMainWindow(program);
+    return w ? w->part<QueryPanelControls>() : nullptr;
 }
-inline ui::Data& dataAuthors(frame::Program& p) { return on<ui::Data>(p, "dataAuthors"); }
-inline ui::ComboBox& authorNames(frame::Program& p) { return on<ui::ComboBox>(p, "comboQueryAuthorName"); }
-inline ui::ComboBox& sendTo(frame::Program& p) { return on<ui::ComboBox>(p, "comboQuerySendToChoices"); }
-inline ui::TextBox& box(frame::Program& p, const char* name) { return on<ui::TextBox>(p, name); }
-inline ui::CheckBox& chkPriority(frame::Program& p) { return on<ui::CheckBox>(p, "chkPriority"); }
-inline ui::CommandButton& button(frame::Program& p, const char* name) { return on<ui::CommandButton>(p, name); }
+// The same; throws std::out_of_range when there is none.
+inline QueryPanelControls& queryPanel(const frame::Program& program) {
+    QueryPanelControls* c = findQueryPanel(program);
+    if (!c) throw std::out_of_range("the main window has no demographics panel");
+    return *c;
+}
 
-}  // namespace vb::processing::panel
+}  // namespace vb::processing

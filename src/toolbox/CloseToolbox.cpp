@@ -1,7 +1,7 @@
 #include "toolbox/CloseToolbox.h"
 
+#include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
-
 #include "platform/text/BasicText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Timer.h"
@@ -12,7 +12,6 @@
 namespace vb::toolbox {
 
 namespace {
-constexpr const char* MainWindow = "frmMain";
 constexpr ui::Millis KeystrokePause = 250;
 }  // namespace
 
@@ -60,9 +59,9 @@ void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
     program.state.TransportTick = 0;
     program.state.DriveTypeCheckPending = true;
     ignoringFailure([&] { frame::StopDisconnectBlinker(program); });
-    ignoringFailure([&] { program.control<ui::Label>(MainWindow, "lblSending").setVisible(true); });
-    ignoringFailure([&] { program.control<ui::Shape>(MainWindow, "shapeSending").setVisible(true); });
-    ignoringFailure([&] { program.control<ui::Timer>(MainWindow, "tmrImportFiles").setEnabled(true); });
+    ignoringFailure([&] { frame::mainWindow(program).lblSending.setVisible(true); });
+    ignoringFailure([&] { frame::mainWindow(program).shapeSending.setVisible(true); });
+    ignoringFailure([&] { frame::mainWindow(program).tmrImportFiles.setEnabled(true); });
 
     // The next opening shows the Authors tab; from the Settings tab this hands over to
     // frmConfiguration first, whose activation runs.
@@ -77,7 +76,7 @@ void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
 
     ignoringFailure([&] { w.hide(); });
     ignoringFailure([&] { b.hide(); });
-    ignoringFailure([&] { program.form(MainWindow).show(); });
+    ignoringFailure([&] { frame::mainWindow(program).show(); });
 }
 
 }  // namespace vb::toolbox

@@ -1,5 +1,6 @@
 #include "toolbox/ConfigurationWindow.h"
 
+#include "frame/MainWindow.h"
 #include "platform/text/BasicText.h"
 #include "toolbox/AuthorRules.h"
 #include "toolbox/AuthorSwitches.h"
@@ -109,7 +110,7 @@ void ConfigurationWindow::activateWindow() {
     comboFtpServerNames.clear();
     // FtpSettings should hold five rows; with fewer, the list takes those that exist.
     ignoringFailure([this] {
-        ui::Data& servers = program_.control<ui::Data>("frmMain", "dataFtpSettings");
+        ui::Data& servers = frame::mainWindow(program_).dataFtpSettings;
         servers.refresh();
         servers.moveFirst();
         for (int row = 0; row < 5 && !servers.eof(); ++row) {

@@ -2,6 +2,7 @@
 // frmConfiguration: the Toolbox window of the Authors, Grundig Paths, Grundig Data, Olympus,
 // Sanyo, Philips and RCA tabs. It is created hidden at the first touch of one of its controls
 // and lives, hidden or shown, for the whole run; an unload request is refused.
+#include "frame/CrossWindowControls.h"
 #include "frame/Program.h"
 #include "platform/ui/Form.h"
 #include "toolbox/AuthorsTabControls.h"
@@ -15,7 +16,7 @@ namespace vb::toolbox {
 
 class ConfigurationWindow : public ui::Form {
 public:
-    static constexpr const char* Name = "frmConfiguration";
+    static constexpr const char* Name = frame::fromToolbox::AuthorsWindow;
 
     ConfigurationWindow(ui::Application& app, frame::Program& program);
 

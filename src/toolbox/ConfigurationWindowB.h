@@ -4,6 +4,7 @@
 // at start-up, when the settings load first reads its drive-letter box; never unloaded.
 #include <functional>
 
+#include "frame/CrossWindowControls.h"
 #include "frame/Program.h"
 #include "platform/ui/Form.h"
 #include "toolbox/SettingsTabControls.h"
@@ -13,7 +14,7 @@ namespace vb::toolbox {
 
 class ConfigurationWindowB : public ui::Form {
 public:
-    static constexpr const char* Name = "frmConfigurationB";
+    static constexpr const char* Name = frame::fromToolbox::SettingsWindow;
 
     ConfigurationWindowB(ui::Application& app, frame::Program& program);
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "frame/MainWindow.h"
 #include "platform/db/Database.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Data.h"
@@ -14,7 +15,6 @@ namespace vb::toolbox {
 
 namespace {
 
-constexpr const char* MainWindow = "frmMain";
 
 std::string rowId(FtpEditorControls& f) {
     try {
@@ -41,9 +41,10 @@ void WireFtpServerRows(ConfigurationWindowB& b) {
 }
 
 void RefreshFtpServerList(frame::Program& program) {
-    auto& combo = program.control<ui::ComboBox>(MainWindow, "comboFtpServerNames");
-    auto& servers = program.control<ui::Data>(MainWindow, "dataFtpSettings");
-    auto& selection = program.control<ui::TextBox>(MainWindow, "txtFtpServerSelection");
+    frame::MainWindow& w = frame::mainWindow(program);
+    ui::ComboBox& combo = w.comboFtpServerNames;
+    ui::Data& servers = w.dataFtpSettings;
+    ui::TextBox& selection = w.txtFtpServerSelection;
 
     combo.clear();
     servers.setRecordSource("FtpSettings");

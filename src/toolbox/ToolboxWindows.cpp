@@ -2,13 +2,9 @@
 
 namespace vb::toolbox {
 
-ConfigurationWindow& toolboxWindow(frame::Program& program) {
-    return dynamic_cast<ConfigurationWindow&>(program.form(ConfigurationWindow::Name));
-}
+ConfigurationWindow& toolboxWindow(frame::Program& program) { return program.window<ConfigurationWindow>(); }
 
-ConfigurationWindowB& settingsWindow(frame::Program& program) {
-    return dynamic_cast<ConfigurationWindowB&>(program.form(ConfigurationWindowB::Name));
-}
+ConfigurationWindowB& settingsWindow(frame::Program& program) { return program.window<ConfigurationWindowB>(); }
 
 void ignoringFailure(const std::function<void()>& step) {
     try {

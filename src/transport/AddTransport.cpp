@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "frame/MainWindow.h"
 #include "platform/ftp/CurlEngine.h"
 #include "transport/FtpScreen.h"
 
@@ -16,7 +17,7 @@ void AddTransport(frame::Program& program, TransportHooks hooks) {
     frame::Program* p = &program;
     // Ticks never overlap: the timer is off while the dispatch runs, pauses included.
     program.ops.DispatchFtp = [p, screen] {
-        ui::Timer& timer = p->control<ui::Timer>("frmMain", "tmrFtpTransport");
+        ui::Timer& timer = frame::mainWindow(*p).tmrFtpTransport;
         timer.setEnabled(false);
         screen->RunAutomaticFtpTransport();
         timer.setEnabled(true);

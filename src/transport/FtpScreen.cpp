@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "frame/CrossWindowControls.h"
 #include "frame/ProgramStatus.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileSystem.h"
@@ -66,8 +67,8 @@ FtpScreenControls addControls(frame::MainWindow& w) {
 }  // namespace
 
 FtpScreen::FtpScreen(frame::Program& program, ftp::Engine& engine)
-    : w(dynamic_cast<frame::MainWindow&>(program.form("frmMain"))),
-      c(addControls(w)),
+    : w(frame::mainWindow(program)),
+      c(w.attach(addControls(w))),
       program_(program),
       engine_(engine) {
     design();
@@ -659,7 +660,7 @@ void FtpScreen::RunAutomaticFtpTransport() {
     if (frame::ProgramStatus(program_) != frame::status::Idle || w.frameFtp.visible()) return;
     bool autoUpload = false;
     try {
-        autoUpload = program_.control<ui::CheckBox>("frmConfigurationB", "chkAutoFtpUpload").checked();
+        autoUpload = frame::fromToolbox::chkAutoFtpUpload(program_).checked();
     } catch (const std::out_of_range&) {
         // No Toolbox in this program: no automatic upload was asked for.
     }

@@ -24,7 +24,8 @@ std::string SignedNumberText(double n);
 // temporary of a copy, not the FTP engine's note of an upload.
 bool IsStagedDictation(const std::string& name);
 
-// The screen's controls that the transport subsystem adds into the main window's frameFtp.
+// The screen's controls that the transport subsystem adds into the main window's frameFtp; the
+// main window keeps them as one of its parts.
 struct FtpScreenControls {
     ui::CommandButton& bConnect;
     ui::TextBox& eMessage;
@@ -69,7 +70,7 @@ public:
     double UploadFileSize = 0;
 
     frame::MainWindow& w;
-    FtpScreenControls c;
+    FtpScreenControls& c;
 
 private:
     void design();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/CrossWindowControls.h"
 #include "frame/ProgramStatus.h"
 #include "platform/fs/Attributes.h"
 #include "platform/text/BasicText.h"
@@ -11,13 +12,6 @@
 namespace vb::transport {
 
 namespace {
-
-// A control of the Activity Monitor, when the program has that window.
-template <class T>
-T* monitorControl(frame::Program& program, const char* name) {
-    if (!program.hasForm("frmView")) return nullptr;
-    return dynamic_cast<T*>(program.form("frmView").control(name));
-}
 
 // Copies are written under a hidden name of our own, so a collector watching the destination
 // never takes a half-written dictation.
@@ -29,9 +23,7 @@ TransportPass::TransportPass(frame::Program& program, TransportHooks hooks)
     : program_(program),
       freeSpace_(hooks.freeSpace ? std::move(hooks.freeSpace) : DriveFreeSpace(program.files)) {}
 
-frame::MainWindow& TransportPass::mainWindow() const {
-    return dynamic_cast<frame::MainWindow&>(program_.form("frmMain"));
-}
+frame::MainWindow& TransportPass::mainWindow() const { return frame::mainWindow(program_); }
 
 void TransportPass::TransportPendingDictations() {
     bool& passRunning = program_.state.Processing.PassRunning;
@@ -129,7 +121,7 @@ void TransportPass::afterName(int TransportCount) {
     // A count past the maximum (files queued since the start) leaves the bar as it was.
     if (TransportCount >= bar.min() && TransportCount <= bar.max()) bar.setValue(TransportCount);
     w.lblProgress.setCaption(texts::Transporting + s.CurrentFileName + texts::PleaseWaitEach);
-    if (auto* box = monitorControl<ui::TextBox>(program_, "txtPleaseWait"))
+    if (auto* box = frame::fromMonitor::txtPleaseWait(program_))
         box->setText("Transporting " + std::to_string(TransportCount));
     if (w.windowState() != ui::WindowState::Minimized) {
         s.WaitStart = static_cast<double>(program_.app.now());
@@ -159,8 +151,8 @@ void TransportPass::showTransportFault(bool show) {
 void ShowTransportFault(frame::Program& program) {
     const frame::ProgramState& s = program.state;
     const bool show = s.FolderTransportFault || s.FtpFailingSlots != 0;
-    auto& w = dynamic_cast<frame::MainWindow&>(program.form("frmMain"));
-    ui::Label* labels[] = {&w.lblTransportFault, monitorControl<ui::Label>(program, "lblTransportFault")};
+    frame::MainWindow& w = frame::mainWindow(program);
+    ui::Label* labels[] = {&w.lblTransportFault, frame::fromMonitor::lblTransportFault(program)};
     for (ui::Label* label : labels) {
         if (!label) continue;
         if (show) {

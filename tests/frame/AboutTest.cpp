@@ -14,7 +14,7 @@ protected:
         ASSERT_FALSE(start());
         ASSERT_TRUE(h.wait(5000));
     }
-    AboutWindow& about() { return dynamic_cast<AboutWindow&>(program().form("frmAbout")); }
+    AboutWindow& about() { return dynamic_cast<AboutWindow&>(vb::test::form(program(), "frmAbout")); }
     void open() {
         main().mnuAbout.click();
         ASSERT_TRUE(about().isShown());

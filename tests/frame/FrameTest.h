@@ -27,8 +27,8 @@ protected:
 
     Program& program() { return h.program(); }
     ProgramState& state() { return h.state(); }
-    MainWindow& main() { return dynamic_cast<MainWindow&>(program().form("frmMain")); }
-    SplashWindow& splash() { return dynamic_cast<SplashWindow&>(program().form("frmInitSplash")); }
+    MainWindow& main() { return dynamic_cast<MainWindow&>(vb::test::form(program(), "frmMain")); }
+    SplashWindow& splash() { return dynamic_cast<SplashWindow&>(vb::test::form(program(), "frmInitSplash")); }
 
     // Starts the program; true when it ended during the start-up.
     bool start() {

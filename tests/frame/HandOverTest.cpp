@@ -21,9 +21,9 @@ protected:
         ASSERT_TRUE(h.wait(5000));  // the splash hands over
         ASSERT_TRUE(main().isShown());
     }
-    bool shown(const char* name) { return program().form(name).isShown(); }
+    bool shown(const char* name) { return vb::test::form(program(), name).isShown(); }
     void resetWindows() {
-        for (const char* name : {"frmConfiguration", "frmAbout", "frmView"}) program().form(name).hide();
+        for (const char* name : {"frmConfiguration", "frmAbout", "frmView"}) vb::test::form(program(), name).hide();
         main().show();
         main().tmrImportFiles.setEnabled(true);
     }

@@ -28,7 +28,7 @@ TEST_F(FrameTest, ASecondInstanceIsRefusedBeforeAnythingElseRuns) {
                                      "and restart the Voxbridge|OK"));
     EXPECT_EQ(state().MsgBoxAnswer, ui::Answer::OK);
     EXPECT_EQ(scans, 0);
-    EXPECT_FALSE(program().form("frmMain").loaded());
+    EXPECT_FALSE(vb::test::form(program(), "frmMain").loaded());
     EXPECT_FALSE(folderExists(folders::PendingProcessingFolder));
     EXPECT_EQ(vb::test::readFile(h.host(folders::SettingsDatabase)), databaseBefore);
 }
@@ -55,7 +55,7 @@ TEST_F(FrameTest, AMissingOrUnsetRevisionEndsTheStartUpWithAReport) {
         EXPECT_TRUE(fresh.runUntilEnd([&] { StartProgram(fresh.program()); })) << breakage;
         ASSERT_EQ(fresh.backend().shownBoxes().size(), 1u) << breakage;
         EXPECT_THAT(fresh.backend().shownBoxes()[0].text, ::testing::StartsWith("The Voxbridge cannot start: "));
-        EXPECT_FALSE(fresh.program().form("frmMain").loaded()) << breakage;
+        EXPECT_FALSE(vb::test::form(fresh.program(), "frmMain").loaded()) << breakage;
         EXPECT_FALSE(fresh.files().folderExists(folders::PendingProcessingFolder)) << breakage;
     }
 }

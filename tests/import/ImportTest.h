@@ -59,7 +59,7 @@ protected:
 
     frame::Program& program() { return h.program(); }
     frame::ProgramState& state() { return h.state(); }
-    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(program().form("frmMain")); }
+    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(vb::test::form(program(), "frmMain")); }
 
     // Starts the program and lets the splash hand over (its running light shares ProgressCount
     // with the import); from then on the passes of other subsystems are counted, and the status

@@ -158,7 +158,7 @@ TEST_F(SlotFrameTest, RecorderIdLookupDoublesQuotesAndIgnoresCase) {
         EXPECT_EQ(FindAuthorByRecorderId(program(), c.id), c.found) << c.id;
     // A found row is the Toolbox's current author row.
     FindAuthorByRecorderId(program(), "O'BR");
-    EXPECT_EQ(program().control<ui::Data>("frmConfiguration", "dataAuthors").text("NumericSorter"), "4");
+    EXPECT_EQ(vb::test::control<ui::Data>(program(), "frmConfiguration", "dataAuthors").text("NumericSorter"), "4");
 }
 
 TEST_F(SlotFrameTest, AnUnknownRecorderIsRefusedAndKeepsItsDictations) {

@@ -66,7 +66,7 @@ TEST_F(MonitorTest, ExactlyTenFilesBreatheOnceBeforeTheListingEnds) {
         putWav(std::string(Backup) + Folder + "KRWP000" + std::to_string(i) + " 12 15 2026 8 0 " + std::to_string(i) + ".wav", 1000);
     startProgram();
     ui::Millis before = h.backend().monotonicMs();
-    ASSERT_TRUE(h.program().form("frmMain").control("mnuActivity")->userClick());
+    ASSERT_TRUE(vb::test::form(h.program(), "frmMain").control("mnuActivity")->userClick());
     EXPECT_EQ(h.backend().monotonicMs() - before, 250) << "one breather of 250 ms";
     EXPECT_EQ(monitor().frameView.caption(), "Backup:     10     00:00:10");
     EXPECT_FALSE(monitor().frameListingDocuments.visible());

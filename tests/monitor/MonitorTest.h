@@ -24,7 +24,7 @@ protected:
     }
     void openMonitor() {
         try {
-            ASSERT_TRUE(h.program().form("frmMain").control("mnuActivity")->userClick());
+            ASSERT_TRUE(vb::test::form(h.program(), "frmMain").control("mnuActivity")->userClick());
         } catch (const ui::headless::RunStop& stop) {
             FAIL() << stop.what();
         }

@@ -155,7 +155,7 @@ TEST_F(DemographicsTest, RowValuesExportFormatStampAndSubject) {
         EXPECT_EQ(set().PlainNameFlag, c.plainNameFlag) << c.name;
         EXPECT_EQ(set().SystemID, c.systemId) << c.name;
         EXPECT_EQ(set().Subject, c.subject) << c.name;
-        EXPECT_EQ(main.txtSubject.text(), c.subject) << c.name;
+        EXPECT_EQ(queryPanel(program()).txtSubject.text(), c.subject) << c.name;
     }
     const DemographicSet& s = set();
     EXPECT_EQ(s.CurrentRecorderID, "RX12");

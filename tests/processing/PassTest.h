@@ -48,7 +48,7 @@ protected:
     }
 
     frame::Program& program() { return h.program(); }
-    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(program().form("frmMain")); }
+    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(vb::test::form(program(), "frmMain")); }
     frame::ProcessingState& pass() { return program().state.Processing; }
     void profile(int number, const std::string& assignments) {
         h.sql("UPDATE Authors SET " + assignments + " WHERE NumericSorter = " + std::to_string(number) + ";");

@@ -1,28 +1,29 @@
 #pragma once
-// A whole program on the headless backend with stand-ins for the windows processing reads by
-// name: the main window's author data control and subject box, and the Toolbox's routing rows.
+// A whole program on the headless backend with the main window and its demographics panel, whose
+// load opens only the author rows (no start-up), and a stand-in for the Toolbox's routing rows.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "frame/MainWindow.h"
 #include "frame/Program.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
 #include "processing/OutputNames.h"
+#include "processing/QueryPanel.h"
+#include "processing/QueryPanelControls.h"
 #include "support/ProgramHarness.h"
 
 namespace vb::processing::test {
 
 inline const std::string kPending = std::string(frame::folders::PendingProcessingFolder) + "\\";
 
-class StandInMain : public ui::Form {
-public:
-    explicit StandInMain(ui::Application& app) : ui::Form(app, "frmMain") {
-        onLoad = [this] { dataAuthors.setRecordSource("Authors"); };
-    }
-    ui::Data& dataAuthors = add<ui::Data>("dataAuthors");
-    ui::TextBox& txtSubject = add<ui::TextBox>("txtSubject");
-};
+// The main window and its panel, without the start-up: its load opens the author rows.
+inline frame::MainWindow& mainWindowWithPanel(vb::test::ProgramHarness& h) {
+    auto& w = vb::test::mainWindowWithoutStartUp(h, [](frame::MainWindow& m) { m.dataAuthors.setRecordSource("Authors"); });
+    AddQueryPanel(h.program());
+    return w;
+}
 
 class StandInToolbox : public ui::Form {
 public:
@@ -37,7 +38,7 @@ public:
 class ProcessingTest : public ::testing::Test {
 protected:
     vb::test::ProgramHarness h;
-    StandInMain& main = h.app().addForm<StandInMain>();
+    frame::MainWindow& main = mainWindowWithPanel(h);
     StandInToolbox& toolbox = h.app().addForm<StandInToolbox>();
 
     frame::Program& program() { return h.program(); }

@@ -258,15 +258,15 @@ TEST(GrundigRead, ARecorderPluggedInWhileTheToolboxIsOpenIsRead) {
     vb::assembly::AddSubsystems(program);
     ASSERT_FALSE(h.runUntilEnd([&] { vb::assembly::StartProgram(program); }));
     ASSERT_TRUE(h.wait(6000));
-    program.control<vb::ui::CommandButton>("frmMain", "cmdToolbox").userClick();
+    vb::test::control<vb::ui::CommandButton>(program, "frmMain", "cmdToolbox").userClick();
     ASSERT_TRUE(h.wait(1000));
-    ASSERT_TRUE(program.form("frmConfiguration").isShown());
-    program.control<vb::ui::TabStrip>("frmConfiguration", "tabConfiguration").userChoose("Grundig Data");
+    ASSERT_TRUE(vb::test::form(program, "frmConfiguration").isShown());
+    vb::test::control<vb::ui::TabStrip>(program, "frmConfiguration", "tabConfiguration").userChoose("Grundig Data");
     h.answer("Voxbridge - Configuration", "OK");
 
     plugged(true);
-    program.control<vb::ui::CommandButton>("frmConfiguration", "Read").userClick();
-    EXPECT_EQ(program.control<vb::ui::TextBox>("frmConfiguration", "txtDigtaName").text(), "AB12") << h.transcript();
+    vb::test::control<vb::ui::CommandButton>(program, "frmConfiguration", "Read").userClick();
+    EXPECT_EQ(vb::test::control<vb::ui::TextBox>(program, "frmConfiguration", "txtDigtaName").text(), "AB12") << h.transcript();
 }
 
 }  // namespace

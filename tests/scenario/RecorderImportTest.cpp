@@ -45,7 +45,7 @@ TEST(RecorderImport, TwoDictationsFromAPluggedRecorderWaitForProcessingUntilItIs
     ASSERT_TRUE(h.wait(6000));
 
     std::vector<std::string> statuses;
-    auto& caption = program.control<vb::ui::Label>("frmMain", "lblShapeMessage");
+    auto& caption = vb::test::control<vb::ui::Label>(program, "frmMain", "lblShapeMessage");
     caption.onChange = [&] { statuses.push_back(caption.caption()); };
     std::vector<std::string> pendingAtDisconnect, originalsAtDisconnect, recorderAtDisconnect;
     vb::test::ScheduledActions at(h.app());

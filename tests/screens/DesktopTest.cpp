@@ -44,7 +44,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(test::startWholeProgram(h)); }
     template <class W>
     W* widget(const char* form, const char* control) {
-        return qobject_cast<W*>(renderer.widget(*h.program().form(form).control(control)));
+        return qobject_cast<W*>(renderer.widget(*vb::test::form(h.program(), form).control(control)));
     }
     // Lets the queued hand-overs to the model run, and the model's pauses pass.
     void settle(ui::Millis ms = 200) {
@@ -55,7 +55,7 @@ protected:
     void openToolbox() {
         QTest::mouseClick(widget<QPushButton>("frmMain", "cmdToolbox"), Qt::LeftButton);
         settle(1000);
-        ASSERT_TRUE(h.program().form("frmConfiguration").isShown());
+        ASSERT_TRUE(vb::test::form(h.program(), "frmConfiguration").isShown());
     }
     static int rowOf(QListWidget* list, const std::string& folder) {
         for (int r = 0; r < list->count(); ++r)
@@ -85,7 +85,7 @@ TEST_F(Desktop, TheFolderBrowserOpensFoldersAndTheArrowCopiesTheOneShown) {
     h.put("g:\\Typing\\Inbox\\keep.txt", "x");
     h.put("g:\\Typing\\Done\\keep.txt", "x");
     openToolbox();
-    auto& dir = h.program().control<ui::DirListBox>("frmConfiguration", "Dir1");
+    auto& dir = vb::test::control<ui::DirListBox>(h.program(), "frmConfiguration", "Dir1");
     auto* list = widget<QListWidget>("frmConfiguration", "Dir1");
     auto* drives = widget<QComboBox>("frmConfiguration", "Drive1");
     ASSERT_TRUE(list && drives);
@@ -118,7 +118,7 @@ TEST_F(Desktop, TheFolderBrowserOpensFoldersAndTheArrowCopiesTheOneShown) {
 
     QTest::mouseClick(widget<QPushButton>("frmConfiguration", "cmdSetDefaultExportPath"), Qt::LeftButton);
     settle();
-    EXPECT_EQ(h.program().control<ui::TextBox>("frmConfiguration", "txtDefaultExportPath").text(),
+    EXPECT_EQ(vb::test::control<ui::TextBox>(h.program(), "frmConfiguration", "txtDefaultExportPath").text(),
               "g:\\Typing\\Inbox");
     EXPECT_EQ(widget<QLineEdit>("frmConfiguration", "txtDefaultExportPath")->text(), "g:\\Typing\\Inbox");
 
@@ -131,7 +131,7 @@ TEST_F(Desktop, TheFolderBrowserOpensFoldersAndTheArrowCopiesTheOneShown) {
 TEST_F(Desktop, ToolboxBoxesEditInTheMiddleAndKeepTheirRules) {
     openToolbox();
     auto* path = widget<QLineEdit>("frmConfiguration", "txtDefaultExportPath");
-    auto& model = h.program().control<ui::TextBox>("frmConfiguration", "txtDefaultExportPath");
+    auto& model = vb::test::control<ui::TextBox>(h.program(), "frmConfiguration", "txtDefaultExportPath");
     ASSERT_TRUE(path);
     path->setFocus();
     QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
@@ -144,7 +144,7 @@ TEST_F(Desktop, ToolboxBoxesEditInTheMiddleAndKeepTheirRules) {
 
     // A numeric box's rule still sees what is typed in the middle.
     auto* worktype = widget<QLineEdit>("frmConfiguration", "txtWorktype");
-    auto& worktypeModel = h.program().control<ui::TextBox>("frmConfiguration", "txtWorktype");
+    auto& worktypeModel = vb::test::control<ui::TextBox>(h.program(), "frmConfiguration", "txtWorktype");
     ASSERT_TRUE(worktype);
     if (!worktype->isEnabled() || !worktype->isVisible()) GTEST_SKIP() << "the work type box is not in use";
     worktype->setFocus();
@@ -174,7 +174,7 @@ TEST_F(Desktop, TheAuthorNavigatorsButtonsMoveThroughTheProfiles) {
     QTest::mouseClick(next, Qt::LeftButton);
     settle();
     EXPECT_EQ(row->text(), "2");
-    EXPECT_EQ(h.program().control<ui::Frame>("frmConfiguration", "frameAuthorList").caption(), "Author Profile: 2");
+    EXPECT_EQ(vb::test::control<ui::Frame>(h.program(), "frmConfiguration", "frameAuthorList").caption(), "Author Profile: 2");
     QTest::mouseClick(navigator->findChild<QPushButton*>("last"), Qt::LeftButton);
     settle();
     EXPECT_EQ(row->text(), "20");
@@ -183,7 +183,7 @@ TEST_F(Desktop, TheAuthorNavigatorsButtonsMoveThroughTheProfiles) {
     EXPECT_EQ(row->text(), "19");
 
     // What the program changes on the navigator once its window is drawn shows on it too.
-    auto& data = h.program().control<ui::Data>("frmConfiguration", "dataAuthors");
+    auto& data = vb::test::control<ui::Data>(h.program(), "frmConfiguration", "dataAuthors");
     data.setCaption("Profiles");
     data.setEnabled(false);
     settle();
@@ -285,7 +285,7 @@ TEST(FirstRun, AfterThePromptTheMainWindowIsTheOnlyWindowShown) {
     QCoreApplication::processEvents();
     ASSERT_NE(h.transcript().find("drive letter has not been initialized"), std::string::npos) << h.transcript();
 
-    const ui::Form& main = h.program().form("frmMain");
+    const ui::Form& main = vb::test::form(h.program(), "frmMain");
     std::vector<std::string> shown;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())

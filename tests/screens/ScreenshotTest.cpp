@@ -32,10 +32,10 @@ TEST(Screens, MainWindowAndBothToolboxWindowsRender) {
     };
     auto shoot = [&](const char* form, const char* name) {
         auto file = std::filesystem::path(out) / name;
-        ASSERT_TRUE(ui::qt::renderFormToPng(h.program().form(form), file, pictures)) << form;
+        ASSERT_TRUE(ui::qt::renderFormToPng(vb::test::form(h.program(), form), file, pictures)) << form;
         QImage image(QString::fromStdString(file.string()));
         ASSERT_FALSE(image.isNull()) << name;
-        EXPECT_EQ(image.width(), h.program().form(form).width() / 15) << form;
+        EXPECT_EQ(image.width(), vb::test::form(h.program(), form).width() / 15) << form;
     };
     shoot("frmMain", "main-window.png");
     {
@@ -49,12 +49,12 @@ TEST(Screens, MainWindowAndBothToolboxWindowsRender) {
         EXPECT_LT(ofWindowColour, main.width() / 2);
     }
     // The Toolbox as the user opens it, then its Settings tab (served by the second window).
-    ASSERT_TRUE(h.program().control<ui::CommandButton>("frmMain", "cmdToolbox").userClick());
+    ASSERT_TRUE(vb::test::control<ui::CommandButton>(h.program(), "frmMain", "cmdToolbox").userClick());
     ASSERT_TRUE(h.wait(1000));
     shoot("frmConfiguration", "toolbox-authors.png");
-    ASSERT_TRUE(h.program().form("frmConfiguration").control("tabConfiguration")->userChoose("Settings"));
+    ASSERT_TRUE(vb::test::form(h.program(), "frmConfiguration").control("tabConfiguration")->userChoose("Settings"));
     ASSERT_TRUE(h.wait(1000));
-    ASSERT_TRUE(h.program().form("frmConfigurationB").isShown());
+    ASSERT_TRUE(vb::test::form(h.program(), "frmConfigurationB").isShown());
     shoot("frmConfigurationB", "toolbox-settings.png");
 }
 
@@ -63,12 +63,12 @@ TEST(Screens, TheAboutBoxRenders) {
     test::ProgramHarness h;
     h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
     ASSERT_TRUE(test::startWholeProgram(h));
-    ASSERT_TRUE(h.program().form("frmMain").control("mnuAbout")->userClick());
-    ASSERT_TRUE(h.program().form("frmAbout").isShown());
+    ASSERT_TRUE(vb::test::form(h.program(), "frmMain").control("mnuAbout")->userClick());
+    ASSERT_TRUE(vb::test::form(h.program(), "frmAbout").isShown());
 
     std::filesystem::path out = test::screenshotFolder(h);
     auto file = std::filesystem::path(out) / "about-box.png";
-    ASSERT_TRUE(ui::qt::renderFormToPng(h.program().form("frmAbout"), file, [](const std::string&) { return std::string(); }));
+    ASSERT_TRUE(ui::qt::renderFormToPng(vb::test::form(h.program(), "frmAbout"), file, [](const std::string&) { return std::string(); }));
     QImage image(QString::fromStdString(file.string()));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 7335 / 15);
@@ -82,7 +82,7 @@ TEST(Screens, TheFtpScreenRendersOpenWithItsLists) {
     for (const char* n : {"Smith 0001.wav", "Smith 0002.wav", "Doe 0001.dss"})
         h.put(std::string("C:\\Norvane\\Voxbridge\\PendingFtpTransport\\Ftp2\\") + n, "x");
     ASSERT_TRUE(test::startWholeProgram(h));
-    ui::Form& main = h.program().form("frmMain");
+    ui::Form& main = vb::test::form(h.program(), "frmMain");
     main.get<ui::Menu>("mnuFtpTransport").onClick();
     ASSERT_TRUE(main.control("frameFtp")->visible());
     main.get<ui::CommandButton>("bConnect").onClick = nullptr;  // nothing to connect to here
@@ -103,9 +103,9 @@ TEST(Screens, TheGrundigDataTabRendersWithAPreset) {
     test::ProgramHarness h;
     h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
     ASSERT_TRUE(test::startWholeProgram(h));
-    ASSERT_TRUE(h.program().control<ui::CommandButton>("frmMain", "cmdToolbox").userClick());
+    ASSERT_TRUE(vb::test::control<ui::CommandButton>(h.program(), "frmMain", "cmdToolbox").userClick());
     ASSERT_TRUE(h.wait(1000));
-    ui::Form& toolbox = h.program().form("frmConfiguration");
+    ui::Form& toolbox = vb::test::form(h.program(), "frmConfiguration");
     ASSERT_TRUE(toolbox.control("tabConfiguration")->userChoose("Grundig Data"));
     ASSERT_TRUE(toolbox.control("DefaultLegal")->userClick());
     ASSERT_TRUE(toolbox.get<ui::TextBox>("TText1").enabled());
@@ -144,14 +144,14 @@ TEST(Screens, ActivityMonitorWithBackupsRenders) {
     h.put(backup + "``typing`inqueue`doe=JD010002 12 14 2026 16 45 2 WORKTYPE 3.wav", wav(17));
     h.put(backup + "C;`Typing`InQueue=KT050001 12 14 2026 11 3 9.dss", std::string(17300, '\0'));
     ASSERT_TRUE(test::startWholeProgram(h));
-    ASSERT_TRUE(h.program().form("frmMain").control("mnuActivity")->userClick());
+    ASSERT_TRUE(vb::test::form(h.program(), "frmMain").control("mnuActivity")->userClick());
     ASSERT_TRUE(h.wait(1000));
-    ASSERT_TRUE(h.program().form("frmView").isShown());
+    ASSERT_TRUE(vb::test::form(h.program(), "frmView").isShown());
 
     std::filesystem::path out = test::screenshotFolder(h);
     auto file = std::filesystem::path(out) / "activity-monitor.png";
-    ASSERT_TRUE(ui::qt::renderFormToPng(h.program().form("frmView"), file, {}));
+    ASSERT_TRUE(ui::qt::renderFormToPng(vb::test::form(h.program(), "frmView"), file, {}));
     QImage image(QString::fromStdString(file.string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.width(), h.program().form("frmView").width() / 15);
+    EXPECT_EQ(image.width(), vb::test::form(h.program(), "frmView").width() / 15);
 }

@@ -89,4 +89,13 @@ std::string ProgramHarness::transcript() const {
     return const_cast<ui::headless::HeadlessBackend&>(backend_).transcript().str();
 }
 
+frame::MainWindow& mainWindowWithoutStartUp(ProgramHarness& h, std::function<void(frame::MainWindow&)> load) {
+    auto& w = h.app().addForm<frame::MainWindow>(h.program());
+    w.onLoad = [&w, load = std::move(load)] { load(w); };
+    w.onActivate = nullptr;
+    w.onResize = nullptr;
+    w.onQueryUnload = nullptr;
+    return w;
+}
+
 }  // namespace vb::test

@@ -4,10 +4,14 @@
 // scripted box answers and the transcript. Tests add the subsystems they need
 // (frame::AddFrame(h.program()) ...) and stand-in forms for windows not built yet.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "frame/MainWindow.h"
 #include "frame/Program.h"
 #include "platform/db/Database.h"
 #include "platform/fs/DriveMap.h"
@@ -19,6 +23,18 @@
 #include "support/TestSupport.h"
 
 namespace vb::test {
+
+// A window or a control by its name, as a scenario step reaches it: tests drive the program
+// the way a user or a script does. Throws std::out_of_range when there is none.
+inline ui::Form& form(const frame::Program& program, std::string_view name) {
+    ui::Form* f = program.app.form(name);
+    if (!f) throw std::out_of_range("the program has no window " + std::string(name));
+    return *f;
+}
+template <class T>
+T& control(const frame::Program& program, std::string_view formName, std::string_view controlName) {
+    return form(program, formName).get<T>(controlName);
+}
 
 class ProgramHarness {
 public:
@@ -79,5 +95,10 @@ private:
     std::unique_ptr<frame::Program> program_;
     std::string savedLock_;
 };
+
+// The real main window without the start-up its load runs: for tests of a subsystem that works
+// on the main window's controls while the frame's start-up is not what they test. Its load runs
+// `load` and nothing else, and it neither activates, resizes nor asks before closing.
+frame::MainWindow& mainWindowWithoutStartUp(ProgramHarness& h, std::function<void(frame::MainWindow&)> load);
 
 }  // namespace vb::test

@@ -66,7 +66,7 @@ const RuleCase kRuleCases[] = {
 TEST_P(TextRules, LeaveTheBoxAsItsRuleSays) {
     const RuleCase& c = GetParam();
     h.answer("Voxbridge - Secretary", "OK");
-    auto& box = h.program().control<ui::TextBox>(c.window, c.box);
+    auto& box = vb::test::control<ui::TextBox>(h.program(), c.window, c.box);
     // A seed the rule leaves alone, so the input is always a change.
     box.setText("12");
     const auto before = mark();

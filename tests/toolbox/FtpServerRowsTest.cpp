@@ -29,7 +29,7 @@ TEST_F(FtpServerRows, TheNameIsCutToLettersAndDigitsAndSavedSo) {
                  {"#7", "Ftp0", "0"}};
     for (const auto& c : cases) {
         ProgramHarness fresh;
-        fresh.app().addForm<MainWindowStandIn>();
+        mainWindowStandIn(fresh);
         toolbox::AddToolbox(fresh.program());
         fresh.sql(std::string("UPDATE FtpSettings SET FtpServerName = '") + c.stored + "', ID = " + c.id +
                   " WHERE rowid = 1");

@@ -1,5 +1,5 @@
 #pragma once
-// A program with the Toolbox and a small stand-in for the main window, on the test harness.
+// A program with the Toolbox and the main window without its start-up, on the test harness.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,27 +15,16 @@
 
 namespace vb::test {
 
-// frmMain as far as the Toolbox reaches it.
-class MainWindowStandIn : public ui::Form {
-public:
-    explicit MainWindowStandIn(ui::Application& app) : ui::Form(app, "frmMain") {
-        onLoad = [this] { dataFtpSettings.setRecordSource("FtpSettings"); };
-    }
-    ui::Timer& tmrImportFiles = add<ui::Timer>("tmrImportFiles", 500);
-    ui::Timer& tmrDisconnect = add<ui::Timer>("tmrDisconnect", 500);
-    ui::Label& lblSending = add<ui::Label>("lblSending", {7440, 1620, 1215, 255});
-    ui::Shape& shapeSending = add<ui::Shape>("shapeSending", {7320, 1560, 1455, 375});
-    ui::Shape& shapeMessage = add<ui::Shape>("shapeMessage", {1680, 1320, 1935, 495});
-    ui::Label& lblShapeMessage = add<ui::Label>("lblShapeMessage", {1560, 1380, 2175, 375});
-    ui::Data& dataFtpSettings = add<ui::Data>("dataFtpSettings", {5160, 2040, 2415, 345});
-    ui::ComboBox& comboFtpServerNames = add<ui::ComboBox>("comboFtpServerNames", {240, 240, 3015, 315});
-    ui::TextBox& txtFtpServerSelection = add<ui::TextBox>("txtFtpServerSelection", {3120, 240, 735, 285});
-};
+// The main window without the start-up: its load opens the FTP server rows, as far as the
+// Toolbox reaches them.
+inline frame::MainWindow& mainWindowStandIn(ProgramHarness& h) {
+    return mainWindowWithoutStartUp(h, [](frame::MainWindow& w) { w.dataFtpSettings.setRecordSource("FtpSettings"); });
+}
 
 class ToolboxTest : public ::testing::Test {
 protected:
     ToolboxTest() {
-        main = &h.app().addForm<MainWindowStandIn>();
+        main = &mainWindowStandIn(h);
         toolbox::AddToolbox(h.program());
     }
 
@@ -58,7 +47,7 @@ protected:
     std::size_t mark() { return h.backend().shownBoxes().size(); }
 
     ProgramHarness h;
-    MainWindowStandIn* main = nullptr;
+    frame::MainWindow* main = nullptr;
 };
 
 }  // namespace vb::test

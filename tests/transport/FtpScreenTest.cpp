@@ -96,7 +96,7 @@ protected:
         engine->calls.clear();
     }
 
-    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(h.program().form("frmMain")); }
+    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(vb::test::form(h.program(), "frmMain")); }
     template <class T = ui::CommandButton>
     T& ctl(const char* name) {
         return main().get<T>(name);

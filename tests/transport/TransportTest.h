@@ -52,7 +52,7 @@ protected:
         main().tmrImportFiles.setEnabled(false);
     }
 
-    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(h.program().form("frmMain")); }
+    frame::MainWindow& main() { return dynamic_cast<frame::MainWindow&>(vb::test::form(h.program(), "frmMain")); }
     frame::ProgramState& state() { return h.state(); }
     void pass() { frame::Operations::run(h.program().ops.TransportPendingDictations); }
     void queue(const std::string& name, const std::string& bytes = "dictation") { h.put(kQueue + name, bytes); }

@@ -94,7 +94,7 @@ Times runOnce(int files, std::size_t bytes, int existing, bool passFirst) {
     h.mapDrive('d', vb::fs::DriveType::Fixed);
     vb::frame::AddFrame(h.program());
     vb::transport::AddTransport(h.program());
-    auto& w = dynamic_cast<vb::frame::MainWindow&>(h.program().form("frmMain"));
+    auto& w = vb::frame::mainWindow(h.program());
     w.load();
     w.setWindowState(vb::ui::WindowState::Minimized);
     vb::frame::SetProgramStatus(h.program(), vb::frame::status::Idle);
