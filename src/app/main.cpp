@@ -1,21 +1,18 @@
-// Voxbridge. With a display it runs as a desktop program; without one it says so and runs the
-// start-up headless, printing what it showed.
-#include <algorithm>
+// Voxbridge. With a display it runs as a desktop program; without one it says so and hands
+// over to the scenario runner beside it, which runs the demo road headless.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <cstdlib>
-#include <stdlib.h>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "assembly/Assemble.h"
-#include "assembly/Transcribe.h"
-#include "scenario/ScenarioRunner.h"
 #include "frame/Installation.h"
 #include "frame/Program.h"
 #include "frame/ProgramState.h"
@@ -27,7 +24,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DbDataSource.h"
 #include "platform/ui/FsFileSource.h"
-#include "platform/ui/headless/HeadlessBackend.h"
 #include "platform/system/ProgramStart.h"
 #ifdef VOXBRIDGE_WITH_QT
 #include "platform/ui/qt/QtRun.h"
@@ -105,58 +101,27 @@ void connect(ui::Application& app, Services& s, ui::FsFileSource& fileSource) {
     });
 }
 
-// Earlier demo folders beside drive c beyond the newest `keep` (this run's among them) go.
-void removeOldDemoFolders(const std::filesystem::path& parent, std::size_t keep) {
-    std::error_code ec;
-    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> folders;
-    for (const auto& e : std::filesystem::directory_iterator(parent, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() != 11 || name.rfind("demo-", 0) != 0 || e.is_symlink(ec) || !e.is_directory(ec)) continue;
-        folders.emplace_back(e.last_write_time(ec), e.path());
-    }
-    if (folders.size() <= keep) return;
-    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = keep; i < folders.size(); ++i) std::filesystem::remove_all(folders[i].second, ec);
-}
-
-// Without a display: the demo road, headless in virtual time, in a folder of its own.
-int runDemoRoad() {
+// Without a display: the demo road, headless in virtual time. The scenario runner beside this
+// program runs it; the desktop program itself holds no scenario code.
+int runDemoRoad(char** argv) {
     std::printf("No display: running the demo road headless (a simulated recorder, one dictation).\n");
-    auto road = frame::dataDirectory() / "demo" / "road.scn";
-    std::ifstream in(road, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Voxbridge: the demo road %s cannot be read\n", road.c_str());
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    scenario::RunOptions options;
-    // A folder of its own for each run: two demos at once must not share one.
+    std::fflush(stdout);
     std::error_code ec;
-    const auto parent = fs::DriveMap::defaultDriveC().parent_path();
-    std::filesystem::create_directories(parent, ec);
-    std::string folder = (parent / "demo-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        std::fprintf(stderr, "Voxbridge: no folder for the demo road in %s\n", parent.c_str());
-        return 1;
-    }
-    options.workFolder = folder;
-    removeOldDemoFolders(parent, 3);
-    std::printf("Demo folder: \"%s\"\n", folder.c_str());
-    std::ostringstream report;
-    auto outcome = scenario::runScenarioText(text.str(), options, report);
-    std::printf("%s%s", outcome.transcript.c_str(), report.str().c_str());
-    auto delivered = options.workFolder / "drives" / "c" / "Typistry" / "InQueue";
-    for (const auto& e : std::filesystem::directory_iterator(delivered, ec))
-        std::printf("Delivered: \"%s\"\n", e.path().c_str());
-    return outcome.exitCode();
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = argv[0];
+    const auto runner = self.parent_path() / "voxbridge-scenario";
+    char* const args[] = {const_cast<char*>(runner.c_str()), const_cast<char*>("--demo"), nullptr};
+    ::execv(runner.c_str(), args);
+    std::fprintf(stderr, "Voxbridge: the demo road needs the scenario runner %s: %s\n", runner.c_str(),
+                 std::strerror(errno));
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string commandLine = commandLineText(argc, argv);
-    if (!haveDisplay()) return runDemoRoad();
+    if (!haveDisplay()) return runDemoRoad(argv);
     Services services;
     std::string cause;
     if (!openServices(services, cause)) {

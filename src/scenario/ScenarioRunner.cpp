@@ -19,6 +19,7 @@
 
 #include "assembly/Assemble.h"
 #include "assembly/Transcribe.h"
+#include "faults/FileFaults.h"
 #include "frame/Installation.h"
 #include "frame/Program.h"
 #include "frame/ProgramState.h"
@@ -30,7 +31,6 @@
 #include "platform/db/SetUpSql.h"
 #include "platform/ftp/CurlEngine.h"
 #include "platform/fs/DriveMap.h"
-#include "platform/fs/FaultHooks.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
 #include "platform/fs/Wildcard.h"
@@ -183,7 +183,8 @@ private:
 
 class Run {
 public:
-    Run(const RunOptions& options, std::ostream& out) : options_(options), out_(out) {
+    Run(const RunOptions& options, faults::FileFaults& faults, std::ostream& out)
+        : options_(options), faults_(faults), out_(out) {
         if (options.workFolder.empty()) {
             std::random_device rd;
             work_ = std::filesystem::temp_directory_path() / ("vbscenario-" + std::to_string(rd()) + std::to_string(getpid()));
@@ -216,7 +217,7 @@ public:
     }
 
     ~Run() {
-        for (const auto& folder : fullFolders_) fs::faults::setFull(folder, false);
+        for (const auto& folder : fullFolders_) faults_.setFull(folder, false);
         holds_.clear();
         watcher_.reset();
         program_.reset();
@@ -612,7 +613,7 @@ private:
             if (s[2] != "after") throw ScenarioError(s.line, "expected: unplug L after N");
             char l = letterOf(s[1], s.line);
             if (!drives_.drive(l)) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
-            files_->unplugAfterCopies(l, std::stoull(s[3]));
+            faults_.unplugAfterCopies(drives_, l, std::stoull(s[3]));
         } else if (v == "plug" || v == "unplug") {
             need(s, 2);
             char l = letterOf(s[1], s.line);
@@ -628,7 +629,7 @@ private:
         } else if (v == "fail") {
             need(s, 4);
             if (s[2] != "after") throw ScenarioError(s.line, "expected: fail PATH after N");
-            files_->failCopyAfter(s[1], std::stoull(s[3]));
+            faults_.failCopyAfter(s[1], std::stoull(s[3]));
         } else if (v == "remove") {
             need(s, 2);
             withDrivePresent(s[1], [&] {
@@ -638,7 +639,7 @@ private:
         } else if (v == "full" || v == "unfull") {
             need(s, 2);
             const auto folder = hostOf(s[1]);
-            fs::faults::setFull(folder, v == "full");
+            faults_.setFull(folder, v == "full");
             if (v == "full") fullFolders_.insert(folder); else fullFolders_.erase(folder);
         } else if (v == "answer") {
             answer(s);
@@ -924,8 +925,8 @@ private:
             });
             return;
         }
-        // A crash asked for in the environment counts the program's own file changes only.
-        fs::faults::armCrash();
+        // A crash asked for counts the program's own file changes only.
+        faults_.armCrash(options_.crashAtChange);
         program_ = std::make_unique<frame::Program>(*app_, *files_, *database_);
         program_->commandLine = args_;
         program_->ftpEngine = ftpEngine_;
@@ -1164,6 +1165,7 @@ private:
     }
 
     RunOptions options_;
+    faults::FileFaults& faults_;
     std::ostream& out_;
     std::filesystem::path work_;
     bool ownWork_ = false;
@@ -1209,8 +1211,15 @@ private:
 RunOutcome runScenario(const std::vector<Step>& steps, const RunOptions& options, std::ostream& out) {
     RunOptions o = options;
     if (o.fixtures.empty()) o.fixtures = defaultFixturesFolder();
-    Run run(o, out);
-    return run.run(steps);
+    // It outlives the run, so that the file changes of the program's end are counted too.
+    faults::FileFaults faults;
+    RunOutcome outcome;
+    {
+        Run run(o, faults, out);
+        outcome = run.run(steps);
+    }
+    outcome.fileChanges = faults.changes();
+    return outcome;
 }
 
 RunOutcome runScenarioText(const std::string& text, const RunOptions& options, std::ostream& out) {

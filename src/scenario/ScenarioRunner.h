@@ -16,6 +16,8 @@ struct RunOutcome {
     int failed = 0;
     bool broken = false;       // the file could not be read or a step could not be run
     std::string transcript;
+    // Files and folders the program created, renamed into place or deleted, from its start on.
+    long fileChanges = 0;
     // 0 every expectation held, 1 one failed, 2 the scenario could not be run.
     int exitCode() const { return broken ? 2 : failed > 0 ? 1 : 0; }
 };
@@ -23,6 +25,9 @@ struct RunOutcome {
 struct RunOptions {
     std::filesystem::path fixtures;   // where `put ... fixture NAME` looks
     std::filesystem::path workFolder; // empty: a fresh temporary folder, removed afterwards
+    // Above 0: the process is killed (SIGKILL) right after the program's file change of this
+    // number, counted from its start.
+    long crashAtChange = 0;
 };
 
 // The fixtures folder: VOXBRIDGE_FIXTURES, else the one beside the project.

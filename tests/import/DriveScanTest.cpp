@@ -225,7 +225,7 @@ TEST_F(DriveScanTest, FileBusyTest) {
     recorder('g');
     const std::string held = "g:\\held.dss", readOnly = "g:\\ro.dss", marked = "g:\\marked.dss";
     for (const auto& path : {held, readOnly, marked}) h.put(path, "data");
-    h.files().setHeld(held, true);
+    h.faults().setHeld(held, true);
     h.files().setAttributes(readOnly, fs::Attr::ReadOnly);
     h.files().setAttributes(marked, fs::Attr::Hidden | fs::Attr::Archive);
 

@@ -115,7 +115,7 @@ TEST_F(ImportFolderSlotsTest, AFileHeldForTheWholeCallIsLeftAndTheNextOneIsTaken
     h.mapDrive('d', fs::DriveType::Fixed);
     h.put("d:\\In\\JD010001.dss", "held");
     h.put("d:\\In\\JD010002.dss", "free");
-    h.files().setHeld("d:\\In\\JD010001.dss", true);
+    h.faults().setHeld("d:\\In\\JD010001.dss", true);
     state().ImportPathA = "d:\\In";
     const ui::Millis t0 = h.app().now();
     serve(2);
@@ -130,7 +130,7 @@ TEST_F(ImportFolderSlotsTest, AFileHeldForTheWholeCallIsLeftAndTheNextOneIsTaken
     EXPECT_EQ(status(), "Idle");
 
     // Once it is free, the next run takes it.
-    h.files().setHeld("d:\\In\\JD010001.dss", false);
+    h.faults().setHeld("d:\\In\\JD010001.dss", false);
     serve(2);
     EXPECT_THAT(listing("d:\\In"), IsEmpty());
     EXPECT_EQ(listing(Pending).size(), 2u);
@@ -159,7 +159,7 @@ TEST_F(ImportFolderSlotsTest, ARecorderPulledOutDuringACopyLeavesNothingPartialA
     for (const char* f : {"DW_A0001.dss", "DW_A0002.dss", "DW_A0003.dss"})
         vb::test::writeFile(root / "DSS_FLDA" / f, std::string(4000, 'a'));
     vb::test::ScheduledActions at(h.app());
-    at.when([&] { return listing(Pending).size() == 1; }, [&] { h.files().failCopyAfter(Pending, 100); });
+    at.when([&] { return listing(Pending).size() == 1; }, [&] { h.faults().failCopyAfter(Pending, 100); });
     unplugWhenAsked(at);
     serve(2);
 

@@ -137,7 +137,7 @@ TEST_F(RecorderMakesTest, PhilipsDictationsThatCannotBeTakenEndTheImport) {
     };
     const std::string longName = "DPM" + std::string(240, '1') + ".DSS";
     const std::vector<Case> cases = {
-        {"held", "DPM00002.DSS", [&](const std::string& p) { h.files().setHeld(p, true); },
+        {"held", "DPM00002.DSS", [&](const std::string& p) { h.faults().setHeld(p, true); },
          "DPM00002.DSS stays on the recorder: another program is using it."},
         {"read-only", "DPM00002.DSS", [&](const std::string& p) { h.files().setAttributes(p, fs::Attr::ReadOnly); },
          "DPM00002.DSS stays on the recorder: it is read-only."},
@@ -164,7 +164,7 @@ TEST_F(RecorderMakesTest, PhilipsDictationsThatCannotBeTakenEndTheImport) {
             EXPECT_TRUE(main().cmdToolbox.enabled()) << label;
             plug('f');
             EXPECT_TRUE(h.files().fileExists("f:\\" + c.name)) << label;
-            h.files().setHeld("f:\\" + c.name, false);
+            h.faults().setHeld("f:\\" + c.name, false);
             h.files().setAttributes("f:\\" + c.name, fs::Attr::Normal);
             for (const auto& name : listing(Pending)) h.files().deleteFile(std::string(Pending) + "\\" + name);
             std::filesystem::remove_all(root);
@@ -209,7 +209,7 @@ TEST_F(RecorderMakesTest, APhilipsRecorderPulledOutMidCopyKeepsTheDictationForTh
     vb::test::writeFile(root / "PhilipsUser" / "JDOE.usr", "");
     vb::test::writeFile(root / "DPM00001.DSS", std::string(3000, '1'));
     vb::test::writeFile(root / "DPM00002.DSS", std::string(3000, '2'));
-    h.files().failCopyAfter(Pending, 100);
+    h.faults().failCopyAfter(Pending, 100);
     serve(4);
 
     EXPECT_THAT(listing(Pending), IsEmpty());
@@ -250,7 +250,7 @@ TEST_F(RecorderMakesTest, SanyoBufferNamesThatAreTakenNeverReplaceAWaitingRecord
 TEST_F(RecorderMakesTest, SanyoRecordingLeavesTheRecorderOnlyOnceItsCopyIsInTheBuffer) {
     auto root = sanyo("JDOE");
     vb::test::writeFile(root / "VoiceRec/Author01/Lecture/VN000107.WAV", std::string(5000, 'l'));
-    h.files().failCopyAfter(Buffer, 100);
+    h.faults().failCopyAfter(Buffer, 100);
     vb::test::ScheduledActions at(h.app());
     unplugWhenAsked(at);
     serve(3);
@@ -319,7 +319,7 @@ TEST_F(RecorderMakesTest, SanyoRecordingsBeyondTheBuffersNamesAreLeftForTheNextI
 TEST_F(RecorderMakesTest, SanyoRecordingThatIsHeldStaysAndTheImportSaysWhy) {
     auto root = sanyo("JDOE");
     vb::test::writeFile(root / "VoiceRec/Author01/Lecture/VN000107.WAV", std::string(500, 'l'));
-    h.files().setHeld("f:\\VoiceRec\\Author01\\Lecture\\VN000107.WAV", true);
+    h.faults().setHeld("f:\\VoiceRec\\Author01\\Lecture\\VN000107.WAV", true);
     vb::test::ScheduledActions at(h.app());
     unplugWhenAsked(at);
     serve(3);

@@ -110,7 +110,7 @@ TEST_F(RoamlineImportTest, ARecorderPulledOutMidCopyLeavesNoPartialFileAndKeepsI
     vb::test::ScheduledActions at(h.app());
     // Once the first dictation is in, the next copy into the folder breaks off part way.
     at.when([&] { return listing(Pending).size() == 1; },
-            [&] { h.files().failCopyAfter(Pending, 100); });
+            [&] { h.faults().failCopyAfter(Pending, 100); });
     PollRoamlineRecorder(program());
 
     ASSERT_THAT(listing(Pending), ElementsAre("JDOE0001041810140508.dss"));

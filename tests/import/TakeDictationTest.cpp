@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "ImportTest.h"
-#include "platform/fs/FaultHooks.h"
 
 namespace vb::import::test {
 namespace {
@@ -21,7 +20,6 @@ protected:
         h.files().createFolders("C:\\Pending");
         h.files().createFolders("C:\\Originals");
     }
-    ~TakeDictationTest() override { fs::faults::setFull(h.host("C:\\Pending"), false); }
     TakeOutcome take() { return TakeDictationFile(program(), {Source, Target, Backup}); }
     bool exists(const std::string& path) { return h.files().fileExists(path); }
     // The source is left whole and nothing of the attempt stays.
@@ -40,15 +38,15 @@ TEST_F(TakeDictationTest, AVerifiedCopyAndItsBackupComeBeforeTheSourceGoes) {
 }
 
 TEST_F(TakeDictationTest, AHeldFileIsLeftForALaterRun) {
-    h.files().setHeld(Source, true);
+    h.faults().setHeld(Source, true);
     EXPECT_EQ(take(), TakeOutcome::Busy);
     expectUntouched();
-    h.files().setHeld(Source, false);
+    h.faults().setHeld(Source, false);
     EXPECT_EQ(take(), TakeOutcome::Taken);
 }
 
 TEST_F(TakeDictationTest, AFailedCopyTakesItsBackupWithIt) {
-    fs::faults::setFull(h.host("C:\\Pending"), true);
+    h.faults().setFull(h.host("C:\\Pending"), true);
     EXPECT_EQ(take(), TakeOutcome::NotCopied);
     expectUntouched();
 }

@@ -143,7 +143,7 @@ TEST_F(ConvertAndQueueTest, QueueThatCannotBeWrittenLosesNothing) {
     format("gN4", "11");
     const std::string dss = fixture("sp-5s.dss");
     pending(kDss, dss);
-    h.files().failCopyAfter(frame::folders::PendingTransportFolder, 100);
+    h.faults().failCopyAfter(frame::folders::PendingTransportFolder, 100);
     runPass();
 
     EXPECT_TRUE(queuedNames().empty());

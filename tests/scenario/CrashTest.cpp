@@ -12,7 +12,6 @@
 #include <map>
 #include <sstream>
 
-#include "platform/fs/FaultHooks.h"
 #include "scenario/ScenarioRunner.h"
 #include "support/TestSupport.h"
 
@@ -54,10 +53,11 @@ wait 5m
 
 const char* const Dictations[] = {"KT050001", "KT050002", "KT050003"};
 
-int runIn(const fsys::path& work, const char* text) {
+// With `crashAt` above 0 the process dies at that file change of the program.
+vb::scenario::RunOutcome runIn(const fsys::path& work, const char* text, long crashAt = 0) {
     std::ostringstream out;
-    vb::scenario::RunOptions options{vb::test::fixturesDir(), work};
-    return vb::scenario::runScenarioText(text, options, out).exitCode();
+    vb::scenario::RunOptions options{vb::test::fixturesDir(), work, crashAt};
+    return vb::scenario::runScenarioText(text, options, out);
 }
 
 // Each dictation's delivered WAV files, by dictation.
@@ -85,13 +85,12 @@ std::vector<std::string> temporariesLeft(const fsys::path& work) {
 std::string crashAndRestart(long k, const fsys::path& work, const std::map<std::string, std::string>& reference) {
     pid_t road = fork();
     if (road == 0) {
-        setenv("VOXBRIDGE_CRASH_AT", std::to_string(k).c_str(), 1);
-        _exit(runIn(work, Road) == 0 ? 0 : 3);
+        _exit(runIn(work, Road, k).exitCode() == 0 ? 0 : 3);
     }
     int status = 0;
     waitpid(road, &status, 0);
     if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return "the road did not die at its change " + std::to_string(k);
-    if (int rc = runIn(work, Restart); rc != 0) return "the restart failed with " + std::to_string(rc);
+    if (int rc = runIn(work, Restart).exitCode(); rc != 0) return "the restart failed with " + std::to_string(rc);
 
     std::string problems;
     const auto arrived = delivered(work);
@@ -112,9 +111,9 @@ TEST(CrashTest, EveryDictationArrivesWholeWhereverTheProgramDies) {
     vb::test::TempDir root;
     // The road once without a crash: its deliveries are the reference, its count of file
     // changes the crash points.
-    unsetenv("VOXBRIDGE_CRASH_AT");
-    ASSERT_EQ(runIn(root / "reference", Road), 0);
-    const long changes = vb::fs::faults::fileChangesSinceArmed();
+    const auto once = runIn(root / "reference", Road);
+    ASSERT_EQ(once.exitCode(), 0);
+    const long changes = once.fileChanges;
     std::map<std::string, std::string> reference;
     for (const auto& [d, files] : delivered(root / "reference")) {
         ASSERT_EQ(files.size(), 1u) << d;

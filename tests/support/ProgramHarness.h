@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "faults/FileFaults.h"
 #include "frame/MainWindow.h"
 #include "frame/Program.h"
 #include "platform/db/Database.h"
@@ -48,6 +49,8 @@ public:
     ui::headless::HeadlessBackend& backend() { return backend_; }
     fs::FileSystem& files() { return *files_; }
     fs::DriveMap& drives() { return drives_; }
+    // What the test makes the file layer do wrong: a copy broken off, a file held, a full folder.
+    vb::faults::FileFaults& faults() { return faults_; }
     db::Database& database() { return *database_; }
     const std::filesystem::path& root() const { return dir_.path(); }
 
@@ -84,6 +87,7 @@ public:
     }
 
 private:
+    vb::faults::FileFaults faults_;
     TempDir dir_;
     fs::DriveMap drives_;
     std::unique_ptr<fs::FileSystem> files_;

@@ -222,7 +222,7 @@ TEST_F(TransportTest, ACopyThatBreaksOffLeavesNoTargetAndKeepsTheQueuedFile) {
     h.put("D:\\Out\\a.wav", "the earlier delivery");
     const std::string bytes(4096, 'd');
     queue("D;`Out=a.wav", bytes);
-    h.files().failCopyAfter("D:\\Out\\a.wav", 1000);
+    h.faults().failCopyAfter("D:\\Out\\a.wav", 1000);
     pass();
     EXPECT_EQ(read("D:\\Out\\a.wav"), "the earlier delivery");
     EXPECT_EQ(h.files().listFiles("D:\\Out", "*.*", fs::Attr::Hidden)->size(), 1u) << "no partial file";

@@ -1,5 +1,5 @@
 #include "platform/audio/WavWriter.h"
-#include "platform/fs/FaultHooks.h"
+#include "platform/fs/IoSeam.h"
 
 #include <algorithm>
 #include <bit>
@@ -94,13 +94,13 @@ std::filesystem::path WavWriter::temporaryPathFor(const std::filesystem::path& t
 }
 
 bool WavWriter::open() {
-    fd_ = fs::faults::writeRefused(temp_) ? -1
-                                          : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd_ = fs::writeRefused(temp_) ? -1
+                                  : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         failed_ = true;
         return false;
     }
-    fs::faults::fileChanged();
+    fs::ioSeam().changed();
     created_ = true;
     buffer_.resize(kBufferSize);
     makeHeader(buffer_.data(), sampleRate_, 0);
@@ -228,7 +228,7 @@ WavWriter::Result WavWriter::commit() {
         return err == EEXIST ? Result::TargetExists : Result::WriteFailed;
     }
     committed_ = true;
-    fs::faults::fileChanged();
+    fs::ioSeam().changed();
     syncFolder(target_.parent_path());
     return Result::Ok;
 }

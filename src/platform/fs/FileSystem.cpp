@@ -3,9 +3,9 @@
 #include "platform/fs/FileSystem.h"
 
 #include "platform/fs/BusyTest.h"
-#include "platform/fs/FaultHooks.h"
 #include "platform/fs/FolderIndex.h"
 #include "platform/fs/HostIo.h"
+#include "platform/fs/IoSeam.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/text/BasicText.h"
 
@@ -15,7 +15,6 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 
 namespace vb::fs {
@@ -339,7 +338,7 @@ std::optional<std::uint64_t> FileSystem::freeSpace(std::string_view path) {
     // The nearest existing folder on the way to the root, as a subfolder may be a mount.
     auto probe = r->host;
     while (!statOf(probe) && probe != r->root && probe.has_parent_path()) probe = probe.parent_path();
-    if (faults::writeRefused(r->host)) return 0;
+    if (writeRefused(r->host)) return 0;
     struct statvfs vfs;
     if (::statvfs(probe.c_str(), &vfs) != 0) {
         fail(r->logical.text() + ": " + host::errnoText(errno));
@@ -384,7 +383,7 @@ FileHold FileSystem::fileHold(std::string_view path) {
         fail(r->logical.text() + ": no such file");
         return FileHold::Free;
     }
-    if (held_.count(r->logical.key())) {
+    if (ioSeam().held(r->logical)) {
         error_ = r->logical.text() + ": held by another program";
         return FileHold::InUse;
     }
@@ -398,51 +397,6 @@ FileHold FileSystem::fileHold(std::string_view path) {
     // A file that cannot be opened for writing or deleted sits on a write-protected medium or
     // in a folder that forbids changes; a lock or a writer is another program at work.
     return why == BusyReason::Locked || why == BusyReason::OpenForWriting ? FileHold::InUse : FileHold::CannotChange;
-}
-
-void FileSystem::setHeld(std::string_view path, bool held) {
-    auto p = parseLogicalPath(path);
-    if (!p) return;
-    if (held) held_.insert(p->key());
-    else held_.erase(p->key());
-}
-
-void FileSystem::failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes) {
-    auto p = parseLogicalPath(pathOrFolder);
-    if (p) copyFaults_.emplace_back(p->key(), bytes);
-}
-
-void FileSystem::unplugAfterCopies(char letter, std::uint64_t files) {
-    pullFaults_.push_back({static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), files, {}});
-}
-
-bool FileSystem::pullsDrive(const LogicalPath& source) {
-    if (source.kind != LogicalPath::Kind::Drive) return false;
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(source.letter)));
-    for (auto it = pullFaults_.begin(); it != pullFaults_.end(); ++it) {
-        if (it->letter != letter) continue;
-        // A file copied again (its backup, then its pending copy) counts once.
-        if (it->copied.count(source.key()) || it->copied.size() < it->files) {
-            it->copied.insert(source.key());
-            return false;
-        }
-        pullFaults_.erase(it);
-        drives_.setPresent(letter, false);
-        return fail(source.text() + ": the drive or share is not ready");
-    }
-    return false;
-}
-
-std::optional<std::uint64_t> FileSystem::takeCopyFault(const LogicalPath& target) {
-    const std::string onto = target.key(), into = target.parent().key();
-    for (auto it = copyFaults_.begin(); it != copyFaults_.end(); ++it) {
-        if (it->first == onto || it->first == into) {
-            auto bytes = it->second;
-            copyFaults_.erase(it);
-            return bytes;
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> FileSystem::readWholeFile(std::string_view path) {

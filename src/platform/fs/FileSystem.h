@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -141,22 +140,12 @@ public:
     // Normal (0) clears read-only, hidden, system and archive.
     bool setAttributes(std::string_view path, unsigned attributes);
 
-    // True when another program holds the file (see BusyTest.h), it is read-only, or it is
-    // marked held. A missing file is not busy.
+    // True when another program holds the file (see BusyTest.h; a test's IoSeam may say so too),
+    // or it is read-only. A missing file is not busy.
     bool isFileBusy(std::string_view path);
-    // Why a file is busy: Free, InUse (another program holds it, or it is marked held) or
+    // Why a file is busy: Free, InUse (another program holds it) or
     // CannotChange (read-only, on a write-protected medium, or its folder forbids deleting it).
     FileHold fileHold(std::string_view path);
-    // Marks a file held as if another program kept it open (tests, the scenario runner).
-    void setHeld(std::string_view path, bool held);
-
-    // The next copy (or move) onto `pathOrFolder`, or into that folder, fails after `bytes` bytes.
-    void failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes);
-    // Once `files` more files have been copied off drive `letter`, the drive goes away (is
-    // unplugged) as the next copy of another file off it begins, which then fails: a recorder
-    // pulled between two of its files (tests, the scenario runner).
-    void unplugAfterCopies(char letter, std::uint64_t files);
-
     // Told of every file created (after its final rename) or deleted through this object.
     void setObserver(std::function<void(const FileEvent&)> observer) { observer_ = std::move(observer); }
 
@@ -179,9 +168,6 @@ private:
     // True, with the error, for a path on a drive letter with nothing plugged in behind it.
     bool onUnpluggedDrive(std::string_view path);
     void notify(FileEvent::Kind kind, const LogicalPath& path);
-    std::optional<std::uint64_t> takeCopyFault(const LogicalPath& target);
-    // True, with the error, when copying `source` pulls its drive (see unplugAfterCopies).
-    bool pullsDrive(const LogicalPath& source);
     std::optional<std::vector<std::string>> list(std::string_view folder, bool folders, std::string_view pattern,
                                                  unsigned include);
     bool copyResolvedSource(const ResolvedPath& source, std::string_view target, const CopyOptions& options);
@@ -195,14 +181,6 @@ private:
     DriveMap& drives_;
     std::string error_;
     std::function<void(const FileEvent&)> observer_;
-    std::set<std::string> held_;  // logical keys
-    std::vector<std::pair<std::string, std::uint64_t>> copyFaults_;  // logical key, bytes
-    struct PullFault {
-        char letter;
-        std::uint64_t files;
-        std::set<std::string> copied;  // logical keys of the files copied off it so far
-    };
-    std::vector<PullFault> pullFaults_;
     int resolutionScopes_ = 0;
     std::unordered_map<std::string, ResolvedPath> resolvedFolders_;  // logical text as written
 

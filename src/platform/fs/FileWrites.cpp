@@ -1,9 +1,9 @@
 // The operations that create, replace, move and delete files and folders.
 #include "platform/fs/FileSystem.h"
 
-#include "platform/fs/FaultHooks.h"
 #include "platform/fs/FolderIndex.h"
 #include "platform/fs/HostIo.h"
+#include "platform/fs/IoSeam.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,7 +87,7 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, cons
     if (!src) return false;
     auto srcStat = statOf(src->host);
     if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src->logical.text() + ": no such file");
-    if (pullsDrive(src->logical)) return false;
+    if (ioSeam().driveGoneBeforeCopy(src->logical)) return fail(src->logical.text() + ": the drive or share is not ready");
     return copyResolvedSource(*src, target, options);
 }
 
@@ -114,7 +114,7 @@ bool FileSystem::copyResolvedSource(const ResolvedPath& src, std::string_view ta
         if (existing->st_dev == srcStat->st_dev && existing->st_ino == srcStat->st_ino)
             return fail(dst->logical.text() + ": source and target are the same file");
     }
-    if (!copyResolved(src, *dst, options, takeCopyFault(dst->logical))) return false;
+    if (!copyResolved(src, *dst, options, ioSeam().breakCopyAfter(dst->logical))) return false;
     notify(FileEvent::Kind::Created, dst->logical);
     return true;
 }
@@ -135,10 +135,10 @@ namespace {
 // An old file is written over and then cut to the new length rather than opened emptied: a
 // file system may push a file emptied on opening out to disk when it is closed.
 int writeInPlace(const std::filesystem::path& target, int (*fill)(int fd, void* context), void* context) {
-    if (faults::writeRefused(target)) return errno;
+    if (writeRefused(target)) return errno;
     Fd out{::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666)};
     if (out.fd < 0) return errno;
-    faults::fileChanged();
+    ioSeam().changed();
     int err = fill(out.fd, context);
     if (err == 0) {
         const off_t written = ::lseek(out.fd, 0, SEEK_CUR);
@@ -213,10 +213,10 @@ bool FileSystem::copyResolvedOnce(const ResolvedPath& source, const ResolvedPath
         if (!S_ISREG(old->st_mode) || isReadOnly(temp) || ::unlink(temp.c_str()) != 0)
             return fail(what + "the temporary name " + tempName + " is taken");
     }
-    if (faults::writeRefused(temp)) return fail(what + host::errnoText(errno));
+    if (writeRefused(temp)) return fail(what + host::errnoText(errno));
     Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.ownerOnly ? 0600 : 0666)};
     if (out.fd < 0) return fail(what + host::errnoText(errno));
-    faults::fileChanged();
+    ioSeam().changed();
 
     auto abandon = [&](const std::string& why) {
         ::close(out.fd);
@@ -278,7 +278,7 @@ bool FileSystem::copyResolvedOnce(const ResolvedPath& source, const ResolvedPath
         ::unlink(temp.c_str());
         return fail(what + (err == EEXIST ? std::string("the file exists") : host::errnoText(err)));
     }
-    faults::fileChanged();
+    ioSeam().changed();
     host::syncFolder(folder);
     return true;
 }
@@ -308,7 +308,7 @@ bool FileSystem::moveFile(std::string_view source, std::string_view target) {
         }
     } forgetOnFailure{srcBefore, dstBefore};
     // A copy fault asked for on the target goes the way of a move across devices, and fails there.
-    const auto fault = takeCopyFault(dst->logical);
+    const auto fault = ioSeam().breakCopyAfter(dst->logical);
     int err = fault ? EXDEV : host::renameNoReplace(src->host, dst->host);
     if (err == EXDEV) {
         if (!copyResolved(*src, *dst, CopyOptions{}, fault)) return false;
@@ -317,13 +317,13 @@ bool FileSystem::moveFile(std::string_view source, std::string_view target) {
             ::unlink(dst->host.c_str());  // the move did not happen: no second copy stays
             return fail(src->logical.text() + ": " + host::errnoText(err));
         }
-        faults::fileChanged();
+        ioSeam().changed();
         err = 0;
     } else if (err != 0) {
         return fail(src->logical.text() + " -> " + dst->logical.text() + ": " +
                     (err == EEXIST ? std::string("the file exists") : host::errnoText(err)));
     } else {
-        faults::fileChanged();
+        ioSeam().changed();
     }
     host::syncFolder(dst->host.parent_path());
     host::syncFolder(src->host.parent_path());
@@ -353,7 +353,7 @@ bool FileSystem::renameFile(std::string_view source, std::string_view target) {
     if (err != 0)
         return fail(src->logical.text() + " -> " + dst->logical.text() + ": " +
                     (err == EEXIST ? std::string("the target exists") : host::errnoText(err)));
-    faults::fileChanged();
+    ioSeam().changed();
     return true;
 }
 
@@ -369,7 +369,7 @@ bool FileSystem::deleteFile(std::string_view path) {
         folderindex::forget(before.folder);
         return fail(r->logical.text() + ": " + host::errnoText(err));
     }
-    faults::fileChanged();
+    ioSeam().changed();
     folderindex::noteChange(before, r->host.filename().string(), false);
     notify(FileEvent::Kind::Deleted, r->logical);
     return true;
@@ -382,12 +382,12 @@ bool FileSystem::createFolder(std::string_view path) {
     if (lstatOf(r->host)) return fail(r->logical.text() + ": exists already");
     if (!isFolder(r->host.parent_path())) return fail(r->logical.parent().text() + ": no such folder");
     const auto before = folderindex::beforeChange(r->host.parent_path());
-    if (faults::writeRefused(r->host) || ::mkdir(r->host.c_str(), 0777) != 0) {
+    if (writeRefused(r->host) || ::mkdir(r->host.c_str(), 0777) != 0) {
         const int err = errno;
         folderindex::forget(before.folder);
         return fail(r->logical.text() + ": " + host::errnoText(err));
     }
-    faults::fileChanged();
+    ioSeam().changed();
     folderindex::noteChange(before, r->host.filename().string(), true);
     return true;
 }
@@ -397,9 +397,9 @@ bool FileSystem::createFolders(std::string_view path) {
     auto r = resolve(path);
     if (!r) return false;
     if (isFolder(r->host)) return true;
-    if (faults::writeRefused(r->host)) return fail(r->logical.text() + ": " + host::errnoText(errno));
+    if (writeRefused(r->host)) return fail(r->logical.text() + ": " + host::errnoText(errno));
     std::error_code ec;
-    if (std::filesystem::create_directories(r->host, ec)) faults::fileChanged();
+    if (std::filesystem::create_directories(r->host, ec)) ioSeam().changed();
     for (auto level = r->host; level != r->root && level.has_parent_path() && level != level.parent_path();
          level = level.parent_path())
         folderindex::forget(level.parent_path());
@@ -418,7 +418,7 @@ bool FileSystem::removeFolder(std::string_view path) {
         folderindex::forget(before.folder);
         return fail(r->logical.text() + ": " + host::errnoText(err));
     }
-    faults::fileChanged();
+    ioSeam().changed();
     folderindex::noteChange(before, r->host.filename().string(), false);
     folderindex::forget(r->host);
     return true;

@@ -1,6 +1,6 @@
 #include "platform/fs/HostIo.h"
 
-#include "platform/fs/FaultHooks.h"
+#include "platform/fs/IoSeam.h"
 #include "platform/fs/LogicalPath.h"
 
 #include <fcntl.h>
@@ -46,12 +46,12 @@ bool writeAtomically(const std::filesystem::path& target, std::string_view bytes
     auto folder = target.parent_path();
     auto temp = folder / temporaryName(target.filename().string(), ".vbtmp");
     ::unlink(temp.c_str());
-    int fd = faults::writeRefused(temp) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = writeRefused(temp) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = temp.string() + ": " + errnoText(errno);
         return false;
     }
-    faults::fileChanged();
+    ioSeam().changed();
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -81,7 +81,7 @@ bool writeAtomically(const std::filesystem::path& target, std::string_view bytes
         error = target.string() + ": " + errnoText(err);
         return false;
     }
-    faults::fileChanged();
+    ioSeam().changed();
     syncFolder(folder);
     return true;
 }

@@ -74,9 +74,9 @@ TEST_F(FsTest, ReadingElsewhereIsNotBusyButReadOnlyAndHeldMarksAre) {
     EXPECT_EQ(files.getAttributes("C:\\Import\\a.dss"), Attr::ReadOnly);  // the test changes nothing
     ASSERT_TRUE(files.setAttributes("C:\\Import\\a.dss", Attr::Normal));
 
-    files.setHeld("c:\\IMPORT\\a.dss", true);
+    faults.setHeld("c:\\IMPORT\\a.dss", true);
     EXPECT_TRUE(files.isFileBusy("C:\\Import\\a.dss"));
-    files.setHeld("C:\\Import\\a.dss", false);
+    faults.setHeld("C:\\Import\\a.dss", false);
     EXPECT_FALSE(files.isFileBusy("C:\\Import\\a.dss"));
     EXPECT_FALSE(files.isFileBusy("C:\\Import\\missing.dss"));
     EXPECT_FALSE(files.isFileBusy(":\\Import\\a.dss"));

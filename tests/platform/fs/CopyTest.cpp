@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "FsTestDrives.h"
-#include "platform/fs/FaultHooks.h"
 
 namespace vb::fs::test {
 namespace {
@@ -51,7 +50,7 @@ TEST_F(CopyTest, InterruptedCopyLeavesNothingAndTheTargetUntouched) {
         {"C:\\Pending\\old.dss", "C:\\Pending\\old.dss", true},
     };
     for (const auto& c : cases) {
-        files.failCopyAfter(c.faultAt, 150000);
+        faults.failCopyAfter(c.faultAt, 150000);
         EXPECT_FALSE(files.copyFile("e:\\DSS\\KT05012.DSS", c.target, c.replace)) << c.faultAt;
         EXPECT_EQ(entries(this->c() / "Pending"), std::vector<std::string>{"old.dss"}) << c.faultAt;
         EXPECT_EQ(vb::test::readFile(this->c() / "Pending" / "old.dss"), "old");
@@ -64,7 +63,7 @@ TEST_F(CopyTest, InterruptedCopyLeavesNothingAndTheTargetUntouched) {
 
 TEST_F(CopyTest, CallerChosenTemporaryNameIsGoneAfterTheCopy) {
     put(c() / "Pending" / ".out.wav.part", "stale from a crash");
-    files.failCopyAfter("C:\\Pending\\out.wav", 10);
+    faults.failCopyAfter("C:\\Pending\\out.wav", 10);
     CopyOptions opts{true, ".out.wav.part"};
     EXPECT_FALSE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\out.wav", opts));
     EXPECT_TRUE(entries(c() / "Pending").empty());
@@ -103,14 +102,14 @@ TEST_F(CopyTest, ATargetNameTooLongForItsTemporaryStillGetsItsCopy) {
 }
 
 TEST_F(CopyTest, AFullFolderRefusesEveryWriteAndShowsNoRoom) {
-    faults::setFull(c() / "Pending", true);
+    faults.setFull(c() / "Pending", true);
     EXPECT_FALSE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\x.dss", false));
     EXPECT_FALSE(files.writeWholeFile("C:\\Pending\\x.txt", "text"));
     EXPECT_FALSE(files.createFolders("C:\\Pending\\Sub"));
     EXPECT_EQ(files.freeSpace("C:\\Pending"), 0u);
     EXPECT_TRUE(entries(c() / "Pending").empty());
     EXPECT_GT(files.freeSpace("e:\\dss").value_or(0), 0u);  // elsewhere as before
-    faults::setFull(c() / "Pending", false);
+    faults.setFull(c() / "Pending", false);
     EXPECT_TRUE(files.copyFile("e:\\dss\\kt05012.dss", "C:\\Pending\\x.dss", false));
     EXPECT_GT(files.freeSpace("C:\\Pending").value_or(0), 0u);
 }
@@ -200,7 +199,7 @@ TEST_F(CopyTest, MoveAcrossDevicesDeletesTheSourceOnlyAfterAWholeCopy) {
         GTEST_SKIP() << "no second device to move to";
     drives.mapDrive('s', other.path, DriveType::Network);
 
-    files.failCopyAfter("S:\\", 1000);
+    faults.failCopyAfter("S:\\", 1000);
     EXPECT_FALSE(files.moveFile("e:\\dss\\kt05012.dss", "s:\\KT05012.DSS"));
     EXPECT_TRUE(std::filesystem::is_empty(other.path));
     EXPECT_EQ(vb::test::readFile(e() / "DSS" / "KT05012.DSS").size(), 300000u);

@@ -2,6 +2,7 @@
 // A drive map over real folders in a temporary folder: c fixed, e removable (plugged in).
 #include <gtest/gtest.h>
 
+#include "faults/FileFaults.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileSystem.h"
 #include "support/TestSupport.h"
@@ -20,6 +21,7 @@ protected:
     std::filesystem::path e() const { return tmp / "e"; }
     void put(const std::filesystem::path& p, const std::string& bytes = "x") { vb::test::writeFile(p, bytes); }
 
+    vb::faults::FileFaults faults;  // what a test makes the file layer do wrong
     vb::test::TempDir tmp;
     DriveMap drives;
     FileSystem files;
