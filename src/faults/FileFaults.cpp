@@ -77,21 +77,20 @@ std::optional<std::uint64_t> FileFaults::breakCopyAfter(const fs::LogicalPath& t
     return std::nullopt;
 }
 
-bool FileFaults::driveGoneBeforeCopy(const fs::LogicalPath& source) {
-    if (source.kind != fs::LogicalPath::Kind::Drive) return false;
+void FileFaults::copyBegins(const fs::LogicalPath& source) {
+    if (source.kind != fs::LogicalPath::Kind::Drive) return;
     const char letter = lowerLetter(source.letter);
     for (auto it = pullFaults_.begin(); it != pullFaults_.end(); ++it) {
         if (it->letter != letter) continue;
         // A file copied again (its backup, then its pending copy) counts once.
         if (it->copied.count(source.key()) || it->copied.size() < it->files) {
             it->copied.insert(source.key());
-            return false;
+            return;
         }
         it->drives->setPresent(letter, false);
         pullFaults_.erase(it);
-        return true;
+        return;
     }
-    return false;
 }
 
 bool FileFaults::held(const fs::LogicalPath& file) { return held_.count(file.key()) > 0; }

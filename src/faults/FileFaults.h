@@ -35,8 +35,9 @@ public:
     // `bytes` bytes.
     void failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes);
     // Once `files` more files have been copied off drive `letter`, the drive goes away (is
-    // unplugged in `drives`) as the next copy of another file off it begins, which then fails:
-    // a recorder pulled between two of its files.
+    // unplugged in `drives`) as the copy of another file off it begins: that copy still reads
+    // the file it found, and what comes after finds the drive gone (the file's next copy, its
+    // delete): a recorder pulled between two of its files.
     void unplugAfterCopies(fs::DriveMap& drives, char letter, std::uint64_t files);
     // Marks a logical path held, as if another program kept the file open.
     void setHeld(std::string_view path, bool held);
@@ -50,7 +51,7 @@ public:
     int refuseWrite(const std::filesystem::path& host) override;
     void changed() override;
     std::optional<std::uint64_t> breakCopyAfter(const fs::LogicalPath& target) override;
-    bool driveGoneBeforeCopy(const fs::LogicalPath& source) override;
+    void copyBegins(const fs::LogicalPath& source) override;
     bool held(const fs::LogicalPath& file) override;
 
 private:

@@ -87,7 +87,7 @@ bool FileSystem::copyFile(std::string_view source, std::string_view target, cons
     if (!src) return false;
     auto srcStat = statOf(src->host);
     if (!srcStat || !S_ISREG(srcStat->st_mode)) return fail(src->logical.text() + ": no such file");
-    if (ioSeam().driveGoneBeforeCopy(src->logical)) return fail(src->logical.text() + ": the drive or share is not ready");
+    ioSeam().copyBegins(src->logical);
     return copyResolvedSource(*src, target, options);
 }
 

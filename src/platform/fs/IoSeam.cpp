@@ -14,7 +14,7 @@ std::atomic<IoSeam*> installed{nullptr};
 int IoSeam::refuseWrite(const std::filesystem::path&) { return 0; }
 void IoSeam::changed() {}
 std::optional<std::uint64_t> IoSeam::breakCopyAfter(const LogicalPath&) { return std::nullopt; }
-bool IoSeam::driveGoneBeforeCopy(const LogicalPath&) { return false; }
+void IoSeam::copyBegins(const LogicalPath&) {}
 bool IoSeam::held(const LogicalPath&) { return false; }
 
 IoSeam& ioSeam() {

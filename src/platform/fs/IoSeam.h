@@ -1,8 +1,8 @@
 #pragma once
 // Where a test stands between the file layer and the host. Before the file layer (the WAV
 // writer included) makes a file or folder, copies onto a target or off a drive, or asks whether
-// a file is held, it asks the installed seam; after each change it makes on the host it tells
-// it. A test or the scenario runner installs one that fails as a full disk, a broken copy or a
+// a file is held, it asks or tells the installed seam; after each change it makes on the host
+// it tells it. A test or the scenario runner installs one that fails as a full disk, a broken copy or a
 // pulled recorder would, or that counts the changes; the program itself installs none, and
 // without one everything goes through to the host.
 #include <cstdint>
@@ -23,8 +23,9 @@ public:
     virtual void changed();
     // Before a copy or move onto `target` begins: the bytes after which it breaks off.
     virtual std::optional<std::uint64_t> breakCopyAfter(const LogicalPath& target);
-    // Before a copy off `source` begins: true when the drive it lies on has just gone away.
-    virtual bool driveGoneBeforeCopy(const LogicalPath& source);
+    // As a copy off `source` begins, its source found: the seam may take the drive away, which
+    // the operations after this copy find.
+    virtual void copyBegins(const LogicalPath& source);
     // True when `file` is to count as held by another program.
     virtual bool held(const LogicalPath& file);
 };
