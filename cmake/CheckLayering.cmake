@@ -11,8 +11,9 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The layers and the layers each stands on; what those stand on comes with them.
-set(layers platform frame import processing transport toolbox monitor devices assembly scenario app)
+set(layers platform faults frame import processing transport toolbox monitor devices assembly scenario app)
 set(on_platform)
+set(on_faults platform)
 set(on_frame platform)
 set(on_import frame)
 set(on_processing frame import)
@@ -21,7 +22,7 @@ set(on_toolbox frame)
 set(on_monitor frame)
 set(on_devices frame toolbox)
 set(on_assembly frame import processing transport toolbox monitor devices)
-set(on_scenario assembly)
+set(on_scenario assembly faults)
 set(on_app scenario assembly)
 
 # Headers of the libraries behind the platform (Qt, SQLite, curl, FFmpeg, libsodium, mdbtools,
