@@ -1,8 +1,6 @@
 #include "platform/ftp/CurlEngine.h"
 #include "platform/ftp/FtpText.h"
-
-#include "platform/fs/LogicalPath.h"
-#include "platform/ftp/SentNote.h"
+#include "platform/ftp/UploadProtocol.h"
 
 #include <curl/curl.h>
 #include <linux/sockios.h>
@@ -24,15 +22,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 
 namespace vb::ftp {
 
 namespace {
-
-// What the temporary names of uploads end in (see fs::temporaryName).
-constexpr std::string_view kTempSuffix = ".vbup";
 
 int connectFailure(CURLcode rc) {
     switch (rc) {
@@ -94,9 +88,6 @@ struct CurlEngine::State {
     std::atomic<std::uint64_t> epoch{0};     // a job posted under an older one is cancelled
     std::atomic<std::uint64_t> activity{0};  // counts every sign of life of the connection
     std::atomic<std::int64_t> sent{0};
-    // What the server refuses (Refuses* bits): what the caller knew at the log-in, and what
-    // the connection has met since.
-    std::atomic<int> refusals{0};
     // What the kernel shows of one socket's peer: how far it has opened its window.
     struct Peer {
         std::uint32_t widestWindow = 0;
@@ -111,12 +102,12 @@ struct CurlEngine::State {
     CURL* easy = nullptr;
     curl_slist* routes = nullptr;
     std::string host;
-    std::string account;       // the user name of the log-in
     std::string folderUrl;     // URL path of the server folder
-    std::string folderPrefix;  // what names are prefixed with in commands: "/in/", "in/" or ""
     std::string entryPath;     // the login folder, "/" or "/home/x"; empty when the server kept it
-    bool leftoversPending = false;
-    std::set<std::string> leftoversSeen;  // temporaries the sweep of the server folder found
+    // The upload protocol's memory of the connection; its refusals are set and read by the
+    // callers too (what the server refuses: what the caller knew at the log-in, and what the
+    // connection has met since).
+    UploadProtocol protocol;
     std::vector<std::string> replies;
     std::string body;
     bool uploading = false;
@@ -237,12 +228,9 @@ struct CurlEngine::State {
         multi = nullptr;
         if (routes) curl_slist_free_all(routes);
         routes = nullptr;
-        account.clear();
         folderUrl.clear();
-        folderPrefix.clear();
         entryPath.clear();
-        leftoversPending = false;
-        leftoversSeen.clear();
+        protocol.reset();
     }
 
     static curl_socket_t openSocket(void* p, curlsocktype, curl_sockaddr* a) {
@@ -444,30 +432,6 @@ struct CurlEngine::State {
         return rc;
     }
 
-    std::string commandPath(const std::string& name) const { return folderPrefix + name; }
-
-    // The code of the last complete reply of the request, 0 when none came.
-    int lastReplyCode() const { return ftp::lastReplyCode(replies); }
-    bool replied(const char* code) const { return repliedWith(replies, code); }
-
-    bool refuses(int what) const { return (refusals.load() & what) != 0; }
-    void learn(const Job& job, int what) {
-        if (!cancelled(job)) refusals |= what;
-    }
-
-    // Deletes what it can of `names`, never on a server known to refuse deletes. A refusal
-    // for good of a name known to exist marks the server so.
-    void removeQuietly(const Job& job, const std::vector<std::string>& names, const Mode& md, bool known = false) {
-        if (names.empty() || cancelled(job) || refuses(RefusesDelete)) return;
-        std::vector<std::string> list;
-        for (const auto& n : names) list.push_back("*DELE " + commandPath(n));
-        commands(job, list, md);
-        const bool refusedForGood = std::any_of(replies.begin(), replies.end(), [](const std::string& r) {
-            return r.size() >= 4 && r[0] == '5' && r[3] == ' ';
-        });
-        if (known && refusedForGood) learn(job, RefusesDelete);
-    }
-
     // A listing of the server folder by `command` ("LIST -a", "NLST", "LIST name"); empty when
     // the server refused it.
     std::optional<std::string> listing(const Job& job, const std::string& command, const Mode& md) {
@@ -476,28 +440,6 @@ struct CurlEngine::State {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, command.c_str());
         if (runToEnd(job) != CURLE_OK) return std::nullopt;
         return body;
-    }
-
-    // The server's size of a plain file of the server folder: SIZE, else MLST, else a listing.
-    // Many servers leave names beginning with "." out of a folder's listing, so the name is
-    // listed by itself first, then the folder with "-a", and plainly where "-a" is not known.
-    std::optional<std::int64_t> serverSize(const Job& job, const std::string& name, const Mode& md) {
-        // A server that knows MLST and answers it 550 does not hold the file (a 550 to SIZE may
-        // only say that the connection is in text mode, as after a listing).
-        if (commands(job, {"*SIZE " + commandPath(name)}, md) == CURLE_OK)
-            if (auto n = sizeInSizeReply(replies)) return n;
-        if (cancelled(job)) return std::nullopt;
-        if (commands(job, {"*MLST " + commandPath(name)}, md) == CURLE_OK) {
-            if (auto n = sizeInMlstReply(replies)) return n;
-            if (lastReplyCode() == 550) return std::nullopt;
-        }
-        // A name that starts like an option is listed with its folder before it.
-        if (auto one = listing(job, "LIST " + (name.front() == '-' ? "./" + name : name), md))
-            if (auto n = sizeInListing(*one, name)) return n;
-        auto all = listing(job, "LIST -a", md);
-        if (!all || all->empty()) all = listing(job, "LIST", md);
-        if (all) return sizeInListing(*all, name);
-        return std::nullopt;
     }
 
     int doConnect(const Job& job, const std::string& h, const std::string& user, const std::string& password,
@@ -511,7 +453,7 @@ struct CurlEngine::State {
             return EngineFailure;
         }
         host = h;
-        account = user;
+        protocol.connected(user + "@" + h);
         for (const auto& r : routeEntries) routes = curl_slist_append(routes, r.c_str());
         CURL* e = easy;
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -557,215 +499,56 @@ struct CurlEngine::State {
         if (cancelled(job)) return TimedOut;
         if (rc != CURLE_OK) return connectFailure(rc);
         folderUrl = path;
-        folderPrefix = folderCommandPrefix(folder, entryPath);
-        leftoversPending = true;
+        protocol.folderChanged(folderCommandPrefix(folder, entryPath));
         return 0;
     }
 
-    // Temporaries of ours that earlier failed uploads left in the server folder; looked for
-    // before the first upload into it, in the mode the uploads use, with "-a" first where the
-    // server hides names beginning with ".".
-    void removeLeftovers(const Job& job, const Mode& md) {
-        leftoversPending = false;
-        leftoversSeen.clear();
-        auto names = listing(job, "NLST -a", md);
-        if (!names || names->empty()) names = listing(job, "NLST", md);
-        if (!names) return;
-        for (std::string name : listingLines(*names)) {
-            if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-            if (isUploadTemporary(name)) leftoversSeen.insert(name);
-        }
-        removeQuietly(job, {leftoversSeen.begin(), leftoversSeen.end()}, md, true);
-    }
-
-    // Where a file goes, as its note records it: the account, the server and the folder.
-    std::string destination() const { return account + "@" + host + " " + folderPrefix; }
-
-    // A staged file whose note says that the command putting it under its own name here went
-    // out unanswered, for this very content, and that the server now holds under its name at
-    // its length, with no temporary of ours beside it: delivered by that command. Any other
-    // note is stale and goes.
-    bool deliveredUnanswered(const Job& job, FILE* file, std::int64_t length, const std::string& name,
-                             const std::string& localFolder, const Mode& md) {
-        bool tempSeen = false;
-        for (bool dot : {true, false})
-            for (bool shortForm : {false, true}) tempSeen = leftoversSeen.erase(temporaryFor(name, dot, shortForm)) > 0 || tempSeen;
-        auto note = readSentNote(localFolder, name);
-        if (!note) return false;
-        bool delivered = note->server == destination() && note->length == length &&
-                         note->digest == contentDigest(file) && !(note->command == "RNTO" && tempSeen);
-        if (delivered) {
-            auto size = serverSize(job, name, md);
-            delivered = size && *size == length;
-        }
-        if (!delivered && !cancelled(job)) removeSentNote(localFolder, name);
-        return delivered;
-    }
-
-    // Notes, before `command` goes out, that it puts the file under its own name.
-    void noteSent(FILE* file, std::int64_t length, const std::string& name, const std::string& localFolder,
-                  const char* command) {
-        writeSentNote(localFolder, name, SentNote{command, destination(), length, contentDigest(file)});
-    }
-
-    // Refused: after the server opened the file, or for now (4xx); NameRefused: the name is not
-    // taken (553, or a 550 naming it); Forbidden: any other refusal for good.
-    enum class Stored { Done, Refused, NameRefused, Forbidden, Lost, TimedOut };
-
-    // Sends the file under `target` in the server folder. A refusal after the server opened
-    // the target leaves nothing there of ours.
-    Stored store(const Job& job, FILE* file, std::int64_t length, const std::string& target, const Mode& md) {
-        std::rewind(file);
+    // Sends the staged file to `target` in the server folder, for the upload protocol.
+    ServerCommands::Answer store(const Job& job, const StagedFile& f, const std::string& target, const Mode& md) {
+        std::rewind(f.file);
         sent = 0;
         request(folderUrl + percentEncode(target), false, true, CURLFTPMETHOD_NOCWD, false, md);
-        feed = Feed{file, length};
+        feed = Feed{f.file, f.length};
         curl_easy_setopt(easy, CURLOPT_READDATA, this);
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, onRead);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.length));
         uploading = true;
         CURLcode rc = runToEnd(job);
         uploading = false;
         feed = Feed{};
-        if (cancelled(job)) return Stored::TimedOut;
-        if (rc == CURLE_OK) return Stored::Done;
-        if (!refusedByServer(rc)) return rc == CURLE_OPERATION_TIMEDOUT ? Stored::TimedOut : Stored::Lost;
-        const bool opened = replied("150") || replied("125");
-        if (opened) {
-            removeQuietly(job, {target}, md);
-            return Stored::Refused;
+        return {ended(rc, refusedByServer(rc)), replies};
+    }
+
+    static ServerCommands::End ended(CURLcode rc, bool refused) {
+        using End = ServerCommands::End;
+        if (rc == CURLE_OK) return End::Done;
+        if (refused) return End::Refused;
+        return rc == CURLE_OPERATION_TIMEDOUT ? End::TimedOut : End::Lost;
+    }
+
+    // The upload protocol's requests, made on this connection for one job.
+    struct Requests final : ServerCommands {
+        State& s;
+        const Job& job;
+        const Mode& md;
+        const StagedFile& f;
+        Requests(State& state, const Job& j, const Mode& m, const StagedFile& file) : s(state), job(j), md(m), f(file) {}
+
+        Answer commands(const std::vector<std::string>& list) override {
+            const CURLcode rc = s.commands(job, list, md);
+            return {ended(rc, rc == CURLE_QUOTE_ERROR), s.replies};
         }
-        // 553: a name the server does not take; a 550 may say so by naming the file.
-        const int code = lastReplyCode();
-        if (code == 553 || (code == 550 && replies.back().find(target) != std::string::npos))
-            return Stored::NameRefused;
-        return code >= 500 ? Stored::Forbidden : Stored::Refused;
-    }
+        std::optional<std::string> listing(const std::string& command) override { return s.listing(job, command, md); }
+        Answer store(const std::string& target) override { return s.store(job, f, target, md); }
+        bool cancelled() const override { return s.cancelled(job); }
+    };
 
-    // Sends and proves: the server holds `target` at the file's whole length; else nothing.
-    // How the store itself ended goes to `stored`.
-    int storeProven(const Job& job, FILE* file, std::int64_t length, const std::string& target, const Mode& md,
-                    Stored* stored = nullptr) {
-        const Stored how = store(job, file, length, target, md);
-        if (stored) *stored = how;
-        switch (how) {
-        case Stored::Done: break;
-        case Stored::NameRefused:
-        case Stored::Forbidden:
-        case Stored::Refused: return FileRefused;
-        case Stored::Lost: return ConnectionLost;
-        case Stored::TimedOut: return TimedOut;
-        }
-        auto size = serverSize(job, target, md);
-        if (cancelled(job)) return TimedOut;
-        if (!size || *size != length) {
-            removeQuietly(job, {target}, md, size.has_value());
-            return NotConfirmed;
-        }
-        return 0;
-    }
-
-    // The temporary's names: ".NAME.vbup" or its short form, and either without the dot.
-    static std::string temporaryFor(const std::string& name, bool dot, bool shortForm) {
-        const std::string temp = shortForm ? shortTempName(name) : uploadTempName(name);
-        return dot ? temp : temp.substr(1);
-    }
-
-    static bool isUploadTemporary(const std::string& name) {
-        return name.size() > kTempSuffix.size() + 1 && name.ends_with(kTempSuffix);
-    }
-
-    // Sends and proves the file under a temporary name of ours, which goes to `temp`. While the
-    // server refuses them for good the names are tried in turn: ".NAME.vbup", its short form
-    // where the name is refused, and then the same without the leading dot, for servers that
-    // do not let dot names be written. Where it refuses them all, `temp` is empty.
-    int storeTemporary(const Job& job, FILE* file, std::int64_t length, const std::string& name, const Mode& md,
-                       std::string& temp) {
-        bool dot = !refuses(RefusesDotNames), shortForm = false;
-        for (;;) {
-            temp = temporaryFor(name, dot, shortForm);
-            Stored how = Stored::Done;
-            const int r = storeProven(job, file, length, temp, md, &how);
-            if (how == Stored::Done) {
-                if (r == 0 && !dot) learn(job, RefusesDotNames);
-                return r;
-            }
-            if (how != Stored::NameRefused && how != Stored::Forbidden) return r;
-            if (how == Stored::NameRefused && !shortForm && temporaryFor(name, dot, true) != temp) {
-                shortForm = true;
-            } else if (dot) {
-                dot = false;
-                shortForm = false;
-            } else {
-                temp.clear();
-                return r;
-            }
-        }
-    }
-
-    enum class Renamed { Done, Refused, RefusedForGood, Lost };
-
-    Renamed rename(const Job& job, const std::string& from, const std::string& to, const Mode& md, bool* fromTaken) {
-        CURLcode rc = commands(job, {"RNFR " + commandPath(from), "RNTO " + commandPath(to)}, md);
-        if (rc == CURLE_OK) return Renamed::Done;
-        if (rc != CURLE_QUOTE_ERROR || cancelled(job)) return Renamed::Lost;
-        *fromTaken = replied("350");
-        return lastReplyCode() >= 500 ? Renamed::RefusedForGood : Renamed::Refused;
-    }
-
-    // Puts the stored temporary under the file's own name: 0 done, nothing when the server
-    // refuses renames for good (nothing of ours is then there under the name), else the failure.
-    std::optional<int> renameIntoPlace(const Job& job, FILE* file, std::int64_t length, const std::string& temp,
-                        const std::string& name, const std::string& localFolder, const Mode& md) {
-        noteSent(file, length, name, localFolder, "RNTO");
-        bool fromTaken = false;
-        Renamed how = rename(job, temp, name, md, &fromTaken);
-        // A server that does not rename onto a name that exists: that name goes first, as a
-        // store under it would replace it.
-        if (how != Renamed::Done && how != Renamed::Lost && fromTaken && serverSize(job, name, md)) {
-            removeQuietly(job, {name}, md, true);
-            how = rename(job, temp, name, md, &fromTaken);
-        }
-        if (cancelled(job)) return TimedOut;
-        if (how == Renamed::Done) return 0;
-        if (how == Renamed::Lost) return ConnectionLost;
-        // Answered: the file is not there under its name.
-        removeSentNote(localFolder, name);
-        removeQuietly(job, {temp}, md, true);
-        if (how == Renamed::Refused) return RenameRefused;
-        learn(job, RefusesRename);
-        return std::nullopt;
-    }
-
-    int doPut(const Job& job, FILE* file, std::int64_t length, const std::string& name,
-              const std::string& localFolder, const Mode& md) {
+    int doPut(const Job& job, const StagedFile& f, const Mode& md) {
         if (!easy) return NotConnected;
-        if (cancelled(job)) return TimedOut;
-        if (leftoversPending) removeLeftovers(job, md);
-        if (deliveredUnanswered(job, file, length, name, localFolder, md)) {
-            sent = length;
-            return 0;
-        }
-        if (cancelled(job)) return TimedOut;
-        bool temporariesRefused = false;
-        if (!refuses(RefusesRename | RefusesTemporaries)) {
-            std::string temp;
-            int r = storeTemporary(job, file, length, name, md, temp);
-            temporariesRefused = temp.empty();
-            if (!temporariesRefused) {
-                if (r != 0) return r;
-                if (auto renamed = renameIntoPlace(job, file, length, temp, name, localFolder, md)) return *renamed;
-            }
-        }
-        // A server that refuses renames or every temporary name for good (as upload-only
-        // accounts and servers that take only certain names do) gets the file under its own
-        // name, proved there.
-        noteSent(file, length, name, localFolder, "STOR");
-        const int r = storeProven(job, file, length, name, md);
-        // A store the server answered with a refusal, or one that failed its proof (and was
-        // deleted), put nothing there.
-        if (endsItemOnly(r)) removeSentNote(localFolder, name);
-        if (r == 0 && temporariesRefused) learn(job, RefusesTemporaries);
-        return r;
+        Requests requests(*this, job, md, f);
+        const PutEnd end = protocol.put(requests, f);
+        if (end.unsent) sent = f.length;
+        return end.result;
     }
 };
 
@@ -797,7 +580,7 @@ int CurlEngine::fceConnect(int channel, const std::string& host, const std::stri
     s.putEnded = false;
     s.localDir.clear();
     s.mode = Mode{};
-    s.refusals = 0;
+    s.protocol.setRefusals(0);
     if (holdsLineBreakOrZero(host) || holdsLineBreakOrZero(user) || holdsLineBreakOrZero(password)) {
         s.post([&s](const State::Job&) { s.reset(); return 0; });
         return ForbiddenCharacter;
@@ -860,7 +643,7 @@ int CurlEngine::fceSetInteger(int channel, int option, int value) {
         return 0;
     }
     if (option == OptionServerRefusals) {
-        s.refusals = value;
+        s.protocol.setRefusals(value);
         return 0;
     }
     if (option == OptionWaitForTransfer && value != 0) {
@@ -877,7 +660,7 @@ int CurlEngine::fceSetInteger(int channel, int option, int value) {
 int CurlEngine::fceGetInteger(int channel, int option) {
     if (channel != 0) return BadChannel;
     if (option == OptionPassive) return clamp32(s_->sent.load());
-    if (option == OptionServerRefusals) return s_->refusals.load();
+    if (option == OptionServerRefusals) return s_->protocol.refusals();
     return 0;
 }
 
@@ -910,7 +693,7 @@ int CurlEngine::fcePutFile(int channel, const std::string& name) {
     const Mode md = s.mode;
     const std::int64_t length = st.st_size;
     auto serial = s.post([&s, f, length, name, localDir = s.localDir, md](const State::Job& job) {
-        return s.doPut(job, f.get(), length, name, localDir, md);
+        return s.doPut(job, StagedFile{f.get(), length, name, localDir}, md);
     });
     s.begin(State::Op::Put, serial);
     return 0;
@@ -987,8 +770,8 @@ bool CurlEngine::waitForIdle(std::chrono::milliseconds limit) {
 
 std::string CurlEngine::errorText(int code) { return codeText(code); }
 
-std::string CurlEngine::uploadTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix); }
+std::string CurlEngine::uploadTempName(const std::string& name) { return UploadProtocol::tempName(name); }
 
-std::string CurlEngine::shortTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix, 0); }
+std::string CurlEngine::shortTempName(const std::string& name) { return UploadProtocol::shortTempName(name); }
 
 }  // namespace vb::ftp

@@ -4,25 +4,10 @@
 // handle's connection cache and later folder checks and uploads reuse it. Credentials reach
 // libcurl through its options, never through a URL; path segments are percent-encoded.
 //
-// An upload goes to a temporary name of ours in the server folder; it counts as delivered
-// only when the server confirmed it and the server's size of it (SIZE, else MLST, else a
-// listing, Unix or DOS, of the name itself or of the folder with its dot names) equals the
-// local length, and only then is it renamed to its own name. A failed upload's temporary is
-// removed where the connection allows, and the first upload after a change into a folder
-// removes any left by earlier failures.
-//
-// Servers as offices have them: one that refuses renames for good gets each file under its
-// own name, proved there (a failed proof deletes it); one that does not rename onto a name
-// that exists has that name deleted first; one that refuses the temporary's name gets its
-// short form; one that refuses to store it for good gets it without the leading dot, and one
-// that refuses that too gets the file under its own name, proved there. What the server
-// refused (renames, deletes, dot names, temporaries) holds for the rest of the connection and
-// is told to the caller, who may tell it to a later connection (OptionServerRefusals), so each
-// refusal costs one attempt; a server known to refuse deletes is asked for none. Before the command that puts a file under its own
-// name goes out, a note of it is written beside the staged file (SentNote.h): a file whose
-// note says that command went unanswered, and which the server holds under its name at its
-// length, is not sent again. A file without such a note is always sent, whatever the server
-// holds under its name.
+// An upload follows the upload protocol (UploadProtocol.h: a temporary name of ours, proved
+// by the server's size, then renamed, with every fallback for servers as offices have them);
+// this engine makes its requests on the connection. What the server refused is told to the
+// caller, who may tell it to a later connection (OptionServerRefusals).
 //
 // The calls never wait on the network: they hand the work to the thread and read where it
 // stands. The time-outs are measured on the caller's clock, at its calls: a log-in that has

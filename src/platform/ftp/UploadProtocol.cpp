@@ -1,0 +1,267 @@
+#include "platform/ftp/UploadProtocol.h"
+
+#include "platform/fs/LogicalPath.h"
+#include "platform/ftp/FtpEngine.h"
+#include "platform/ftp/FtpText.h"
+#include "platform/ftp/SentNote.h"
+
+#include <algorithm>
+
+namespace vb::ftp {
+
+namespace {
+
+using End = ServerCommands::End;
+
+// What the temporary names of uploads end in (see fs::temporaryName).
+constexpr std::string_view kTempSuffix = ".vbup";
+
+// The temporary's names: ".NAME.vbup" or its short form, and either without the dot.
+std::string temporaryFor(const std::string& name, bool dot, bool shortForm) {
+    const std::string temp = shortForm ? UploadProtocol::shortTempName(name) : UploadProtocol::tempName(name);
+    return dot ? temp : temp.substr(1);
+}
+
+bool isUploadTemporary(const std::string& name) {
+    return name.size() > kTempSuffix.size() + 1 && name.ends_with(kTempSuffix);
+}
+
+// A listing, asked only while the operation stands.
+std::optional<std::string> listingOf(ServerCommands& c, const std::string& command) {
+    if (c.cancelled()) return std::nullopt;
+    return c.listing(command);
+}
+
+}  // namespace
+
+std::string UploadProtocol::tempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix); }
+
+std::string UploadProtocol::shortTempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix, 0); }
+
+void UploadProtocol::connected(const std::string& server) {
+    reset();
+    server_ = server;
+}
+
+void UploadProtocol::folderChanged(const std::string& commandPrefix) {
+    prefix_ = commandPrefix;
+    leftoversPending_ = true;
+}
+
+void UploadProtocol::reset() {
+    server_.clear();
+    prefix_.clear();
+    leftoversPending_ = false;
+    leftoversSeen_.clear();
+}
+
+void UploadProtocol::learn(ServerCommands& c, int what) {
+    if (!c.cancelled()) refusals_ |= what;
+}
+
+// Deletes what it can of `names`, never on a server known to refuse deletes. A refusal for
+// good of a name known to exist marks the server so.
+void UploadProtocol::removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known) {
+    if (names.empty() || c.cancelled() || refuses(RefusesDelete)) return;
+    std::vector<std::string> list;
+    for (const auto& n : names) list.push_back("*DELE " + commandPath(n));
+    const auto a = c.commands(list);
+    const bool refusedForGood = std::any_of(a.replies.begin(), a.replies.end(), [](const std::string& r) {
+        return r.size() >= 4 && r[0] == '5' && r[3] == ' ';
+    });
+    if (known && refusedForGood) learn(c, RefusesDelete);
+}
+
+// Temporaries of ours that earlier failed uploads left in the server folder; looked for before
+// the first upload into it, in the mode the uploads use, with "-a" first where the server hides
+// names beginning with ".".
+void UploadProtocol::removeLeftovers(ServerCommands& c) {
+    leftoversPending_ = false;
+    leftoversSeen_.clear();
+    auto names = listingOf(c, "NLST -a");
+    if (!names || names->empty()) names = listingOf(c, "NLST");
+    if (!names) return;
+    for (std::string name : listingLines(*names)) {
+        if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+        if (isUploadTemporary(name)) leftoversSeen_.insert(name);
+    }
+    removeQuietly(c, {leftoversSeen_.begin(), leftoversSeen_.end()}, true);
+}
+
+// The server's size of a plain file of the server folder: SIZE, else MLST, else a listing.
+// Many servers leave names beginning with "." out of a folder's listing, so the name is listed
+// by itself first, then the folder with "-a", and plainly where "-a" is not known.
+std::optional<std::int64_t> UploadProtocol::serverSize(ServerCommands& c, const std::string& name) {
+    // A server that knows MLST and answers it 550 does not hold the file (a 550 to SIZE may
+    // only say that the connection is in text mode, as after a listing).
+    const auto size = c.commands({"*SIZE " + commandPath(name)});
+    if (size.end == End::Done)
+        if (auto n = sizeInSizeReply(size.replies)) return n;
+    if (c.cancelled()) return std::nullopt;
+    const auto mlst = c.commands({"*MLST " + commandPath(name)});
+    if (mlst.end == End::Done) {
+        if (auto n = sizeInMlstReply(mlst.replies)) return n;
+        if (lastReplyCode(mlst.replies) == 550) return std::nullopt;
+    }
+    // A name that starts like an option is listed with its folder before it.
+    if (auto one = listingOf(c, "LIST " + (name.front() == '-' ? "./" + name : name)))
+        if (auto n = sizeInListing(*one, name)) return n;
+    auto all = listingOf(c, "LIST -a");
+    if (!all || all->empty()) all = listingOf(c, "LIST");
+    if (all) return sizeInListing(*all, name);
+    return std::nullopt;
+}
+
+// A staged file whose note says that the command putting it under its own name here went out
+// unanswered, for this very content, and that the server now holds under its name at its
+// length, with no temporary of ours beside it: delivered by that command. Any other note is
+// stale and goes.
+bool UploadProtocol::deliveredUnanswered(ServerCommands& c, const StagedFile& f) {
+    bool tempSeen = false;
+    for (bool dot : {true, false})
+        for (bool shortForm : {false, true})
+            tempSeen = leftoversSeen_.erase(temporaryFor(f.name, dot, shortForm)) > 0 || tempSeen;
+    auto note = readSentNote(f.folder, f.name);
+    if (!note) return false;
+    bool delivered = note->server == destination() && note->length == f.length &&
+                     note->digest == contentDigest(f.file) && !(note->command == "RNTO" && tempSeen);
+    if (delivered) {
+        auto size = serverSize(c, f.name);
+        delivered = size && *size == f.length;
+    }
+    if (!delivered && !c.cancelled()) removeSentNote(f.folder, f.name);
+    return delivered;
+}
+
+// Notes, before `command` goes out, that it puts the file under its own name.
+void UploadProtocol::noteSent(const StagedFile& f, const char* command) {
+    writeSentNote(f.folder, f.name, SentNote{command, destination(), f.length, contentDigest(f.file)});
+}
+
+// Sends the file under `target` in the server folder. Refused: after the server opened the
+// target (nothing of ours is left there), or for now (4xx); NameRefused: the name is not taken
+// (553, or a 550 naming it); Forbidden: any other refusal for good.
+UploadProtocol::Stored UploadProtocol::store(ServerCommands& c, const std::string& target) {
+    const auto a = c.store(target);
+    if (c.cancelled()) return Stored::TimedOut;
+    if (a.end == End::Done) return Stored::Done;
+    if (a.end != End::Refused) return a.end == End::TimedOut ? Stored::TimedOut : Stored::Lost;
+    if (repliedWith(a.replies, "150") || repliedWith(a.replies, "125")) {
+        removeQuietly(c, {target});
+        return Stored::Refused;
+    }
+    const int code = lastReplyCode(a.replies);
+    if (code == 553 || (code == 550 && a.replies.back().find(target) != std::string::npos))
+        return Stored::NameRefused;
+    return code >= 500 ? Stored::Forbidden : Stored::Refused;
+}
+
+// Sends and proves: the server holds `target` at the file's whole length; else nothing. How the
+// store itself ended goes to `stored`.
+int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored) {
+    const Stored how = store(c, target);
+    if (stored) *stored = how;
+    switch (how) {
+    case Stored::Done: break;
+    case Stored::NameRefused:
+    case Stored::Forbidden:
+    case Stored::Refused: return FileRefused;
+    case Stored::Lost: return ConnectionLost;
+    case Stored::TimedOut: return TimedOut;
+    }
+    auto size = serverSize(c, target);
+    if (c.cancelled()) return TimedOut;
+    if (!size || *size != f.length) {
+        removeQuietly(c, {target}, size.has_value());
+        return NotConfirmed;
+    }
+    return 0;
+}
+
+// Sends and proves the file under a temporary name of ours, which goes to `temp`. While the
+// server refuses them for good the names are tried in turn: ".NAME.vbup", its short form where
+// the name is refused, and then the same without the leading dot, for servers that do not let
+// dot names be written. Where it refuses them all, `temp` is empty.
+int UploadProtocol::storeTemporary(ServerCommands& c, const StagedFile& f, std::string& temp) {
+    bool dot = !refuses(RefusesDotNames), shortForm = false;
+    for (;;) {
+        temp = temporaryFor(f.name, dot, shortForm);
+        Stored how = Stored::Done;
+        const int r = storeProven(c, f, temp, &how);
+        if (how == Stored::Done) {
+            if (r == 0 && !dot) learn(c, RefusesDotNames);
+            return r;
+        }
+        if (how != Stored::NameRefused && how != Stored::Forbidden) return r;
+        if (how == Stored::NameRefused && !shortForm && temporaryFor(f.name, dot, true) != temp) {
+            shortForm = true;
+        } else if (dot) {
+            dot = false;
+            shortForm = false;
+        } else {
+            temp.clear();
+            return r;
+        }
+    }
+}
+
+UploadProtocol::Renamed UploadProtocol::rename(ServerCommands& c, const std::string& from, const std::string& to,
+                                               bool* fromTaken) {
+    const auto a = c.commands({"RNFR " + commandPath(from), "RNTO " + commandPath(to)});
+    if (a.end == End::Done) return Renamed::Done;
+    if (a.end != End::Refused || c.cancelled()) return Renamed::Lost;
+    *fromTaken = repliedWith(a.replies, "350");
+    return lastReplyCode(a.replies) >= 500 ? Renamed::RefusedForGood : Renamed::Refused;
+}
+
+// Puts the stored temporary under the file's own name: 0 done, nothing when the server refuses
+// renames for good (nothing of ours is then there under the name), else the failure.
+std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const StagedFile& f, const std::string& temp) {
+    noteSent(f, "RNTO");
+    bool fromTaken = false;
+    Renamed how = rename(c, temp, f.name, &fromTaken);
+    // A server that does not rename onto a name that exists: that name goes first, as a store
+    // under it would replace it.
+    if (how != Renamed::Done && how != Renamed::Lost && fromTaken && serverSize(c, f.name)) {
+        removeQuietly(c, {f.name}, true);
+        how = rename(c, temp, f.name, &fromTaken);
+    }
+    if (c.cancelled()) return TimedOut;
+    if (how == Renamed::Done) return 0;
+    if (how == Renamed::Lost) return ConnectionLost;
+    // Answered: the file is not there under its name.
+    removeSentNote(f.folder, f.name);
+    removeQuietly(c, {temp}, true);
+    if (how == Renamed::Refused) return RenameRefused;
+    learn(c, RefusesRename);
+    return std::nullopt;
+}
+
+PutEnd UploadProtocol::put(ServerCommands& c, const StagedFile& f) {
+    if (c.cancelled()) return {TimedOut};
+    if (leftoversPending_) removeLeftovers(c);
+    if (deliveredUnanswered(c, f)) return {0, true};
+    if (c.cancelled()) return {TimedOut};
+    bool temporariesRefused = false;
+    if (!refuses(RefusesRename | RefusesTemporaries)) {
+        std::string temp;
+        const int r = storeTemporary(c, f, temp);
+        temporariesRefused = temp.empty();
+        if (!temporariesRefused) {
+            if (r != 0) return {r};
+            if (auto renamed = renameIntoPlace(c, f, temp)) return {*renamed};
+        }
+    }
+    // A server that refuses renames or every temporary name for good (as upload-only accounts
+    // and servers that take only certain names do) gets the file under its own name, proved
+    // there.
+    noteSent(f, "STOR");
+    const int r = storeProven(c, f, f.name);
+    // A store the server answered with a refusal, or one that failed its proof (and was
+    // deleted), put nothing there.
+    if (endsItemOnly(r)) removeSentNote(f.folder, f.name);
+    if (r == 0 && temporariesRefused) learn(c, RefusesTemporaries);
+    return {r};
+}
+
+}  // namespace vb::ftp

@@ -1,0 +1,123 @@
+#pragma once
+// How one staged file reaches the server folder whole under its own name, over a small
+// command interface (ServerCommands) and free of libcurl, so that every road through it can
+// be tested with a scripted server.
+//
+// An upload goes to a temporary name of ours in the server folder; it counts as delivered
+// only when the server confirmed it and the server's size of it (SIZE, else MLST, else a
+// listing of the name itself or of the folder with its dot names) equals the local length,
+// and only then is it renamed to its own name. A failed upload's temporary is removed where
+// the server allows, and the first upload after a change into a folder removes any left by
+// earlier failures.
+//
+// Servers as offices have them: one that refuses renames for good gets each file under its
+// own name, proved there (a failed proof deletes it); one that does not rename onto a name
+// that exists has that name deleted first; one that refuses the temporary's name gets its
+// short form; one that refuses to store it for good gets it without the leading dot, and one
+// that refuses that too gets the file under its own name, proved there. What the server
+// refused (Refuses* bits of FtpEngine.h) holds for the rest of the connection and may be told
+// to a later one, so each refusal costs one attempt; a server known to refuse deletes is asked
+// for none. Before the command that puts a file under its own name goes out, a note of it is
+// written beside the staged file (SentNote.h): a file whose note says that command went
+// unanswered, and which the server holds under its name at its length, is not sent again; a
+// file without such a note is always sent, whatever the server holds under its name.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vb::ftp {
+
+// What the protocol asks of the connection: one request at a time, in the server folder.
+class ServerCommands {
+public:
+    // Done; Refused: the server said no (to a command not marked "*", or to the file);
+    // TimedOut: no answer came in time; Lost: the connection failed.
+    enum class End { Done, Refused, TimedOut, Lost };
+    struct Answer {
+        End end = End::Done;
+        std::vector<std::string> replies;  // the server's reply lines to the request, without line ends
+    };
+
+    virtual ~ServerCommands() = default;
+    // Commands alone, no transfer, in order; one marked with a leading "*" may be refused and
+    // the rest still go.
+    virtual Answer commands(const std::vector<std::string>& list) = 0;
+    // What the server sends for a listing command ("LIST -a", "NLST", "LIST name") of the
+    // server folder; nothing when the request did not end Done.
+    virtual std::optional<std::string> listing(const std::string& command) = 0;
+    // Sends the whole local file, from its start, to `target` in the server folder.
+    virtual Answer store(const std::string& target) = 0;
+    // The operation was given up (timed out or closed by the caller): nothing more is asked.
+    virtual bool cancelled() const = 0;
+};
+
+// The staged file an upload sends: open for reading, its length, its name in the server folder
+// and in the local folder it is staged in.
+struct StagedFile {
+    FILE* file = nullptr;
+    std::int64_t length = 0;
+    std::string name;
+    std::string folder;
+};
+
+// How an upload ended: 0 delivered, else an error code (FtpText.h); `unsent`: delivered
+// without sending, by an earlier upload whose answer was lost.
+struct PutEnd {
+    int result = 0;
+    bool unsent = false;
+};
+
+// The protocol's memory of one connection. Worked on the engine's thread; the refusals may
+// be read and set from the callers' side too.
+class UploadProtocol {
+public:
+    // A new connection to `server` (the account and host, "typist@ftp.example.com").
+    void connected(const std::string& server);
+    // The server folder changed; `commandPrefix` is what names in it are prefixed with in
+    // commands (FtpText.h folderCommandPrefix).
+    void folderChanged(const std::string& commandPrefix);
+    // The connection is gone: everything but the refusals is forgotten.
+    void reset();
+
+    PutEnd put(ServerCommands& server, const StagedFile& file);
+
+    int refusals() const { return refusals_.load(); }
+    void setRefusals(int refusals) { refusals_ = refusals; }
+
+    // The temporary name an upload of `name` goes to in the server folder, and its short form
+    // for servers that refuse the temporary's name.
+    static std::string tempName(const std::string& name);
+    static std::string shortTempName(const std::string& name);
+
+private:
+    enum class Stored { Done, Refused, NameRefused, Forbidden, Lost, TimedOut };
+    enum class Renamed { Done, Refused, RefusedForGood, Lost };
+
+    std::string commandPath(const std::string& name) const { return prefix_ + name; }
+    std::string destination() const { return server_ + " " + prefix_; }
+    bool refuses(int what) const { return (refusals_.load() & what) != 0; }
+    void learn(ServerCommands& c, int what);
+
+    void removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known = false);
+    void removeLeftovers(ServerCommands& c);
+    std::optional<std::int64_t> serverSize(ServerCommands& c, const std::string& name);
+    bool deliveredUnanswered(ServerCommands& c, const StagedFile& f);
+    void noteSent(const StagedFile& f, const char* command);
+    Stored store(ServerCommands& c, const std::string& target);
+    int storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored = nullptr);
+    int storeTemporary(ServerCommands& c, const StagedFile& f, std::string& temp);
+    Renamed rename(ServerCommands& c, const std::string& from, const std::string& to, bool* fromTaken);
+    std::optional<int> renameIntoPlace(ServerCommands& c, const StagedFile& f, const std::string& temp);
+
+    std::string server_;
+    std::string prefix_;
+    bool leftoversPending_ = false;
+    std::set<std::string> leftoversSeen_;  // temporaries the sweep of the server folder found
+    std::atomic<int> refusals_{0};
+};
+
+}  // namespace vb::ftp

@@ -1,0 +1,322 @@
+// The upload protocol against a scripted server: each test gives the answers a server of one
+// kind gives, in order, and checks every request the protocol makes of it.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/ftp/FtpEngine.h"
+#include "platform/ftp/FtpText.h"
+#include "platform/ftp/SentNote.h"
+#include "platform/ftp/UploadProtocol.h"
+#include "support/TestSupport.h"
+
+namespace vb::ftp {
+namespace {
+
+using End = ServerCommands::End;
+
+// One request the script expects and what the server answers it with. Commands sent together
+// are written joined by "; ", a store as "STOR name", a listing by its command.
+struct Step {
+    std::string request;
+    End end = End::Done;
+    std::vector<std::string> replies;
+    std::string listing;
+};
+
+Step ok(std::string request, std::vector<std::string> replies = {}) { return {std::move(request), End::Done, std::move(replies), {}}; }
+Step refused(std::string request, std::vector<std::string> replies) {
+    return {std::move(request), End::Refused, std::move(replies), {}};
+}
+Step lost(std::string request) { return {std::move(request), End::Lost, {}, {}}; }
+Step listed(std::string request, std::string text) { return {std::move(request), End::Done, {"226 Done."}, std::move(text)}; }
+Step stored(const std::string& name) { return ok("STOR " + name, {"150 Opening.", "226 Done."}); }
+
+class ScriptedServer : public ServerCommands {
+public:
+    explicit ScriptedServer(std::vector<Step> script) : script_(script.begin(), script.end()) {}
+
+    // Every request made, in order, in the script's form.
+    std::vector<std::string> requests;
+    // The operation is given up once this many requests have been made.
+    size_t cancelAfter = SIZE_MAX;
+
+    Answer commands(const std::vector<std::string>& list) override {
+        std::string joined;
+        for (const auto& c : list) joined += (joined.empty() ? "" : "; ") + c;
+        const Step s = next(joined);
+        return {s.end, s.replies};
+    }
+    std::optional<std::string> listing(const std::string& command) override {
+        const Step s = next(command);
+        if (s.end != End::Done) return std::nullopt;
+        return s.listing;
+    }
+    Answer store(const std::string& target) override {
+        const Step s = next("STOR " + target);
+        return {s.end, s.replies};
+    }
+    bool cancelled() const override { return requests.size() >= cancelAfter; }
+
+    bool scriptDone() const { return script_.empty(); }
+
+private:
+    Step next(const std::string& request) {
+        requests.push_back(request);
+        if (script_.empty()) {
+            ADD_FAILURE() << "unscripted request: " << request;
+            return lost(request);
+        }
+        Step s = script_.front();
+        script_.pop_front();
+        EXPECT_EQ(request, s.request);
+        return s;
+    }
+    std::deque<Step> script_;
+};
+
+std::vector<std::string> requestsOf(const std::vector<Step>& script) {
+    std::vector<std::string> out;
+    for (const auto& s : script) out.push_back(s.request);
+    return out;
+}
+
+// The sweep of a folder with nothing of ours in it.
+const std::vector<Step> kEmptySweep = {listed("NLST -a", ""), listed("NLST", "")};
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class UploadProtocolTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    UploadProtocol protocol;
+    std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, std::fclose};
+
+    void SetUp() override {
+        protocol.connected("typist@ftp.typing.test");
+        protocol.folderChanged("/in/");
+    }
+
+    StagedFile staged(const std::string& name, const std::string& bytes) {
+        test::writeFile(dir.path() / name, bytes);
+        file.reset(std::fopen((dir.path() / name).c_str(), "rb"));
+        return {file.get(), static_cast<std::int64_t>(bytes.size()), name, dir.path().string()};
+    }
+
+    // Runs one upload against the script; every step must be asked for, in order.
+    PutEnd run(const StagedFile& f, const std::vector<Step>& script, size_t cancelAfter = SIZE_MAX) {
+        ScriptedServer server(script);
+        server.cancelAfter = cancelAfter;
+        const PutEnd end = protocol.put(server, f);
+        if (cancelAfter == SIZE_MAX) {
+            EXPECT_EQ(server.requests, requestsOf(script));
+            EXPECT_TRUE(server.scriptDone());
+        }
+        return end;
+    }
+
+    std::optional<SentNote> note(const std::string& name) { return readSentNote(dir.path(), name); }
+};
+
+TEST_F(UploadProtocolTest, AFileGoesUnderItsTemporaryIsProvedAndRenamedWithItsNoteWrittenFirst) {
+    const auto f = staged("a.dss", "12345");
+    const auto end = run(f, kEmptySweep + std::vector<Step>{
+                                              stored(".a.dss.vbup"),
+                                              ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                              ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."}),
+                                          });
+    EXPECT_EQ(end.result, 0);
+    EXPECT_FALSE(end.unsent);
+    // The note stays for the caller, who removes it with the staged file.
+    ASSERT_TRUE(note("a.dss"));
+    EXPECT_EQ(note("a.dss")->command, "RNTO");
+    EXPECT_EQ(note("a.dss")->server, "typist@ftp.typing.test /in/");
+    EXPECT_EQ(note("a.dss")->length, 5);
+    EXPECT_EQ(protocol.refusals(), 0);
+
+    // The folder is swept once: the next upload goes straight to its store.
+    const auto g = staged("b.dss", "12");
+    EXPECT_EQ(run(g, {stored(".b.dss.vbup"), ok("*SIZE /in/.b.dss.vbup", {"213 2"}),
+                      ok("RNFR /in/.b.dss.vbup; RNTO /in/b.dss")})
+                  .result,
+              0);
+}
+
+TEST_F(UploadProtocolTest, LeftoversOfOursAreDeletedAndOnlyTheyAndAServerThatHoldsTheNameStillGetsTheFile) {
+    const auto f = staged("a.dss", "12345");
+    const auto end = run(f, {
+                                listed("NLST -a", ".\r\n..\r\n.a.dss.vbup\r\nother.dss\r\n/in/.b.wav.vbup\r\na.dss\r\n"),
+                                ok("*DELE /in/.a.dss.vbup; *DELE /in/.b.wav.vbup"),
+                                // a.dss at the staged length is no proof of anything without a note
+                                stored(".a.dss.vbup"),
+                                ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss"),
+                            });
+    EXPECT_EQ(end.result, 0);
+}
+
+TEST_F(UploadProtocolTest, AProofThatFailsDeletesTheTemporaryAndTellsTheFileWasNotConfirmed) {
+    const auto f = staged("a.dss", "12345");
+    // No SIZE, no MLST: the name's own listing, then the folder's with its dot names.
+    const auto end = run(f, kEmptySweep + std::vector<Step>{
+                                              stored(".a.dss.vbup"),
+                                              ok("*SIZE /in/.a.dss.vbup", {"500 Unknown command."}),
+                                              ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}),
+                                              listed("LIST .a.dss.vbup", ""),
+                                              listed("LIST -a", "-rw-r--r-- 1 u g 4 Dec 16 09:00 .a.dss.vbup\r\n"),
+                                              ok("*DELE /in/.a.dss.vbup", {"250 Deleted."}),
+                                          });
+    EXPECT_EQ(end.result, NotConfirmed);
+    EXPECT_FALSE(note("a.dss"));
+}
+
+TEST_F(UploadProtocolTest, AServerThatForbidsDotNamesGetsTheTemporaryWithoutItsDotFromThenOn) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
+                                       refused("STOR .a.dss.vbup", {"550 Permission denied."}),
+                                       stored("a.dss.vbup"),
+                                       ok("*SIZE /in/a.dss.vbup", {"213 5"}),
+                                       ok("RNFR /in/a.dss.vbup; RNTO /in/a.dss"),
+                                   })
+                  .result,
+              0);
+    EXPECT_EQ(protocol.refusals(), RefusesDotNames);
+    const auto g = staged("b.dss", "12");
+    EXPECT_EQ(run(g, {stored("b.dss.vbup"), ok("*SIZE /in/b.dss.vbup", {"213 2"}), ok("RNFR /in/b.dss.vbup; RNTO /in/b.dss")})
+                  .result,
+              0);
+}
+
+TEST_F(UploadProtocolTest, AnUploadOnlyAccountGetsFilesUnderTheirOwnNamesAndIsAskedNoDeleteAgain) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
+                                       stored(".a.dss.vbup"),
+                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"550 Permission denied."}),
+                                       ok("*DELE /in/.a.dss.vbup", {"550 Permission denied."}),
+                                       stored("a.dss"),
+                                       ok("*SIZE /in/a.dss", {"213 5"}),
+                                   })
+                  .result,
+              0);
+    EXPECT_EQ(protocol.refusals(), RefusesRename | RefusesDelete);
+    ASSERT_TRUE(note("a.dss"));
+    EXPECT_EQ(note("a.dss")->command, "STOR");
+
+    // A later connection told what this one learnt asks for neither, not even in its sweep.
+    UploadProtocol later;
+    later.setRefusals(protocol.refusals());
+    later.connected("typist@ftp.typing.test");
+    later.folderChanged("/in/");
+    const auto g = staged("b.dss", "12");
+    ScriptedServer server({listed("NLST -a", ".a.dss.vbup\r\n"), stored("b.dss"), ok("*SIZE /in/b.dss", {"213 2"})});
+    EXPECT_EQ(later.put(server, g).result, 0);
+    EXPECT_EQ(server.requests, (std::vector<std::string>{"NLST -a", "STOR b.dss", "*SIZE /in/b.dss"}));
+}
+
+TEST_F(UploadProtocolTest, AServerThatDoesNotRenameOntoANameHasThatNameDeletedFirst) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
+                                       stored(".a.dss.vbup"),
+                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "550 File exists."}),
+                                       ok("*SIZE /in/a.dss", {"213 9"}),
+                                       ok("*DELE /in/a.dss", {"250 Deleted."}),
+                                       ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."}),
+                                   })
+                  .result,
+              0);
+    EXPECT_EQ(protocol.refusals(), 0);
+}
+
+TEST_F(UploadProtocolTest, ARefusalForNowOfTheRenameEndsTheFileOnlyAndLeavesNothingOfOurs) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
+                                       stored(".a.dss.vbup"),
+                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"450 Busy."}),
+                                       ok("*DELE /in/.a.dss.vbup", {"250 Deleted."}),
+                                   })
+                  .result,
+              RenameRefused);
+    EXPECT_FALSE(note("a.dss"));
+    EXPECT_EQ(protocol.refusals(), 0);
+}
+
+TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsNotSentAgainWhereTheServerHoldsTheFile) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
+                                       stored(".a.dss.vbup"),
+                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                       lost("RNFR /in/.a.dss.vbup; RNTO /in/a.dss"),
+                                   })
+                  .result,
+              ConnectionLost);
+    ASSERT_TRUE(note("a.dss"));
+
+    protocol.connected("typist@ftp.typing.test");
+    protocol.folderChanged("/in/");
+    const auto end = run(f, kEmptySweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"213 5"})});
+    EXPECT_EQ(end.result, 0);
+    EXPECT_TRUE(end.unsent);
+}
+
+TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsStaleAndTheFileIsSent) {
+    const auto f = staged("a.dss", "12345");
+    writeSentNote(dir.path(), "a.dss", SentNote{"RNTO", "typist@ftp.other.test /in/", 5, contentDigest(f.file)});
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                                     ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
+                  .result,
+              0);
+    EXPECT_EQ(note("a.dss")->server, "typist@ftp.typing.test /in/");
+
+    // The rename's note, but our temporary lies beside the name: the rename never happened.
+    protocol.folderChanged("/in/");
+    EXPECT_EQ(run(f, {listed("NLST -a", ".a.dss.vbup\r\n"), ok("*DELE /in/.a.dss.vbup"), stored(".a.dss.vbup"),
+                      ok("*SIZE /in/.a.dss.vbup", {"213 5"}), ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
+                  .result,
+              0);
+}
+
+TEST_F(UploadProtocolTest, AStoreRefusedOrCutEndsTheUploadWithWhatTheServerSaid) {
+    struct Case {
+        const char* what;
+        Step store;
+        std::vector<Step> then;
+        int result;
+    };
+    const Case cases[] = {
+        {"refused for now", refused("STOR .a.dss.vbup", {"452 No space."}), {}, FileRefused},
+        {"refused once opened: what it holds of ours goes",
+         refused("STOR .a.dss.vbup", {"150 Opening.", "552 Quota exceeded."}),
+         {ok("*DELE /in/.a.dss.vbup")},
+         FileRefused},
+        {"cut", lost("STOR .a.dss.vbup"), {}, ConnectionLost},
+        {"no answer", {"STOR .a.dss.vbup", End::TimedOut, {}, {}}, {}, TimedOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{c.store} + c.then).result, c.result);
+        EXPECT_FALSE(note("a.dss"));
+    }
+}
+
+TEST_F(UploadProtocolTest, AnOperationGivenUpAsksNothingMore) {
+    const auto f = staged("a.dss", "12345");
+    const std::vector<Step> script = kEmptySweep + std::vector<Step>{
+                                                       stored(".a.dss.vbup"),
+                                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                                   };
+    ScriptedServer server(script);
+    server.cancelAfter = 3;  // given up while the store runs
+    EXPECT_EQ(protocol.put(server, f).result, TimedOut);
+    EXPECT_EQ(server.requests, (std::vector<std::string>{"NLST -a", "NLST", "STOR .a.dss.vbup"}));
+}
+
+}  // namespace
+}  // namespace vb::ftp
