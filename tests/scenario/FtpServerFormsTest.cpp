@@ -19,6 +19,15 @@ std::string onServer(std::string road, const std::string& forms, const std::stri
     return road;
 }
 
+// A recorder on drive F and the first FTP slot on the test server, which dispatches on its own.
+const std::string kOneSlotOnServer = R"(
+drive f removable
+install
+ftpserver ftp.typing.test typist pw FORMS
+sql "UPDATE GeneralSettings SET RecorderPath = 'f', AutoFtpUpload = 1"
+sql "UPDATE FtpSettings SET FtpServerName = 'Typing', FtpServerID = 'ftp.typing.test', FtpServerUserID = 'typist', FtpServerPassword = 'pw' WHERE ID = 1"
+)";
+
 // How many lines of the transcript hold each of the texts.
 int linesWith(const std::string& transcript, const std::string& a, const std::string& b = "") {
     std::istringstream in(transcript);
@@ -32,13 +41,7 @@ int linesWith(const std::string& transcript, const std::string& a, const std::st
 // earlier dictation of that name and length): it is sent and replaces what the server held,
 // however the server lets a name be replaced.
 TEST(FtpServerForms, ADictationOfANameAndLengthTheServerHoldsIsSentAndReplacesIt) {
-    const char* const road = R"(
-drive f removable
-install
-ftpserver ftp.typing.test typist pw FORMS
-sql "UPDATE GeneralSettings SET RecorderPath = 'f', AutoFtpUpload = 1"
-sql "UPDATE FtpSettings SET FtpServerName = 'Typing', FtpServerID = 'ftp.typing.test', FtpServerUserID = 'typist', FtpServerPassword = 'pw' WHERE ID = 1"
-mkdir "C:\Kept"
+    const std::string road = kOneSlotOnServer + R"(mkdir "C:\Kept"
 put "C:\Kept\first.dss" text "the first take of it"
 put "C:\Kept\second.dss" text "the other take of it"
 put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\again.dss" text "the first take of it"
@@ -66,13 +69,7 @@ expect visible frmMain.lblTransportFault 0
 // is not asked for again. Every dictation arrives once and whole, names with a blank and with
 // letters beyond ASCII alike, and the fault light stays off.
 TEST(FtpServerForms, ServersThatRefuseDotNamesOrRenamesAndDeletesGetEveryDictationOnce) {
-    const char* const road = R"(
-drive f removable
-install
-ftpserver ftp.typing.test typist pw FORMS
-sql "UPDATE GeneralSettings SET RecorderPath = 'f', AutoFtpUpload = 1"
-sql "UPDATE FtpSettings SET FtpServerName = 'Typing', FtpServerID = 'ftp.typing.test', FtpServerUserID = 'typist', FtpServerPassword = 'pw' WHERE ID = 1"
-put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
+    const std::string road = kOneSlotOnServer + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
 put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\Smith 0002.wav" bytes 20000
 start
 wait 30s
