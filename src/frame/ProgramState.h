@@ -98,7 +98,7 @@ struct ProcessingState {
     std::string OptionalWavConvMode[3];
 };
 
-// Holds a pass's "running" flag for the length of one pass, whatever way the pass leaves.
+// Holds a "running" flag for the length of one pass or tick, whatever way it leaves.
 class PassRunningGuard {
 public:
     explicit PassRunningGuard(bool& flag) : flag_(flag) { flag_ = true; }

@@ -1,6 +1,7 @@
 #include "import/PollingLoop.h"
 
 #include "frame/MainWindow.h"
+#include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
 #include "import/DriveScan.h"
 #include "import/RecorderSlots.h"
@@ -10,18 +11,6 @@
 namespace vb::import {
 
 namespace {
-// Clears the running mark however the tick ends, the end of the program included.
-class RunningMark {
-public:
-    explicit RunningMark(bool& mark) : mark_(mark) { mark_ = true; }
-    ~RunningMark() { mark_ = false; }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-
-private:
-    bool& mark_;
-};
-
 void showStatus(frame::Program& p, bool visible) {
     frame::mainWindow(p).lblShapeMessage.setVisible(visible);
     frame::mainWindow(p).shapeMessage.setVisible(visible);
@@ -30,7 +19,8 @@ void showStatus(frame::Program& p, bool visible) {
 
 void ImportPollingLoop::tick() {
     if (running_) return;
-    RunningMark mark(running_);
+    // Cleared however the tick ends, the end of the program included.
+    frame::PassRunningGuard mark(running_);
     frame::ProgramState& s = program_.state;
     ui::Timer& timer = frame::mainWindow(program_).tmrImportFiles;
 
