@@ -1,8 +1,9 @@
 #pragma once
-// The FTP engine on libcurl's multi interface, worked by a thread of its own. One easy handle
-// does every operation of the connection, so the login made by fceConnect stays in the multi
-// handle's connection cache and later folder checks and uploads reuse it. Credentials reach
-// libcurl through its options, never through a URL; path segments are percent-encoded.
+// The FTP engine on libcurl's multi interface. The connection is worked by a thread of its own
+// (CurlWorker.h) with one easy handle for every operation, so the login made by fceConnect
+// stays in the multi handle's connection cache and later folder checks and uploads reuse it.
+// Credentials reach libcurl through its options, never through a URL; path segments are
+// percent-encoded.
 //
 // An upload follows the upload protocol (UploadProtocol.h: a temporary name of ours, proved
 // by the server's size, then renamed, with every fallback for servers as offices have them);
