@@ -5,8 +5,9 @@
 //
 // Everything else the program reaches through typed members of its windows (`mainWindow`, the
 // Toolbox's and the monitor's own accessors). These few would need a header from a layer above
-// the caller, so they are looked up by name here, in this one place, and the whole program's
-// tests check that every one of them is found on its real window.
+// the caller, so they are looked up here, in this one place, by the names their windows are
+// built under (CrossWindowNames.h); the whole program's tests check that each is found on its
+// real window and is of its kind.
 //
 // Each accessor throws std::out_of_range when the program has no such window or control (a
 // program put together without the Toolbox, say), std::invalid_argument when the control is of
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frame/CrossWindowNames.h"
 #include "frame/Program.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
@@ -31,67 +33,63 @@ T& control(const Program& program, const char* form, const std::string& name) {
     return window(program, form).get<T>(name);
 }
 template <class T>
-T* optionalControl(const Program& program, const char* form, const char* name) {
+T* optionalControl(const Program& program, const char* form, const std::string& name) {
     ui::Form* f = program.app.form(form);
     return f ? dynamic_cast<T*>(f->control(name)) : nullptr;
 }
 }  // namespace crossWindow
 
-// frmConfiguration (the Authors tab) and frmConfigurationB (the Settings tab).
 namespace fromToolbox {
-inline constexpr const char* AuthorsWindow = "frmConfiguration";
-inline constexpr const char* SettingsWindow = "frmConfigurationB";
+inline constexpr const char* AuthorsWindow = name::AuthorsWindow;
+inline constexpr const char* SettingsWindow = name::SettingsWindow;
 
 // The window the Toolbox button hands over to; nullptr when the program has no Toolbox.
 inline ui::Form* authorsWindow(const Program& p) { return p.app.form(AuthorsWindow); }
 
-inline ui::Data& dataAuthors(const Program& p) { return crossWindow::control<ui::Data>(p, AuthorsWindow, "dataAuthors"); }
-// txtImportPathA .. txtImportPathE, by the folder's letter.
+inline ui::Data& dataAuthors(const Program& p) { return crossWindow::control<ui::Data>(p, AuthorsWindow, name::dataAuthors); }
 inline ui::TextBox& txtImportPath(const Program& p, char letter) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, std::string("txtImportPath") + letter);
+    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtImportPath(letter));
 }
-// The routing rows: the choice of worktype or secretary, and rows 1 to 4.
 inline ui::TextBox& txtDataPathsWorktypeOrSecretary(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, "txtDataPathsWorktypeOrSecretary");
+    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPathsWorktypeOrSecretary);
 }
 inline ui::TextBox& txtDataType(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, "txtDataType" + std::to_string(row));
+    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataType(row));
 }
 inline ui::TextBox& txtDataPath(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, "txtDataPath" + std::to_string(row));
+    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPath(row));
 }
 inline ui::TextBox& txtDataPathConversionStatus(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, "txtDataPathConversionStatus" + std::to_string(row));
+    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPathConversionStatus(row));
 }
 inline ui::TextBox& txtDataPathWavConvMode(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, "txtDataPathWavConvMode" + std::to_string(row));
+    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPathWavConvMode(row));
 }
 
 inline ui::TextBox& txtDigitalRoamlinePath(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, SettingsWindow, "txtDigitalRoamlinePath");
+    return crossWindow::control<ui::TextBox>(p, SettingsWindow, name::txtDigitalRoamlinePath);
 }
 inline ui::TextBox& txtBackupPath(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, SettingsWindow, "txtBackupPath");
+    return crossWindow::control<ui::TextBox>(p, SettingsWindow, name::txtBackupPath);
 }
 inline ui::TextBox& txtWordProcessorPath(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, SettingsWindow, "txtWordProcessorPath");
+    return crossWindow::control<ui::TextBox>(p, SettingsWindow, name::txtWordProcessorPath);
 }
 inline ui::CheckBox& chkAutoFtpUpload(const Program& p) {
-    return crossWindow::control<ui::CheckBox>(p, SettingsWindow, "chkAutoFtpUpload");
+    return crossWindow::control<ui::CheckBox>(p, SettingsWindow, name::chkAutoFtpUpload);
 }
 }  // namespace fromToolbox
 
-// frmView, the Activity Monitor.
 namespace fromMonitor {
-inline constexpr const char* MonitorWindow = "frmView";
+inline constexpr const char* MonitorWindow = name::MonitorWindow;
 
 // The window the Activity Monitor menu hands over to; nullptr when the program has none.
 inline ui::Form* window(const Program& p) { return p.app.form(MonitorWindow); }
 inline ui::TextBox* txtPleaseWait(const Program& p) {
-    return crossWindow::optionalControl<ui::TextBox>(p, MonitorWindow, "txtPleaseWait");
+    return crossWindow::optionalControl<ui::TextBox>(p, MonitorWindow, name::txtPleaseWait);
 }
 inline ui::Label* lblTransportFault(const Program& p) {
-    return crossWindow::optionalControl<ui::Label>(p, MonitorWindow, "lblTransportFault");
+    return crossWindow::optionalControl<ui::Label>(p, MonitorWindow, name::lblTransportFault);
 }
 }  // namespace fromMonitor
 

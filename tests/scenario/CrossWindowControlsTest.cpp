@@ -1,6 +1,6 @@
 // The controls that subsystems reach on windows above their own, looked up by name in one header:
-// on the whole program's real windows each is there and of its kind, so a renamed Toolbox box or
-// monitor control fails here rather than quietly reading nothing.
+// on the whole program's real windows each is there and of its kind, so a control moved to
+// another window or built as another kind fails here rather than quietly reading nothing.
 #include <gtest/gtest.h>
 
 #include "assembly/Assemble.h"
