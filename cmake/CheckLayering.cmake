@@ -10,20 +10,9 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# The layers and the layers each stands on; what those stand on comes with them.
-set(layers platform faults frame import processing transport toolbox monitor devices assembly scenario app)
-set(on_platform)
-set(on_faults platform)
-set(on_frame platform)
-set(on_import frame)
-set(on_processing frame import)
-set(on_transport frame processing)
-set(on_toolbox frame)
-set(on_monitor frame)
-set(on_devices frame toolbox)
-set(on_assembly frame import processing transport toolbox monitor devices)
-set(on_scenario assembly faults)
-set(on_app scenario assembly)
+# The layers and the layers each stands on.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+set(layers ${vb_layers})
 
 # Headers of the libraries behind the platform (Qt, SQLite, curl, FFmpeg, libsodium, mdbtools,
 # GLib, XCB).
@@ -35,12 +24,12 @@ if(NOT SOURCE_DIR)
 endif()
 
 foreach(layer IN LISTS layers)
-  set(below ${on_${layer}})
+  set(below ${vb_on_${layer}})
   set(grown TRUE)
   while(grown)
     set(grown FALSE)
     foreach(b IN LISTS below)
-      foreach(c IN LISTS on_${b})
+      foreach(c IN LISTS vb_on_${b})
         if(NOT c IN_LIST below)
           list(APPEND below ${c})
           set(grown TRUE)
@@ -57,7 +46,7 @@ list(SORT sources)
 foreach(source IN LISTS sources)
   string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" layer "${source}")
   if(NOT layer IN_LIST layers)
-    list(APPEND faults "${source}: src/${layer} is no layer (the table in cmake/CheckLayering.cmake names each folder of src/)")
+    list(APPEND faults "${source}: src/${layer} is no layer (cmake/Layers.cmake names each folder of src/)")
     continue()
   endif()
   set(allowed ${layer} ${below_${layer}})

@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # vb_library(NAME DIR [DEPS ...]): a static library from every source file in DIR (not its
 # subfolders). A folder with no sources yet becomes an interface library, so the tree builds
 # while subsystems are still empty.
@@ -17,6 +19,11 @@ function(vb_library name dir)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# vb_subsystem(LAYER): the library of src/LAYER, linked to the layers it stands on (Layers.cmake).
+function(vb_subsystem layer)
+  vb_library(${layer} src/${layer} DEPS ${vb_on_${layer}})
 endfunction()
 
 # vb_test(NAME DIR DEPS ...): one GoogleTest executable from every .cpp in DIR, registered with CTest.
