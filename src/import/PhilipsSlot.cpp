@@ -99,14 +99,14 @@ void PollPhilipsRecorder(frame::Program& program) {
     // A file or a folder of that name, in any case, marks the recorder.
     std::optional<unsigned> marker = program.files.getAttributes(letter + ":/philipsuser");
     if (!marker) {
-        EndSlotRun(program);
+        EndRunWithoutRecorder(program);
         return;
     }
     CountTransportTick(program);
 
     ui::FileListBox& recorderList = frame::mainWindow(program).FileListJobsDigitalRoamline;
     if (!recorderList.setPath(driveRoot(s)) || !recorderList.refresh()) {
-        EndSlotRun(program);
+        EndRunWithoutRecorder(program);
         return;
     }
     if (recorderList.listCount() == 0) {

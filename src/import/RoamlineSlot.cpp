@@ -86,7 +86,7 @@ void PollRoamlineRecorder(frame::Program& program) {
     const std::string folder = recorderFolder(s);
     ui::FileListBox& recorderList = frame::mainWindow(program).FileListJobsDigitalRoamline;
     if (!recorderList.setPath(folder) || !recorderList.refresh()) {
-        EndSlotRun(program);
+        EndRunWithoutRecorder(program);
         return;
     }
     if (recorderList.listCount() == 0) {

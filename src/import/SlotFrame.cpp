@@ -26,6 +26,12 @@ void setTopMost(frame::Program& p, bool on) { frame::mainWindow(p).setTopMost(on
 
 void EndSlotRun(frame::Program& program) { frame::mainWindow(program).tmrImportFiles.setEnabled(true); }
 
+void EndRunWithoutRecorder(frame::Program& program) {
+    frame::MainWindow& w = frame::mainWindow(program);
+    if (!w.frameQuery.visible()) w.frameMessage.setVisible(true);
+    EndSlotRun(program);
+}
+
 void PauseOneSecond(frame::Program& program) {
     program.state.WaitStart = static_cast<double>(program.app.now());
     program.app.pause(1000);

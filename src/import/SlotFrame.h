@@ -11,6 +11,12 @@ namespace vb::import {
 
 // Ends a slot run that goes on polling: tmrImportFiles back on.
 void EndSlotRun(frame::Program& program);
+// Ends a run that found no recorder of the slot on its drive (no dictation folder, no marker):
+// the status panel is shown again, unless the demographics panel stands in its place, and the
+// run ends as EndSlotRun does. After the drive-letter prompt's OK has hidden the panel, a
+// drive that holds no such recorder would otherwise leave the main window blank and the
+// Toolbox button out of reach until a restart.
+void EndRunWithoutRecorder(frame::Program& program);
 
 // A pause of one second that keeps handling events, its start kept in WaitStart.
 void PauseOneSecond(frame::Program& program);

@@ -68,6 +68,29 @@ TEST_F(SlotFrameTest, TheUnplugWaitAfterTheFirstRunPromptShowsTheStatusPanelAgai
     EXPECT_TRUE(main().cmdToolbox.enabled());
 }
 
+// After the first-run prompt's OK hides the status panel, a drive that holds no recorder of the
+// slot (no dss folder for slot 1, no PhilipsUser entry for slot 4) brings it back, so the window
+// is not left blank; the demographics panel, where it stands in the status panel's place, stays.
+TEST_F(SlotFrameTest, ADriveWithoutTheSlotsRecorderAfterThePromptShowsTheStatusPanelAgain) {
+    recorder('f');
+    h.answer("Voxbridge - Configuration", "OK");
+    for (auto poll : {PollRoamlineRecorder, PollPhilipsRecorder}) {
+        state().RecorderPath.clear();
+        poll(program());
+        ASSERT_FALSE(main().frameMessage.visible());
+        state().RecorderPath = "f";
+        poll(program());
+        EXPECT_TRUE(main().frameMessage.visible());
+        EXPECT_TRUE(main().cmdToolbox.enabled());
+
+        main().frameMessage.setVisible(false);
+        main().frameQuery.setVisible(true);
+        poll(program());
+        EXPECT_FALSE(main().frameMessage.visible());
+        main().frameQuery.setVisible(false);
+    }
+}
+
 TEST_F(SlotFrameTest, AFixedDiskHoldsBackTheFirstRunAfterASettingsLoadOnly) {
     h.mapDrive('f', fs::DriveType::Fixed);
     ASSERT_TRUE(state().DriveTypeCheckPending);
