@@ -40,56 +40,51 @@ T* optionalControl(const Program& program, const char* form, const std::string& 
 }  // namespace crossWindow
 
 namespace fromToolbox {
-inline constexpr const char* AuthorsWindow = name::AuthorsWindow;
-inline constexpr const char* SettingsWindow = name::SettingsWindow;
-
 // The window the Toolbox button hands over to; nullptr when the program has no Toolbox.
-inline ui::Form* authorsWindow(const Program& p) { return p.app.form(AuthorsWindow); }
+inline ui::Form* authorsWindow(const Program& p) { return p.app.form(name::AuthorsWindow); }
 
-inline ui::Data& dataAuthors(const Program& p) { return crossWindow::control<ui::Data>(p, AuthorsWindow, name::dataAuthors); }
+inline ui::Data& dataAuthors(const Program& p) { return crossWindow::control<ui::Data>(p, name::AuthorsWindow, name::dataAuthors); }
 inline ui::TextBox& txtImportPath(const Program& p, char letter) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtImportPath(letter));
+    return crossWindow::control<ui::TextBox>(p, name::AuthorsWindow, name::txtImportPath(letter));
 }
 inline ui::TextBox& txtDataPathsWorktypeOrSecretary(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPathsWorktypeOrSecretary);
+    return crossWindow::control<ui::TextBox>(p, name::AuthorsWindow, name::txtDataPathsWorktypeOrSecretary);
 }
 inline ui::TextBox& txtDataType(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataType(row));
+    return crossWindow::control<ui::TextBox>(p, name::AuthorsWindow, name::txtDataType(row));
 }
 inline ui::TextBox& txtDataPath(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPath(row));
+    return crossWindow::control<ui::TextBox>(p, name::AuthorsWindow, name::txtDataPath(row));
 }
 inline ui::TextBox& txtDataPathConversionStatus(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPathConversionStatus(row));
+    return crossWindow::control<ui::TextBox>(p, name::AuthorsWindow, name::txtDataPathConversionStatus(row));
 }
 inline ui::TextBox& txtDataPathWavConvMode(const Program& p, int row) {
-    return crossWindow::control<ui::TextBox>(p, AuthorsWindow, name::txtDataPathWavConvMode(row));
+    return crossWindow::control<ui::TextBox>(p, name::AuthorsWindow, name::txtDataPathWavConvMode(row));
 }
 
 inline ui::TextBox& txtDigitalRoamlinePath(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, SettingsWindow, name::txtDigitalRoamlinePath);
+    return crossWindow::control<ui::TextBox>(p, name::SettingsWindow, name::txtDigitalRoamlinePath);
 }
 inline ui::TextBox& txtBackupPath(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, SettingsWindow, name::txtBackupPath);
+    return crossWindow::control<ui::TextBox>(p, name::SettingsWindow, name::txtBackupPath);
 }
 inline ui::TextBox& txtWordProcessorPath(const Program& p) {
-    return crossWindow::control<ui::TextBox>(p, SettingsWindow, name::txtWordProcessorPath);
+    return crossWindow::control<ui::TextBox>(p, name::SettingsWindow, name::txtWordProcessorPath);
 }
 inline ui::CheckBox& chkAutoFtpUpload(const Program& p) {
-    return crossWindow::control<ui::CheckBox>(p, SettingsWindow, name::chkAutoFtpUpload);
+    return crossWindow::control<ui::CheckBox>(p, name::SettingsWindow, name::chkAutoFtpUpload);
 }
 }  // namespace fromToolbox
 
 namespace fromMonitor {
-inline constexpr const char* MonitorWindow = name::MonitorWindow;
-
 // The window the Activity Monitor menu hands over to; nullptr when the program has none.
-inline ui::Form* window(const Program& p) { return p.app.form(MonitorWindow); }
+inline ui::Form* window(const Program& p) { return p.app.form(name::MonitorWindow); }
 inline ui::TextBox* txtPleaseWait(const Program& p) {
-    return crossWindow::optionalControl<ui::TextBox>(p, MonitorWindow, name::txtPleaseWait);
+    return crossWindow::optionalControl<ui::TextBox>(p, name::MonitorWindow, name::txtPleaseWait);
 }
 inline ui::Label* lblTransportFault(const Program& p) {
-    return crossWindow::optionalControl<ui::Label>(p, MonitorWindow, name::lblTransportFault);
+    return crossWindow::optionalControl<ui::Label>(p, name::MonitorWindow, name::lblTransportFault);
 }
 }  // namespace fromMonitor
 

@@ -33,7 +33,7 @@ inline constexpr const char* PendingProcessingPath = "c:\\Norvane\\Voxbridge\\Pe
 
 class ActivityMonitorWindow : public ui::Form {
 public:
-    static constexpr const char* Name = frame::fromMonitor::MonitorWindow;
+    static constexpr const char* Name = frame::fromMonitor::name::MonitorWindow;
     static constexpr ui::Color Blue = ui::rgb(0, 0, 255);
     static constexpr ui::Color PriorityRed = ui::rgb(255, 0, 0);
 

@@ -16,7 +16,7 @@ namespace vb::toolbox {
 
 class ConfigurationWindow : public ui::Form {
 public:
-    static constexpr const char* Name = frame::fromToolbox::AuthorsWindow;
+    static constexpr const char* Name = frame::fromToolbox::name::AuthorsWindow;
 
     ConfigurationWindow(ui::Application& app, frame::Program& program);
 

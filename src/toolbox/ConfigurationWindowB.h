@@ -14,7 +14,7 @@ namespace vb::toolbox {
 
 class ConfigurationWindowB : public ui::Form {
 public:
-    static constexpr const char* Name = frame::fromToolbox::SettingsWindow;
+    static constexpr const char* Name = frame::fromToolbox::name::SettingsWindow;
 
     ConfigurationWindowB(ui::Application& app, frame::Program& program);
 
