@@ -390,7 +390,7 @@ private:
         endProgramSide();
         secrets_.reset();
         makeProgramSide();
-        started_ = false;
+        killed_ = true;
     }
 
     // ---- FTP servers ----------------------------------------------------------------------
@@ -737,7 +737,7 @@ private:
         } else if (v == "start") {
             start();
         } else if (v == "kill") {
-            if (!started_ || backend_.ended()) throw ScenarioError(s.line, "kill needs a running program");
+            if (!started_ || killed_ || backend_.ended()) throw ScenarioError(s.line, "kill needs a running program");
             throw ProgramKilled();
         } else if (v == "click" || v == "dblclick") {
             need(s, 2);
@@ -959,8 +959,9 @@ private:
     }
 
     void start() {
-        if (started_) throw ScenarioError(line_, "the program is started already");
+        if (started_ && !killed_) throw ScenarioError(line_, "the program is started already");
         started_ = true;
+        killed_ = false;
         beforeStart_ = driveContents();
         std::filesystem::path host;
         if (auto h = files_->hostPath(frame::folders::SettingsDatabase)) host = *h;
@@ -1228,6 +1229,7 @@ private:
     RunOutcome outcome_;
     int shares_ = 0;
     bool started_ = false;
+    bool killed_ = false;  // since the last start
     std::string args_;
     std::unique_ptr<sys::InstanceLock> otherInstance_;
     std::map<std::string, std::string> beforeStart_;  // what the drives held at the start
