@@ -360,7 +360,8 @@ private:
         ftp::CurlEngineOptions ftpOptions;
         ftpOptions.clock = [this] { return static_cast<std::int64_t>(backend_.monotonicMs()); };
         curlEngine_ = std::make_unique<ftp::CurlEngine>(ftpOptions);
-        for (const auto& [key, entry] : ftpServers_) curlEngine_->route({entry.host, "127.0.0.1", entry.server->port()});
+        for (const auto& [key, entry] : ftpServers_)
+            curlEngine_->route({entry.host, "127.0.0.1", entry.server->port()});
         ftpEngine_ = std::make_shared<ScenarioFtpEngine>(
             *curlEngine_, [this] { return backend_.monotonicMs(); }, [this] { drainFtpLogs(); });
     }

@@ -1,6 +1,7 @@
 // The program dies abruptly at each of its file changes along a whole road of three
-// dictations, and is started again on the same folders: every dictation still reaches its
-// destination, whole, and no temporary is left anywhere.
+// dictations, to a folder or to an FTP server, and is started again on the same folders (and
+// server): every dictation still reaches its destination, whole, and no temporary is left on
+// our side.
 #include <gtest/gtest.h>
 
 #include <signal.h>

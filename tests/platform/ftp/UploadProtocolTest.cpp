@@ -292,8 +292,8 @@ TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsFinishedWhereTheServerStil
         writeSentNote(dir.path(), "a.dss",
                       SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, contentDigest(f.file)});
         protocol.folderChanged("/in/");
-        const auto end = run(f, kEmptySweep + c.asked +
-                                    std::vector<Step>{ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."})});
+        const Step renamed = ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."});
+        const auto end = run(f, kEmptySweep + c.asked + std::vector<Step>{renamed});
         EXPECT_EQ(end.result, 0);
         EXPECT_TRUE(end.unsent);
     }
@@ -358,11 +358,13 @@ TEST_F(UploadProtocolTest, ATemporaryTheServerHidesForGoodIsStoredWithoutItsDot)
 // each file costs one store, in the first form, until the server takes one again; then nothing
 // of what it refused is held against it.
 TEST_F(UploadProtocolTest, AServerThatRefusesEveryStoreIsAskedOneStoreAFile) {
-    const auto refusedAt = [](const std::string& name) { return refused("STOR " + name, {"550 " + name + ": Permission denied"}); };
+    const auto refusedAt = [](const std::string& name) {
+        return refused("STOR " + name, {"550 " + name + ": Permission denied"});
+    };
+    const std::string shortTemp = UploadProtocol::shortTempName("a.dss");
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{refusedAt(".a.dss.vbup"), refusedAt(UploadProtocol::shortTempName("a.dss")),
-                                                     refusedAt("a.dss.vbup"),
-                                                     refusedAt(UploadProtocol::shortTempName("a.dss").substr(1)),
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{refusedAt(".a.dss.vbup"), refusedAt(shortTemp),
+                                                     refusedAt("a.dss.vbup"), refusedAt(shortTemp.substr(1)),
                                                      refusedAt("a.dss")})
                   .result,
               FileRefused);
@@ -371,7 +373,8 @@ TEST_F(UploadProtocolTest, AServerThatRefusesEveryStoreIsAskedOneStoreAFile) {
     EXPECT_EQ(run(g, {refusedAt(".b.dss.vbup")}).result, FileRefused);
     EXPECT_EQ(protocol.refusals(), RefusesStores);
     // The server takes a store again: it is one the protocol knows nothing of.
-    EXPECT_EQ(run(g, {stored(".b.dss.vbup"), ok("*SIZE /in/.b.dss.vbup", {"213 2"}), ok("RNFR /in/.b.dss.vbup; RNTO /in/b.dss")})
+    EXPECT_EQ(run(g, {stored(".b.dss.vbup"), ok("*SIZE /in/.b.dss.vbup", {"213 2"}),
+                      ok("RNFR /in/.b.dss.vbup; RNTO /in/b.dss")})
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), 0);
@@ -379,7 +382,8 @@ TEST_F(UploadProtocolTest, AServerThatRefusesEveryStoreIsAskedOneStoreAFile) {
 
 TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsStaleAndTheFileIsSent) {
     const auto f = staged("a.dss", "12345");
-    writeSentNote(dir.path(), "a.dss", SentNote{"RNFR .a.dss.vbup", "typist@ftp.other.test /in/", 5, contentDigest(f.file)});
+    writeSentNote(dir.path(), "a.dss",
+                  SentNote{"RNFR .a.dss.vbup", "typist@ftp.other.test /in/", 5, contentDigest(f.file)});
     EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
                                                      ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
                   .result,
