@@ -1075,7 +1075,7 @@ private:
             return true;
         }
         if (what == "ended" || what == "running") {
-            bool ended = backend_.ended();
+            bool ended = backend_.ended() || killed_;
             found = ended ? "the program has ended" : "the program is running";
             return ended == (what == "ended");
         }

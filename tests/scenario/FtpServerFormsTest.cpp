@@ -218,6 +218,7 @@ start
 wait 30s
 expect ftpfile ftp.typing.test "KT0001.wav" size 3000
 kill
+expect ended
 put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" bytes 2000
 wait 10s
 start
@@ -227,6 +228,7 @@ expect ftpfile ftp.typing.test ".*" count 1
 expect notranscript "ftp ftp.typing.test STOR .KT0002*"
 expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
 expect visible frmMain.lblTransportFault 0
+expect running
 )";
     EXPECT_EQ(scenarioFailures(road), "");
 }
