@@ -14,6 +14,8 @@ behaves, each read when it matters:
           over data connections made as a thin line's
   dropreply  a command name (RNTO, STOR, DELE): the next such command is carried out, then the
           control connection is dropped instead of its answer
+  dropbefore  a command name (RNFR, RNTO, STOR, SIZE, ...): when the next such command arrives
+          the control connection is dropped, the command neither carried out nor answered
 
 Forms of servers met in offices:
   --nosize        neither SIZE nor MLST
@@ -27,6 +29,10 @@ Forms of servers met in offices:
   --nodotwrite    STOR and RNTO of a name beginning with "." refused (550), as servers that
                   forbid writing dot files do
   --uploadonly    RNFR, RNTO and DELE refused (550): an account that may only list and store
+  --hidedotall    LIST and NLST leave out names beginning with "." even when given -a, and a dot
+                  name listed by itself is not found (550)
+  --storrefused   every STOR refused with "550 PATH: Permission denied", the path as given: a
+                  read-only account
 
 The server ends when its standard input closes (the harness that started it went away) or on
 SIGTERM.
@@ -75,6 +81,8 @@ def main():
     ap.add_argument("--namelimit", type=int, default=0)
     ap.add_argument("--nodotwrite", action="store_true")
     ap.add_argument("--uploadonly", action="store_true")
+    ap.add_argument("--hidedotall", action="store_true")
+    ap.add_argument("--storrefused", action="store_true")
     ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
@@ -84,6 +92,7 @@ def main():
     frozen_file = os.path.join(args.state, "frozen")
     slow_file = os.path.join(args.state, "slow")
     dropreply_file = os.path.join(args.state, "dropreply")
+    dropbefore_file = os.path.join(args.state, "dropbefore")
 
     def vanish(channel):
         # Gone without a reply, as a server that crashed or lost its link.
@@ -96,7 +105,7 @@ def main():
     class OfficeFS(AbstractedFS):
         def listdir(self, path):
             names = AbstractedFS.listdir(self, path)
-            if args.hidedot and not self.cmd_channel.show_dot:
+            if args.hidedotall or (args.hidedot and not self.cmd_channel.show_dot):
                 names = [n for n in names if not n.startswith(".")]
             return names
 
@@ -196,6 +205,18 @@ def main():
 
         handle_read_event = handle_read  # the loop calls this name
 
+    def hidden_for_good(arg):
+        name = arg.rstrip("/").rsplit("/", 1)[-1]
+        return args.hidedotall and name.startswith(".") and name not in (".", "..")
+
+    def command_in(path):
+        # The command name a control file holds, in capitals; None without the file.
+        try:
+            with open(path) as f:
+                return f.read().strip().upper()
+        except OSError:
+            return None
+
     def name_too_long(path):
         return args.namelimit and len(os.path.basename(path).encode("utf8", "surrogateescape")) > args.namelimit
 
@@ -211,6 +232,7 @@ def main():
         short_limit = None
         show_dot = False
         drop_reply = False
+        given_arg = ""
 
         def pre_process_command(self, line, cmd, arg):
             shown = "****" if cmd.upper() == "PASS" else line.strip()
@@ -218,20 +240,24 @@ def main():
                 shown = "PASS ****"
             log.write(shown.replace("\r", "\\r").replace("\n", "\\n") + "\n")
             log.flush()
+            if command_in(dropbefore_file) == cmd.upper():
+                os.remove(dropbefore_file)
+                vanish(self)
+                return
             self.show_dot = False
+            self.given_arg = arg
             if cmd.upper() in ("LIST", "NLST"):
                 # Options as ls takes them ("-a", "-la") come before the path.
                 words = arg.split(" ", 1) if arg else []
                 if words and words[0].startswith("-"):
                     self.show_dot = "a" in words[0].lower()
                     arg = words[1] if len(words) > 1 else ""
-            try:
-                with open(dropreply_file) as f:
-                    if f.read().strip().upper() == cmd.upper():
-                        os.remove(dropreply_file)
-                        self.drop_reply = True
-            except OSError:
-                pass
+                if hidden_for_good(arg):
+                    self.respond("550 No such file or directory.")
+                    return
+            if command_in(dropreply_file) == cmd.upper():
+                os.remove(dropreply_file)
+                self.drop_reply = True
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         def respond(self, resp, *rest, **options):
@@ -242,6 +268,9 @@ def main():
             FTPHandler.respond(self, resp, *rest, **options)
 
         def ftp_STOR(self, file, mode="w"):
+            if args.storrefused:
+                self.respond("550 %s: Permission denied" % self.given_arg)
+                return
             if name_too_long(file):
                 self.respond("553 File name too long.")
                 return

@@ -64,6 +64,8 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
     if (settings_.hideDot) args.push_back("--hidedot");
     if (settings_.noDotWrite) args.push_back("--nodotwrite");
     if (settings_.uploadOnly) args.push_back("--uploadonly");
+    if (settings_.hideDotAll) args.push_back("--hidedotall");
+    if (settings_.storRefused) args.push_back("--storrefused");
     args.insert(args.end(), {"--listing", settings_.listing});
     if (settings_.nameLimit > 0) args.insert(args.end(), {"--namelimit", std::to_string(settings_.nameLimit)});
     std::vector<char*> argv;
@@ -133,6 +135,8 @@ void FtpServerProcess::dropNextUploadAfter(std::uint64_t bytes) { writeControl("
 void FtpServerProcess::shortenNextUploadTo(std::uint64_t bytes) { writeControl("short", std::to_string(bytes)); }
 
 void FtpServerProcess::dropReplyTo(const std::string& command) { writeControl("dropreply", command); }
+
+void FtpServerProcess::dropBefore(const std::string& command) { writeControl("dropbefore", command); }
 
 // Both wait (real time, bounded) until the server has seen the change.
 void FtpServerProcess::freeze() {

@@ -27,6 +27,8 @@ struct FtpServerSettings {
     int nameLimit = 0;            // names of more bytes refused (553); 0: no limit
     bool noDotWrite = false;      // STOR and RNTO of names beginning with "." refused
     bool uploadOnly = false;      // RNFR, RNTO and DELE refused
+    bool hideDotAll = false;      // listings leave out dot names even when asked with -a
+    bool storRefused = false;     // every STOR refused, 550 naming the path (a read-only account)
 };
 
 class FtpServerProcess {
@@ -56,6 +58,9 @@ public:
     // The next `command` ("RNTO", "STOR", "DELE") is carried out, and the control connection
     // dropped in place of its answer.
     void dropReplyTo(const std::string& command);
+    // The control connection is dropped when the next `command` arrives, which is neither
+    // carried out nor answered.
+    void dropBefore(const std::string& command);
     // The commands received since the last call, one a line ("STOR a.wav", "PASS ****").
     std::vector<std::string> newCommands();
     // Every command received so far.

@@ -200,32 +200,15 @@ public:
             backend_.transcript().add(e.kind == fs::FileEvent::Kind::Created ? "file+" : "file-", e.path);
             if (e.kind == fs::FileEvent::Kind::Deleted) pullOnceTaken(e.path);
         });
-        app_ = std::make_unique<ui::Application>(backend_);
         fileSource_ = std::make_unique<ui::FsFileSource>(*files_);
-        app_->setFileSource(fileSource_.get());
-        app_->setDataSourceFactory([this](ui::Form&, const std::string&) -> std::unique_ptr<ui::DataSource> {
-            if (!database_) return nullptr;
-            return std::make_unique<ui::DbDataSource>(*database_);
-        });
-        watcher_ = assembly::transcribeProgram(*app_, backend_.transcript());
-        // The engine's time-outs run on virtual time, as the program's own waits do.
-        ftp::CurlEngineOptions ftpOptions;
-        ftpOptions.clock = [this] { return static_cast<std::int64_t>(backend_.monotonicMs()); };
-        curlEngine_ = std::make_unique<ftp::CurlEngine>(ftpOptions);
-        ftpEngine_ = std::make_shared<ScenarioFtpEngine>(
-            *curlEngine_, [this] { return backend_.monotonicMs(); }, [this] { drainFtpLogs(); });
+        makeProgramSide();
     }
 
     ~Run() {
         for (const auto& folder : fullFolders_) faults_.setFull(folder, false);
         holds_.clear();
-        watcher_.reset();
-        program_.reset();
-        ftpEngine_.reset();
-        curlEngine_.reset();
+        endProgramSide();
         ftpServers_.clear();
-        app_.reset();
-        database_.reset();
         if (ownWork_) {
             std::error_code ec;
             for (auto it = std::filesystem::recursive_directory_iterator(work_, ec);
@@ -238,12 +221,20 @@ public:
 
     RunOutcome run(const std::vector<Step>& steps) {
         steps_ = &steps;
-        try {
-            // Each wait lets time pass up to its horizon; the steps after it run there, even
-            // when the program is inside one of its own waits at that moment.
-            while (runStepsUntilWait()) letTimePass();
-        } catch (const ScenarioDone&) {
-            // The scenario stopped early; what it found is reported below as for a whole run.
+        for (bool more = true; more;) {
+            try {
+                // Each wait lets time pass up to its horizon; the steps after it run there, even
+                // when the program is inside one of its own waits at that moment.
+                while (runStepsUntilWait()) letTimePass();
+                more = false;
+            } catch (const ScenarioDone&) {
+                // The scenario stopped early; what it found is reported below as for a whole run.
+                more = false;
+            } catch (const ProgramKilled&) {
+                // Out of whatever the program was doing: it is gone, and the steps after the
+                // kill run on from here.
+                killProgram();
+            }
         }
         backend_.setHorizon(std::nullopt, {});
         ftpEngine_->copyCommands();
@@ -353,6 +344,56 @@ private:
         }
     }
 
+    // ---- the program's side of the run ------------------------------------------------------
+
+    // What a start runs the program on: its application on the headless backend, with the
+    // transcript's watcher, and the FTP engine, routed to the scenario's servers.
+    void makeProgramSide() {
+        app_ = std::make_unique<ui::Application>(backend_);
+        app_->setFileSource(fileSource_.get());
+        app_->setDataSourceFactory([this](ui::Form&, const std::string&) -> std::unique_ptr<ui::DataSource> {
+            if (!database_) return nullptr;
+            return std::make_unique<ui::DbDataSource>(*database_);
+        });
+        watcher_ = assembly::transcribeProgram(*app_, backend_.transcript());
+        // The engine's time-outs run on virtual time, as the program's own waits do.
+        ftp::CurlEngineOptions ftpOptions;
+        ftpOptions.clock = [this] { return static_cast<std::int64_t>(backend_.monotonicMs()); };
+        curlEngine_ = std::make_unique<ftp::CurlEngine>(ftpOptions);
+        for (const auto& [key, entry] : ftpServers_)
+            curlEngine_->route({entry.host, "127.0.0.1", entry.server->port()});
+        ftpEngine_ = std::make_shared<ScenarioFtpEngine>(
+            *curlEngine_, [this] { return backend_.monotonicMs(); }, [this] { drainFtpLogs(); });
+    }
+
+    void endProgramSide() {
+        watcher_.reset();
+        program_.reset();
+        ftpEngine_.reset();
+        curlEngine_.reset();
+        app_.reset();
+        database_.reset();
+    }
+
+    // Thrown by `kill` from wherever the step runs, often inside one of the program's waits,
+    // so that nothing of the program is still on the stack when it goes.
+    class ProgramKilled : public ui::headless::RunStop {
+    public:
+        ProgramKilled() : RunStop("the program was killed") {}
+    };
+
+    // As a power cut: the program's objects go without any handler of its own running, its
+    // FTP connection is cut (the engine's thread goes with its sockets), and a later `start`
+    // starts it again on the same drives, settings and servers.
+    void killProgram() {
+        ftpEngine_->copyCommands();
+        drainFtpLogs();
+        endProgramSide();
+        secrets_.reset();
+        makeProgramSide();
+        killed_ = true;
+    }
+
     // ---- FTP servers ----------------------------------------------------------------------
 
     FtpServerProcess& ftpServer(const std::string& host) {
@@ -382,6 +423,8 @@ private:
             else if (s[i] == "hidedot") settings.hideDot = true;
             else if (s[i] == "nodotwrite") settings.noDotWrite = true;
             else if (s[i] == "uploadonly") settings.uploadOnly = true;
+            else if (s[i] == "hidedotall") settings.hideDotAll = true;
+            else if (s[i] == "storrefused") settings.storRefused = true;
             else if (s[i] == "unix7" || s[i] == "dos") settings.listing = s[i];
             else if (s[i] == "namelimit" && i + 1 < s.size()) settings.nameLimit = std::stoi(s[++i]);
             else throw ScenarioError(s.line, "unexpected word " + s[i]);
@@ -665,6 +708,13 @@ private:
             if (command != "RNTO" && command != "STOR" && command != "DELE")
                 throw ScenarioError(s.line, "expected: ftpdropreply HOST RNTO|STOR|DELE");
             ftpServer(s[1]).dropReplyTo(command);
+        } else if (v == "ftpdropbefore") {
+            need(s, 3);
+            ftpEngine_->copyCommands();
+            const std::string command = text::UCase(s[2]);
+            if (command.empty() || command.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
+                throw ScenarioError(s.line, "expected: ftpdropbefore HOST COMMAND");
+            ftpServer(s[1]).dropBefore(command);
         } else if (v == "ftpslow") {
             need(s, 3);
             ftpServer(s[1]).slowUploadsTo(std::stoull(s[2]));
@@ -687,6 +737,9 @@ private:
             if (!otherInstance_->acquire()) throw Broken{"otherinstance: " + otherInstance_->error()};
         } else if (v == "start") {
             start();
+        } else if (v == "kill") {
+            if (!started_ || killed_ || backend_.ended()) throw ScenarioError(s.line, "kill needs a running program");
+            throw ProgramKilled();
         } else if (v == "click" || v == "dblclick") {
             need(s, 2);
             ui::Control& c = controlOf(s[1]);
@@ -907,8 +960,9 @@ private:
     }
 
     void start() {
-        if (started_) throw ScenarioError(line_, "the program is started already");
+        if (started_ && !killed_) throw ScenarioError(line_, "the program is started already");
         started_ = true;
+        killed_ = false;
         beforeStart_ = driveContents();
         std::filesystem::path host;
         if (auto h = files_->hostPath(frame::folders::SettingsDatabase)) host = *h;
@@ -1021,7 +1075,7 @@ private:
             return true;
         }
         if (what == "ended" || what == "running") {
-            bool ended = backend_.ended();
+            bool ended = backend_.ended() || killed_;
             found = ended ? "the program has ended" : "the program is running";
             return ended == (what == "ended");
         }
@@ -1176,6 +1230,7 @@ private:
     RunOutcome outcome_;
     int shares_ = 0;
     bool started_ = false;
+    bool killed_ = false;  // since the last start
     std::string args_;
     std::unique_ptr<sys::InstanceLock> otherInstance_;
     std::map<std::string, std::string> beforeStart_;  // what the drives held at the start

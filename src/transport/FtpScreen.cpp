@@ -70,7 +70,8 @@ FtpScreen::FtpScreen(frame::Program& program, ftp::Engine& engine)
     : w(frame::mainWindow(program)),
       c(w.attach(addControls(w))),
       program_(program),
-      engine_(engine) {
+      engine_(engine),
+      refusals_(program.files) {
     design();
     wire();
 }
@@ -145,19 +146,18 @@ int FtpScreen::awaitEngine(int started) {
     return rc;
 }
 
-std::size_t FtpScreen::rowKey(ui::Data& d) {
-    std::string fields;
-    for (const char* name : {"ID", "FtpServerName", "FtpServerID", "FtpServerUserID", "FtpServerPassword",
-                             "FtpServerDir", "FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"})
-        fields += d.text(name) + '\0';
-    const std::size_t key = std::hash<std::string>{}(fields);
-    fields.assign(fields.size(), '\0');
+std::uint64_t FtpScreen::rowKey(ui::Data& d) {
+    // FNV-1a: the same digest in every build, as the file it is kept in outlives one.
+    std::uint64_t key = 14695981039346656037ull;
+    for (const char* name : {"ID", "FtpServerName", "FtpServerID", "FtpServerUserID", "FtpServerDir",
+                             "FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"})
+        for (unsigned char ch : d.text(name) + '\0') key = (key ^ ch) * 1099511628211ull;
     return key;
 }
 
 void FtpScreen::rememberRefusals() {
     if (connectedSlot_ >= 1 && connectedSlot_ <= 5)
-        knownRefusals_[connectedSlot_ - 1].refusals |= engine_.fceGetInteger(0, ftp::OptionServerRefusals);
+        refusals_.remember(connectedSlot_, engine_.fceGetInteger(0, ftp::OptionServerRefusals));
 }
 
 int FtpScreen::slotInUse() const {
@@ -394,7 +394,7 @@ void FtpScreen::connect() {
     connectedSlot_ = index + 1;
     std::string host, user, password, folder;
     bool passive = false, uploadUponConnect = false;
-    std::size_t row = 0;
+    std::uint64_t row = 0;
     try {
         if (!moveToServerRow(index)) throw std::runtime_error("no server row");
         ui::Data& d = w.dataFtpSettings;
@@ -440,11 +440,8 @@ void FtpScreen::connect() {
     if (passive) engine_.fceSetInteger(0, ftp::OptionPassive, 1);
     // What the slot's server refused before, while its row is as it was then, is not asked
     // again.
-    if (index >= 0 && index < 5) {
-        KnownRefusals& known = knownRefusals_[index];
-        if (known.row != row) known = KnownRefusals{row, 0};
-        if (known.refusals != 0) engine_.fceSetInteger(0, ftp::OptionServerRefusals, known.refusals);
-    }
+    if (const int known = refusals_.known(index + 1, row); known != 0)
+        engine_.fceSetInteger(0, ftp::OptionServerRefusals, known);
 
     FtpConnected = true;
     c.bConnect.setEnabled(true);

@@ -4,12 +4,14 @@
 // screen is hidden for the whole run; the automatic dispatch works it by pressing its buttons,
 // and every operation leaves the captions and enabled states that the others read as the
 // state of the connection ("Disconnect" on bConnect, "Halt" on bUpload).
+#include <cstdint>
 #include <string>
 
 #include "frame/MainWindow.h"
 #include "frame/Program.h"
 #include "platform/ftp/FtpEngine.h"
 #include "platform/ui/ListView.h"
+#include "transport/FtpRefusals.h"
 
 namespace vb::transport {
 
@@ -101,9 +103,10 @@ private:
     void markSlot(int slot, bool delivering);
     void captionCounts();
     std::string firstUploadItem() const;
-    // What tells one state of a server row from another (the password only by its hash).
-    static std::size_t rowKey(ui::Data& d);
-    // Adds what the connected slot's server refused to what the slot knows of it.
+    // What tells one state of a server row from another, the password left out: a stable
+    // digest, kept on disk with what the slot's server refused.
+    static std::uint64_t rowKey(ui::Data& d);
+    // Keeps what the connected slot's server is known to refuse now.
     void rememberRefusals();
 
     frame::Program& program_;
@@ -112,13 +115,7 @@ private:
     int connectedSlot_ = 0;
     std::string uploadingName_;
     bool undoingTyping_ = false;
-    // What each slot's server refused (ftp::Refuses* bits), for as long as the program runs
-    // and the slot's row is the one it was learnt under.
-    struct KnownRefusals {
-        std::size_t row = 0;
-        int refusals = 0;
-    };
-    KnownRefusals knownRefusals_[5];
+    FtpRefusals refusals_;
 };
 
 }  // namespace vb::transport

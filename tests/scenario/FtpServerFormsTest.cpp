@@ -111,4 +111,126 @@ expect visible frmMain.lblTransportFault 0
     }
 }
 
+// The server already holds the dictation's name at its length with other bytes (an earlier
+// dictation of that name), its listings hide our temporary even from "-a", and the connection
+// drops before the rename from the proved temporary is carried out. At the slot's next turn
+// the temporary, asked for by its own name, is found and renamed: the server ends with this
+// dictation's bytes and nothing of it stays staged.
+const std::string kHeldNameThenLaterDictation = R"(mkdir "C:\Kept"
+put "C:\Kept\later.wav" text "the later take, of the very same length"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" text "an earlier take of it, the same length."
+start
+wait 30s
+expect ftpfile ftp.typing.test "KT0001.wav" size 39
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" text "the later take, of the very same length"
+)";
+
+TEST(FtpServerForms, ALostRenameIsProvedByTheTemporaryItselfWhereListingsHideIt) {
+    const std::string road = kOneSlotOnServer + kHeldNameThenLaterDictation + R"(ftpdropbefore ftp.typing.test COMMAND
+wait 30s
+expect transcript "ftpstatus Connection lost.  To ftp again please restart the Voxbridge"
+wait 2m
+expect ftpfile ftp.typing.test "KT0001.wav" same "C:\Kept\later.wav"
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+)";
+    for (const char* forms : {"hidedotall", "hidedotall nosize"})
+        for (const char* command : {"RNFR", "RNTO"}) {
+            SCOPED_TRACE(std::string(forms) + ", drop before " + command);
+            std::string text = onServer(road, forms);
+            text.replace(text.find("COMMAND"), 7, command);
+            EXPECT_EQ(scenarioFailures(text), "");
+        }
+}
+
+// The rename was carried out but its answer never came: the temporary, asked for by its own
+// name, is gone and the name holds the file at its length, so the file leaves staging without
+// being sent or renamed again, on servers whose listings would not have shown the temporary.
+TEST(FtpServerForms, ARenameDoneWhoseAnswerWasLostIsNotRenamedInAgain) {
+    const std::string road = kOneSlotOnServer + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
+ftpdropreply ftp.typing.test RNTO
+start
+wait 30s
+expect transcript "ftpstatus Connection lost.  To ftp again please restart the Voxbridge"
+wait 2m
+expect ftpfile ftp.typing.test "KT0001.wav" size 30000
+expect ftpfile ftp.typing.test "*" count 1
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+)";
+    for (const char* forms : {"hidedotall", "hidedotall nosize"}) {
+        SCOPED_TRACE(forms);
+        std::ostringstream out;
+        const auto outcome = vb::scenario::runScenarioText(onServer(road, forms), {}, out);
+        const std::string& t = outcome.transcript;
+        EXPECT_EQ(outcome.exitCode(), 0) << out.str() << t;
+        EXPECT_EQ(linesWith(t, "ftp ftp.typing.test RNTO "), 1) << t;
+        EXPECT_EQ(linesWith(t, "ftp ftp.typing.test STOR ", ".vbup"), std::string(forms).find("nosize") != std::string::npos ? 2 : 1) << t;
+    }
+}
+
+// On an upload-only account the store under the final name may drop before the server takes
+// it while the server holds that name at that length with other bytes: the dictation is sent
+// again at the slot's next turn, never taken as delivered.
+TEST(FtpServerForms, AStoreUnderTheNameThatDroppedIsSentAgainOnAnUploadOnlyAccount) {
+    const std::string road = onServer(kOneSlotOnServer, "uploadonly") + kHeldNameThenLaterDictation +
+                             R"(ftpdropbefore ftp.typing.test STOR
+wait 30s
+expect transcript "ftpstatus Connection lost.  To ftp again please restart the Voxbridge"
+wait 2m
+expect ftpfile ftp.typing.test "KT0001.wav" same "C:\Kept\later.wav"
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+)";
+    EXPECT_EQ(scenarioFailures(road), "");
+}
+
+// A read-only account refuses every form of store. The first dictation tries each form once;
+// from then on every dictation costs one store at each of the slot's turns, and nothing is
+// lost: the dictations stay staged and the fault light stays on.
+TEST(FtpServerForms, AServerThatRefusesEveryStoreCostsOneStoreADictationAPass) {
+    const std::string road = onServer(kOneSlotOnServer, "storrefused") + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" bytes 2000
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0003.wav" bytes 1000
+start
+wait 5m
+expect file "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT000?.wav" count 3
+expect noftpfile ftp.typing.test "*"
+expect visible frmMain.lblTransportFault 1
+)";
+    std::ostringstream out;
+    const auto outcome = vb::scenario::runScenarioText(road, {}, out);
+    const std::string& t = outcome.transcript;
+    EXPECT_EQ(outcome.exitCode(), 0) << out.str() << t;
+    const int passes = linesWith(t, "ftp ftp.typing.test USER typist");
+    EXPECT_GE(passes, 5) << t;
+    // Five forms for the first dictation, then one store a dictation a pass.
+    EXPECT_EQ(linesWith(t, "ftp ftp.typing.test STOR "), 5 + 2 + 3 * (passes - 1)) << t;
+}
+
+// What an upload-only account refused outlives the program: killed as on a power cut and
+// started again, the program sends the next dictation straight under its own name, so the
+// server keeps the one temporary of ours it would not let us delete, not one for each start.
+TEST(FtpServerForms, AnUploadOnlyAccountKeepsOneTemporaryOfOursOverTwoStarts) {
+    const std::string road = onServer(kOneSlotOnServer, "uploadonly") + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
+start
+wait 30s
+expect ftpfile ftp.typing.test "KT0001.wav" size 3000
+kill
+expect ended
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" bytes 2000
+wait 10s
+start
+wait 1m
+expect ftpfile ftp.typing.test "KT0002.wav" size 2000
+expect ftpfile ftp.typing.test ".*" count 1
+expect notranscript "ftp ftp.typing.test STOR .KT0002*"
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+expect running
+)";
+    EXPECT_EQ(scenarioFailures(road), "");
+}
+
 }  // namespace

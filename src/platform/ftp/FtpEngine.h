@@ -18,6 +18,9 @@ inline constexpr int RefusesRename = 1;       // RNFR/RNTO refused for good: fil
 inline constexpr int RefusesDelete = 2;       // DELE refused for good: nothing is deleted
 inline constexpr int RefusesDotNames = 4;     // names beginning with "." may not be stored
 inline constexpr int RefusesTemporaries = 8;  // no temporary name taken: files go under their own names
+// Every form of store refused for good: each file costs one store, in the first form, until
+// the server takes one (then nothing of it is known any more).
+inline constexpr int RefusesStores = 16;
 
 // The one text that callers compare against: a local file that cannot be opened.
 inline constexpr const char* CannotOpenFileText = "Cannot open file.";

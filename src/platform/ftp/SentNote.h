@@ -1,12 +1,11 @@
 #pragma once
 // The note an upload keeps beside its staged file while the server may hold the file under
-// its own name without having said so. It is written, and on the disk, before the command
-// that puts the file under its own name goes out (the rename, or the store under that name on
-// a server that takes no renames), removed again when the server answers that command with a
+// its own name without having said so. It is written, and on the disk, before the rename from
+// the proved temporary goes out, removed again when the server answers the rename with a
 // refusal, and otherwise left for the caller to remove with the staged file. A staged file
-// whose note names its server, its length and its content is one whose answer may have been
-// lost: where the server holds its name at its length (and no temporary of ours beside it) it
-// counts as delivered without being sent again. Without a note a file is always sent.
+// whose note names its server, its length and its content is one whose rename's answer may
+// have been lost: the upload asks the server for the temporary (UploadProtocol.h) before it
+// counts the file as delivered. Without a note a file is always sent.
 //
 // The note holds no credential: the command, the server with the account's name and the
 // folder, the file's length and a digest of its content.
@@ -26,7 +25,7 @@ std::string sentNoteName(const std::string& name);
 bool isSentNoteName(const std::string& name);
 
 struct SentNote {
-    std::string command;  // "RNTO" or "STOR"
+    std::string command;  // "RNFR TEMPORARY": the rename from that temporary
     std::string server;   // where it went: account, host and folder
     std::int64_t length = 0;
     std::string digest;   // of the content, in hex

@@ -15,6 +15,8 @@ using End = ServerCommands::End;
 
 // What the temporary names of uploads end in (see fs::temporaryName).
 constexpr std::string_view kTempSuffix = ".vbup";
+// The command a rename's note holds, before the temporary's name.
+constexpr std::string_view kRenameNote = "RNFR ";
 
 // The temporary's names: ".NAME.vbup" or its short form, and either without the dot.
 std::string temporaryFor(const std::string& name, bool dot, bool shortForm) {
@@ -112,30 +114,64 @@ std::optional<std::int64_t> UploadProtocol::serverSize(ServerCommands& c, const 
     return std::nullopt;
 }
 
-// A staged file whose note says that the command putting it under its own name here went out
-// unanswered, for this very content, and that the server now holds under its name at its
-// length, with no temporary of ours beside it: delivered by that command. Any other note is
-// stale and goes.
-bool UploadProtocol::deliveredUnanswered(ServerCommands& c, const StagedFile& f) {
+// Whether our temporary `temp`, stored and proved at `length`, is still in the server folder,
+// asked by its own name and never read from a listing (servers that hide dot names hide them
+// there even from "-a"): its size (SIZE in binary mode, else MLST), else a rename from it
+// started (RNFR: 350, it is there). A 550 to that rename says it is gone only from a server
+// that starts a rename from the file's own name.
+UploadProtocol::Temporary UploadProtocol::temporaryState(ServerCommands& c, const std::string& temp,
+                                                         const StagedFile& f) {
+    auto sized = [&](std::optional<std::int64_t> n) { return *n == f.length ? Temporary::There : Temporary::Unknown; };
+    const auto size = c.commands({"*TYPE I", "*SIZE " + commandPath(temp)});
+    if (size.end != End::Done || c.cancelled()) return Temporary::Unknown;
+    if (auto n = sizeInSizeReply(size.replies)) return sized(n);
+    if (repliedWith(size.replies, "200") && lastReplyCode(size.replies) == 550) return Temporary::Gone;
+    const auto mlst = c.commands({"*MLST " + commandPath(temp)});
+    if (mlst.end != End::Done || c.cancelled()) return Temporary::Unknown;
+    if (auto n = sizeInMlstReply(mlst.replies)) return sized(n);
+    if (lastReplyCode(mlst.replies) == 550) return Temporary::Gone;
+    const auto from = c.commands({"*RNFR " + commandPath(temp)});
+    if (from.end != End::Done || c.cancelled()) return Temporary::Unknown;
+    if (lastReplyCode(from.replies) == 350) return Temporary::There;
+    if (lastReplyCode(from.replies) != 550 || refuses(RefusesRename)) return Temporary::Unknown;
+    const auto own = c.commands({"*RNFR " + commandPath(f.name)});
+    return own.end == End::Done && lastReplyCode(own.replies) == 350 ? Temporary::Gone : Temporary::Unknown;
+}
+
+// A staged file whose note says that the rename from our proved temporary went out unanswered,
+// for this very content: where the server says the temporary is still there, the rename is
+// finished; where it says the temporary is gone and holds the file's name at its length, the
+// rename was done and the file is delivered. Any other note proves nothing (a store under the
+// file's own name never does: one whose answer was lost cannot be told from one that never
+// left) and goes; the file is then sent.
+std::optional<PutEnd> UploadProtocol::recoverUnanswered(ServerCommands& c, const StagedFile& f) {
     bool tempSeen = false;
     for (bool dot : {true, false})
         for (bool shortForm : {false, true})
             tempSeen = leftoversSeen_.erase(temporaryFor(f.name, dot, shortForm)) > 0 || tempSeen;
     auto note = readSentNote(f.folder, f.name);
-    if (!note) return false;
-    bool delivered = note->server == destination() && note->length == f.length &&
-                     note->digest == contentDigest(f.file) && !(note->command == "RNTO" && tempSeen);
-    if (delivered) {
-        auto size = serverSize(c, f.name);
-        delivered = size && *size == f.length;
+    if (!note) return std::nullopt;
+    const std::string temp = note->command.starts_with(kRenameNote) ? note->command.substr(kRenameNote.size()) : "";
+    if (!temp.empty() && !tempSeen && note->server == destination() && note->length == f.length &&
+        note->digest == contentDigest(f.file)) {
+        switch (temporaryState(c, temp, f)) {
+        case Temporary::There:
+            if (auto renamed = renameIntoPlace(c, f, temp)) return PutEnd{*renamed, *renamed == 0};
+            return std::nullopt;  // renames refused for good: the note went, the file is sent
+        case Temporary::Gone:
+            if (auto size = serverSize(c, f.name); size && *size == f.length) return PutEnd{0, true};
+            break;
+        case Temporary::Unknown: break;
+        }
     }
-    if (!delivered && !c.cancelled()) removeSentNote(f.folder, f.name);
-    return delivered;
+    if (!c.cancelled()) removeSentNote(f.folder, f.name);
+    return std::nullopt;
 }
 
-// Notes, before `command` goes out, that it puts the file under its own name.
-void UploadProtocol::noteSent(const StagedFile& f, const char* command) {
-    writeSentNote(f.folder, f.name, SentNote{command, destination(), f.length, contentDigest(f.file)});
+// Notes, before the rename from `temp` goes out, that it puts the file under its own name.
+void UploadProtocol::noteRename(const StagedFile& f, const std::string& temp) {
+    writeSentNote(f.folder, f.name,
+                  SentNote{std::string(kRenameNote) + temp, destination(), f.length, contentDigest(f.file)});
 }
 
 // Sends the file under `target` in the server folder. Refused: after the server opened the
@@ -144,7 +180,11 @@ void UploadProtocol::noteSent(const StagedFile& f, const char* command) {
 UploadProtocol::Stored UploadProtocol::store(ServerCommands& c, const std::string& target) {
     const auto a = c.store(target);
     if (c.cancelled()) return Stored::TimedOut;
-    if (a.end == End::Done) return Stored::Done;
+    if (a.end == End::Done) {
+        // A server that refused every store takes them again: all it refused may have changed.
+        if (refuses(RefusesStores)) refusals_ = 0;
+        return Stored::Done;
+    }
     if (a.end != End::Refused) return a.end == End::TimedOut ? Stored::TimedOut : Stored::Lost;
     if (repliedWith(a.replies, "150") || repliedWith(a.replies, "125")) {
         removeQuietly(c, {target});
@@ -157,8 +197,9 @@ UploadProtocol::Stored UploadProtocol::store(ServerCommands& c, const std::strin
 }
 
 // Sends and proves: the server holds `target` at the file's whole length; else nothing. How the
-// store itself ended goes to `stored`.
-int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored) {
+// store itself ended goes to `stored`; `seen` tells whether the server showed any size for it.
+int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored,
+                                bool* seen) {
     const Stored how = store(c, target);
     if (stored) *stored = how;
     switch (how) {
@@ -171,6 +212,7 @@ int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const st
     }
     auto size = serverSize(c, target);
     if (c.cancelled()) return TimedOut;
+    if (seen) *seen = size.has_value();
     if (!size || *size != f.length) {
         removeQuietly(c, {target}, size.has_value());
         return NotConfirmed;
@@ -181,18 +223,30 @@ int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const st
 // Sends and proves the file under a temporary name of ours, which goes to `temp`. While the
 // server refuses them for good the names are tried in turn: ".NAME.vbup", its short form where
 // the name is refused, and then the same without the leading dot, for servers that do not let
-// dot names be written. Where it refuses them all, `temp` is empty.
+// dot names be written or show them by no means at all (no size, and hidden from every
+// listing). Where it refuses them all, or the first one while it is known to refuse every
+// store, `temp` is empty.
 int UploadProtocol::storeTemporary(ServerCommands& c, const StagedFile& f, std::string& temp) {
     bool dot = !refuses(RefusesDotNames), shortForm = false;
     for (;;) {
         temp = temporaryFor(f.name, dot, shortForm);
         Stored how = Stored::Done;
-        const int r = storeProven(c, f, temp, &how);
+        bool seen = true;
+        const int r = storeProven(c, f, temp, &how, &seen);
         if (how == Stored::Done) {
+            if (r == NotConfirmed && !seen && dot) {
+                dot = false;
+                shortForm = false;
+                continue;
+            }
             if (r == 0 && !dot) learn(c, RefusesDotNames);
             return r;
         }
         if (how != Stored::NameRefused && how != Stored::Forbidden) return r;
+        if (refuses(RefusesStores)) {
+            temp.clear();
+            return r;
+        }
         if (how == Stored::NameRefused && !shortForm && temporaryFor(f.name, dot, true) != temp) {
             shortForm = true;
         } else if (dot) {
@@ -217,7 +271,7 @@ UploadProtocol::Renamed UploadProtocol::rename(ServerCommands& c, const std::str
 // Puts the stored temporary under the file's own name: 0 done, nothing when the server refuses
 // renames for good (nothing of ours is then there under the name), else the failure.
 std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const StagedFile& f, const std::string& temp) {
-    noteSent(f, "RNTO");
+    noteRename(f, temp);
     bool fromTaken = false;
     Renamed how = rename(c, temp, f.name, &fromTaken);
     // A server that does not rename onto a name that exists: that name goes first, as a store
@@ -240,27 +294,29 @@ std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const Stag
 PutEnd UploadProtocol::put(ServerCommands& c, const StagedFile& f) {
     if (c.cancelled()) return {TimedOut};
     if (leftoversPending_) removeLeftovers(c);
-    if (deliveredUnanswered(c, f)) return {0, true};
+    if (auto recovered = recoverUnanswered(c, f)) return *recovered;
     if (c.cancelled()) return {TimedOut};
     bool temporariesRefused = false;
     if (!refuses(RefusesRename | RefusesTemporaries)) {
         std::string temp;
+        const bool storesRefused = refuses(RefusesStores);
         const int r = storeTemporary(c, f, temp);
         temporariesRefused = temp.empty();
         if (!temporariesRefused) {
             if (r != 0) return {r};
             if (auto renamed = renameIntoPlace(c, f, temp)) return {*renamed};
+        } else if (storesRefused) {
+            return {r};  // its one store of this file was refused
         }
     }
     // A server that refuses renames or every temporary name for good (as upload-only accounts
     // and servers that take only certain names do) gets the file under its own name, proved
-    // there.
-    noteSent(f, "STOR");
-    const int r = storeProven(c, f, f.name);
-    // A store the server answered with a refusal, or one that failed its proof (and was
-    // deleted), put nothing there.
-    if (endsItemOnly(r)) removeSentNote(f.folder, f.name);
+    // there. No note goes before it: a store whose answer was lost is sent again.
+    Stored how = Stored::Done;
+    const int r = storeProven(c, f, f.name, &how);
     if (r == 0 && temporariesRefused) learn(c, RefusesTemporaries);
+    // Refused in every form: from now on one store a file, until the server takes one.
+    if (temporariesRefused && (how == Stored::NameRefused || how == Stored::Forbidden)) learn(c, RefusesStores);
     return {r};
 }
 

@@ -17,10 +17,12 @@
 // that refuses that too gets the file under its own name, proved there. What the server
 // refused (Refuses* bits of FtpEngine.h) holds for the rest of the connection and may be told
 // to a later one, so each refusal costs one attempt; a server known to refuse deletes is asked
-// for none. Before the command that puts a file under its own name goes out, a note of it is
-// written beside the staged file (SentNote.h): a file whose note says that command went
-// unanswered, and which the server holds under its name at its length, is not sent again; a
-// file without such a note is always sent, whatever the server holds under its name.
+// for none, and one known to refuse every form of store is asked for one store a file. Before
+// the rename from a proved temporary goes out, a note of it is written beside the staged file
+// (SentNote.h): where that rename went unanswered, the server is asked for the temporary by its
+// own name; one still there is renamed, and one the server says is gone, with the file's name
+// at its length, was renamed and is not sent again. Every other file is sent, whatever the
+// server holds under its name.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -96,6 +98,7 @@ public:
 private:
     enum class Stored { Done, Refused, NameRefused, Forbidden, Lost, TimedOut };
     enum class Renamed { Done, Refused, RefusedForGood, Lost };
+    enum class Temporary { There, Gone, Unknown };
 
     std::string commandPath(const std::string& name) const { return prefix_ + name; }
     std::string destination() const { return server_ + " " + prefix_; }
@@ -105,10 +108,12 @@ private:
     void removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known = false);
     void removeLeftovers(ServerCommands& c);
     std::optional<std::int64_t> serverSize(ServerCommands& c, const std::string& name);
-    bool deliveredUnanswered(ServerCommands& c, const StagedFile& f);
-    void noteSent(const StagedFile& f, const char* command);
+    Temporary temporaryState(ServerCommands& c, const std::string& temp, const StagedFile& f);
+    std::optional<PutEnd> recoverUnanswered(ServerCommands& c, const StagedFile& f);
+    void noteRename(const StagedFile& f, const std::string& temp);
     Stored store(ServerCommands& c, const std::string& target);
-    int storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored = nullptr);
+    int storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored = nullptr,
+                    bool* seen = nullptr);
     int storeTemporary(ServerCommands& c, const StagedFile& f, std::string& temp);
     Renamed rename(ServerCommands& c, const std::string& from, const std::string& to, bool* fromTaken);
     std::optional<int> renameIntoPlace(ServerCommands& c, const StagedFile& f, const std::string& temp);

@@ -132,7 +132,7 @@ TEST_F(UploadProtocolTest, AFileGoesUnderItsTemporaryIsProvedAndRenamedWithItsNo
     EXPECT_FALSE(end.unsent);
     // The note stays for the caller, who removes it with the staged file.
     ASSERT_TRUE(note("a.dss"));
-    EXPECT_EQ(note("a.dss")->command, "RNTO");
+    EXPECT_EQ(note("a.dss")->command, "RNFR .a.dss.vbup");
     EXPECT_EQ(note("a.dss")->server, "typist@ftp.typing.test /in/");
     EXPECT_EQ(note("a.dss")->length, 5);
     EXPECT_EQ(protocol.refusals(), 0);
@@ -203,8 +203,8 @@ TEST_F(UploadProtocolTest, AnUploadOnlyAccountGetsFilesUnderTheirOwnNamesAndIsAs
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), RefusesRename | RefusesDelete);
-    ASSERT_TRUE(note("a.dss"));
-    EXPECT_EQ(note("a.dss")->command, "STOR");
+    // A store under its own name proves nothing if its answer is lost: no note goes before it.
+    EXPECT_FALSE(note("a.dss"));
 
     // A later connection told what this one learnt asks for neither, not even in its sweep.
     UploadProtocol later;
@@ -259,14 +259,131 @@ TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsNotSentAgainWhereTheServer
 
     protocol.connected("typist@ftp.typing.test");
     protocol.folderChanged("/in/");
-    const auto end = run(f, kEmptySweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"213 5"})});
+    // The temporary, asked for by its own name, is gone; the name holds the file's length.
+    const auto end = run(f, kEmptySweep + std::vector<Step>{
+                                              ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"200 Binary.", "550 No such file."}),
+                                              ok("*SIZE /in/a.dss", {"213 5"}),
+                                          });
     EXPECT_EQ(end.result, 0);
     EXPECT_TRUE(end.unsent);
 }
 
+// A server whose listings hide our temporary holds the name at the file's length, with other
+// bytes (an earlier dictation of that name), while the rename's answer was lost before it was
+// carried out: the temporary, asked for by its own name, is still there, so the rename is
+// finished rather than the name taken for ours.
+TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsFinishedWhereTheServerStillHoldsTheTemporary) {
+    struct Case {
+        const char* what;
+        std::vector<Step> asked;
+    };
+    const Case cases[] = {
+        {"by its size", {ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"200 Binary.", "213 5"})}},
+        {"by MLST where SIZE is refused in that mode",
+         {ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"504 Not in this mode.", "550 Not a plain file."}),
+          ok("*MLST /in/.a.dss.vbup", {"250-Listing", " type=file;size=5; /in/.a.dss.vbup", "250 End"})}},
+        {"by a rename started from it, on a server with neither SIZE nor MLST",
+         {ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"200 Binary.", "500 Unknown command."}),
+          ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}), ok("*RNFR /in/.a.dss.vbup", {"350 Ready."})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = staged("a.dss", "12345");
+        writeSentNote(dir.path(), "a.dss",
+                      SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, contentDigest(f.file)});
+        protocol.folderChanged("/in/");
+        const Step renamed = ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."});
+        const auto end = run(f, kEmptySweep + c.asked + std::vector<Step>{renamed});
+        EXPECT_EQ(end.result, 0);
+        EXPECT_TRUE(end.unsent);
+    }
+}
+
+// What does not prove the temporary gone sends the file again: a size other than the file's,
+// a 550 to SIZE that may only mean text mode, a 550 to RNFR from a server that does not start a
+// rename from the name itself either.
+TEST_F(UploadProtocolTest, ATemporaryNotProvedGoneSendsTheFileAgain) {
+    struct Case {
+        const char* what;
+        std::vector<Step> asked;
+    };
+    const Case cases[] = {
+        {"another size", {ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"200 Binary.", "213 4"})}},
+        {"no proof by any means",
+         {ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"500 Unknown command.", "550 Text mode."}),
+          ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}), ok("*RNFR /in/.a.dss.vbup", {"550 No access."}),
+          ok("*RNFR /in/a.dss", {"550 No access."})}},
+        {"the connection lost while asked", {lost("*TYPE I; *SIZE /in/.a.dss.vbup"), lost("STOR .a.dss.vbup")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = staged("a.dss", "12345");
+        writeSentNote(dir.path(), "a.dss",
+                      SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, contentDigest(f.file)});
+        protocol.folderChanged("/in/");
+        const bool lostCase = c.asked.back().end == End::Lost;
+        const auto then = lostCase ? std::vector<Step>{}
+                                   : std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                                       ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")};
+        const auto end = run(f, kEmptySweep + c.asked + then);
+        EXPECT_EQ(end.result, lostCase ? ConnectionLost : 0);
+        EXPECT_FALSE(end.unsent);
+    }
+}
+
+// A dot temporary the server shows by no means (no SIZE, no MLST, hidden from every listing)
+// cannot be proved: it goes, and the file goes under the temporary without its dot.
+TEST_F(UploadProtocolTest, ATemporaryTheServerHidesForGoodIsStoredWithoutItsDot) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
+                                       stored(".a.dss.vbup"),
+                                       ok("*SIZE /in/.a.dss.vbup", {"500 Unknown command."}),
+                                       ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}),
+                                       refused("LIST .a.dss.vbup", {"550 No such file."}),
+                                       listed("LIST -a", ""),
+                                       listed("LIST", ""),
+                                       ok("*DELE /in/.a.dss.vbup", {"250 Deleted."}),
+                                       stored("a.dss.vbup"),
+                                       ok("*SIZE /in/a.dss.vbup", {"500 Unknown command."}),
+                                       ok("*MLST /in/a.dss.vbup", {"500 Unknown command."}),
+                                       listed("LIST a.dss.vbup", "-rw-r--r-- 1 u g 5 Dec 16 09:00 a.dss.vbup\r\n"),
+                                       ok("RNFR /in/a.dss.vbup; RNTO /in/a.dss"),
+                                   })
+                  .result,
+              0);
+    EXPECT_EQ(protocol.refusals(), RefusesDotNames);
+}
+
+// A read-only account refuses every form of store: the first file tries each, and from then on
+// each file costs one store, in the first form, until the server takes one again; then nothing
+// of what it refused is held against it.
+TEST_F(UploadProtocolTest, AServerThatRefusesEveryStoreIsAskedOneStoreAFile) {
+    const auto refusedAt = [](const std::string& name) {
+        return refused("STOR " + name, {"550 " + name + ": Permission denied"});
+    };
+    const std::string shortTemp = UploadProtocol::shortTempName("a.dss");
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{refusedAt(".a.dss.vbup"), refusedAt(shortTemp),
+                                                     refusedAt("a.dss.vbup"), refusedAt(shortTemp.substr(1)),
+                                                     refusedAt("a.dss")})
+                  .result,
+              FileRefused);
+    EXPECT_EQ(protocol.refusals(), RefusesStores);
+    const auto g = staged("b.dss", "12");
+    EXPECT_EQ(run(g, {refusedAt(".b.dss.vbup")}).result, FileRefused);
+    EXPECT_EQ(protocol.refusals(), RefusesStores);
+    // The server takes a store again: it is one the protocol knows nothing of.
+    EXPECT_EQ(run(g, {stored(".b.dss.vbup"), ok("*SIZE /in/.b.dss.vbup", {"213 2"}),
+                      ok("RNFR /in/.b.dss.vbup; RNTO /in/b.dss")})
+                  .result,
+              0);
+    EXPECT_EQ(protocol.refusals(), 0);
+}
+
 TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsStaleAndTheFileIsSent) {
     const auto f = staged("a.dss", "12345");
-    writeSentNote(dir.path(), "a.dss", SentNote{"RNTO", "typist@ftp.other.test /in/", 5, contentDigest(f.file)});
+    writeSentNote(dir.path(), "a.dss",
+                  SentNote{"RNFR .a.dss.vbup", "typist@ftp.other.test /in/", 5, contentDigest(f.file)});
     EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
                                                      ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
                   .result,
