@@ -9,7 +9,7 @@
 #include "ScenarioText.h"
 #include "frame/Installation.h"
 #include "platform/db/CreateDatabase.h"
-#include "platform/db/SetUpSql.h"
+#include "support/HostileSettings.h"
 #include "support/TestSupport.h"
 
 namespace vb::scenario::test {
@@ -23,17 +23,15 @@ std::string zeroRootPage(const std::string& table) {
     vb::test::TempDir dir;
     const auto file = dir / "default.mdb";
     db::createDatabaseFromSql(file, frame::dataDirectory());
-    const long page = std::stol(db::queryFirstValue(file, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'").value());
-    const long size = std::stol(db::queryFirstValue(file, "PRAGMA page_size").value());
-    return "patch \"" + std::string(SettingsFile) + "\" " + std::to_string((page - 1) * size) + " " +
-           std::string(static_cast<std::size_t>(2 * size), '0') + "\n";
+    const vb::test::PagePlace place = vb::test::rootPagePlace(file, table);
+    return "patch \"" + std::string(SettingsFile) + "\" " + std::to_string(place.offset) + " " +
+           std::string(static_cast<std::size_t>(2 * place.size), '0') + "\n";
 }
 
-// The kept rows of a table behind a view of its name that counts for ever and sorts what it counts.
 std::string endlessView(const std::string& table) {
-    return "sql \"ALTER TABLE " + table + " RENAME TO Kept\"\n" + "sql \"CREATE VIEW " + table +
-           " AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT Kept.* FROM n, Kept "
-           "ORDER BY n.i DESC\"\n";
+    std::string steps;
+    for (const std::string& statement : vb::test::endlessViewSql(table)) steps += "sql \"" + statement + "\"\n";
+    return steps;
 }
 
 struct DamageCase {
@@ -71,10 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "table Authors is damaged; the file fails its integrity check"},
         DamageCase{"AuthorsAsEndlessView", endlessView("Authors"), "table Authors is missing"},
         DamageCase{"RevisionInfoAsEndlessView", endlessView("RevisionInfo"), "table RevisionInfo is missing"},
-        // One value of 300 MB, stored past the field's check as a file made elsewhere holds it.
-        DamageCase{"ValueOf300MB",
-                   "sql \"PRAGMA ignore_check_constraints = ON; UPDATE Authors SET AuthorLastName = "
-                   "zeroblob(300000000) WHERE NumericSorter = 2\"\n",
+        DamageCase{"ValueOf300MB", "sql \"" + std::string(vb::test::HugeValueSql) + "\"\n",
                    "table Authors holds a value longer than its field's width; the file is larger than a "
                    "settings database can be"}),
     [](const auto& info) { return std::string(info.param.name); });

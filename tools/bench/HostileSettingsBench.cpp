@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/SetUpSql.h"
+#include "support/HostileSettings.h"
 
 namespace {
 
@@ -27,18 +27,8 @@ using namespace vb;
 constexpr double kMostSeconds = 5.0;
 constexpr long kMostKilobytes = 100 * 1024;
 
-void zeroRootPage(const std::filesystem::path& file, const std::string& table) {
-    const long page = std::stol(*db::queryFirstValue(file, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'"));
-    const long size = std::stol(*db::queryFirstValue(file, "PRAGMA page_size"));
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp((page - 1) * size);
-    f.write(std::string(static_cast<std::size_t>(size), '\0').data(), size);
-}
-
-std::string endlessView(const std::string& table) {
-    return "ALTER TABLE " + table + " RENAME TO Kept; CREATE VIEW " + table +
-           " AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT Kept.* FROM n, Kept "
-           "ORDER BY n.i DESC";
+void sql(const std::filesystem::path& file, const std::vector<std::string>& statements) {
+    for (const std::string& statement : statements) db::runSetUpSql(file, statement);
 }
 
 struct Case {
@@ -66,15 +56,11 @@ int main() {
     if (!::mkdtemp(folderName)) return 2;
     const std::filesystem::path folder = folderName;
     const std::vector<Case> cases{
-        {"FtpSettings root page zeroed", [](const auto& f) { zeroRootPage(f, "FtpSettings"); }},
-        {"Authors root page zeroed", [](const auto& f) { zeroRootPage(f, "Authors"); }},
-        {"Authors an endless view", [](const auto& f) { db::runSetUpSql(f, endlessView("Authors")); }},
-        {"RevisionInfo an endless view", [](const auto& f) { db::runSetUpSql(f, endlessView("RevisionInfo")); }},
-        {"one value of 300 MB",
-         [](const auto& f) {
-             db::runSetUpSql(f, "PRAGMA ignore_check_constraints = ON; UPDATE Authors SET AuthorLastName = "
-                                "zeroblob(300000000) WHERE NumericSorter = 2");
-         }},
+        {"FtpSettings root page zeroed", [](const auto& f) { test::zeroRootPage(f, "FtpSettings"); }},
+        {"Authors root page zeroed", [](const auto& f) { test::zeroRootPage(f, "Authors"); }},
+        {"Authors an endless view", [](const auto& f) { sql(f, test::endlessViewSql("Authors")); }},
+        {"RevisionInfo an endless view", [](const auto& f) { sql(f, test::endlessViewSql("RevisionInfo")); }},
+        {"one value of 300 MB", [](const auto& f) { db::runSetUpSql(f, test::HugeValueSql); }},
         {"one value of 300 MB as text that passes its check",
          [](const auto& f) {
              db::runSetUpSql(f, "UPDATE Authors SET AuthorLastName = CAST(zeroblob(300000000) AS TEXT) "

@@ -3,7 +3,6 @@
 // key, plus raw SQL access for setting up odd files and checking what was stored.
 #include <sqlite3.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/system/SecretBox.h"
+#include "support/HostileSettings.h"
 #include "support/TestSupport.h"
 
 namespace vb::test {
@@ -61,23 +61,8 @@ public:
         return out;
     }
 
-    // Writes zeros over the first page of the table's tree, as a failing disk might, and counts
-    // the change in the file's header as another writer would, so open connections see it.
-    void zeroRootPage(const std::string& table) const {
-        const long page = std::stol(value("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'"));
-        const long size = std::stol(value("PRAGMA page_size"));
-        std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp((page - 1) * size);
-        f.write(std::string(static_cast<std::size_t>(size), '\0').data(), size);
-        unsigned char counter[4] = {};
-        f.seekg(24);
-        f.read(reinterpret_cast<char*>(counter), 4);
-        int i = 3;
-        while (i >= 0 && ++counter[i] == 0) --i;
-        f.seekp(24);
-        f.write(reinterpret_cast<const char*>(counter), 4);
-        if (!f) throw std::runtime_error("cannot damage the fixture database");
-    }
+    // A page of the table damaged, as HostileSettings.h does it.
+    void zeroRootPage(const std::string& table) const { test::zeroRootPage(file_, table); }
 
     // Every value of a table, row by row in storage order, for "nothing changed" checks.
     std::string dump(const std::string& table) const {

@@ -68,11 +68,9 @@ TEST_P(HostileFile, IsRefusedNamingTheProblem) {
         << message;
 }
 
-// The kept rows of a table behind a view of its name that counts for ever and sorts what it counts.
 std::string endlessView(const std::string& table) {
-    return "ALTER TABLE " + table + " RENAME TO Kept; CREATE VIEW " + table +
-           " AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT Kept.* FROM n, Kept "
-           "ORDER BY n.i DESC";
+    const auto statements = test::endlessViewSql(table);
+    return statements[0] + "; " + statements[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(
