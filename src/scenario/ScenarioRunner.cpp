@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -534,7 +535,8 @@ private:
         }
     }
 
-    // Every folder and file of the mapped drives and shares, with its bytes ("" for a folder).
+    // Every folder and file of the mapped drives and shares, with its length and a digest of
+    // its bytes ("" for a folder): a large file is read piece by piece, never held whole.
     std::map<std::string, std::string> driveContents() {
         std::map<std::string, std::string> out;
         std::error_code ec;
@@ -546,9 +548,14 @@ private:
                 out[name + "/"] = "";
             } else {
                 std::ifstream in(it->path(), std::ios::binary);
-                std::ostringstream bytes;
-                bytes << in.rdbuf();
-                out[name] = bytes.str();
+                std::uint64_t digest = 14695981039346656037ull, length = 0;  // FNV-1a
+                char piece[65536];
+                while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+                    for (std::streamsize i = 0; i < in.gcount(); ++i)
+                        digest = (digest ^ static_cast<unsigned char>(piece[i])) * 1099511628211ull;
+                    length += static_cast<std::uint64_t>(in.gcount());
+                }
+                out[name] = std::to_string(length) + ":" + std::to_string(digest);
             }
         }
         return out;

@@ -8,12 +8,43 @@
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Error.h"
+#include "platform/db/Guard.h"
 #include "platform/db/Statement.h"
 #include "platform/system/SecretBox.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::db {
 namespace {
+
+// No field holds more than 512 characters; a longer value or row is no settings value.
+constexpr int kLongestValue = 64 * 1024;
+// Bounds of any one operation on the file: virtual machine steps, memory SQLite may add, and
+// what a table's rows may hold in all. The program's tables hold a few rows of short values.
+constexpr std::uint64_t kMostSteps = 5'000'000;
+constexpr std::size_t kMostMemory = std::size_t(32) << 20;
+constexpr std::size_t kMostTableBytes = std::size_t(8) << 20;
+// SQLite's check of the whole file reads every page in one step that no bound stops; a file
+// past this size holds far more than the program's tables and is not checked, but refused.
+constexpr std::uintmax_t kLargestFile = std::uintmax_t(64) << 20;
+
+// Characters as SQLite's length() counts them in the width checks of the file's layout: every
+// byte that does not continue a UTF-8 sequence.
+std::size_t checkedLength(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// What a failed read of the table says of it, in the words of the layout check.
+std::string readProblem(const TableSpec& table, const Error& e) {
+    switch (e.code() & 0xFF) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return "table " + table.name + " is damaged";
+        case SQLITE_TOOBIG: return "table " + table.name + " holds a value longer than its field's width";
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOMEM: return "table " + table.name + " is larger than a settings table can be";
+        default: return e.what();
+    }
+}
 
 std::string selectSql(const TableSpec& table) {
     std::string sql = "SELECT rowid";
@@ -67,13 +98,14 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& hostPath, 
     }
     std::unique_ptr<Database> result(new Database(db, hostPath, secrets));
     sqlite3_busy_timeout(db, 2000);
-    // Without this a quoted field name that the file lacks would read as a string literal.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Also keeps a quoted field name that the file lacks from reading as a string literal.
+    guardConnection(db, kLongestValue);
+    result->bounds_ = std::make_unique<StatementBounds>(db, kMostSteps, kMostMemory);
+    const std::string unreadable = "The settings database " + hostPath.string() + " cannot be read";
+    execute(db, GuardPragmas, unreadable);
     // The header is read lazily; reading the catalogue now turns a file that is no database
     // into an error here rather than at the first read.
-    Statement probe(db, "SELECT count(*) FROM sqlite_master",
-                    "The settings database " + hostPath.string() + " cannot be read");
+    Statement probe(db, "SELECT count(*) FROM sqlite_master", unreadable);
     probe.step();
     return result;
 }
@@ -85,6 +117,7 @@ Database::~Database() {
     for (auto* c : controls_) c->db_ = nullptr;
     if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     for (auto& [sql, st] : prepared_) sqlite3_finalize(st);
+    bounds_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -105,38 +138,69 @@ sqlite3_stmt* Database::prepared(const std::string& sql, const std::string& cont
     return st;
 }
 
+std::vector<std::string> Database::layoutProblems(const TableSpec& table) const {
+    bounds_->arm();
+    // Only a table proper is one of the program's tables: a view or a virtual table of that
+    // name would run the file's own code at every read.
+    Statement object(db_, "SELECT type, name, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type <> 'trigger'",
+                     "Cannot read the layout of " + table.name);
+    object.bindText(1, table.name);
+    int objects = 0;
+    bool plain = true;
+    while (object.step()) {
+        ++objects;
+        plain = plain && object.text(0) == "table" && isPlainTable(object.text(1), object.text(2));
+    }
+    if (objects != 1 || !plain) return {"table " + table.name + " is missing"};
+
+    Statement columns(db_, "SELECT name, type FROM pragma_table_info(?1)", "Cannot read the layout of " + table.name);
+    columns.bindText(1, table.name);
+    std::vector<std::pair<std::string, std::string>> found;
+    while (columns.step()) found.emplace_back(columns.text(0), columns.text(1));
+    if (found.empty()) return {"table " + table.name + " is missing"};
+    std::vector<std::string> problems;
+    for (const auto& field : table.fields) {
+        auto it = std::find_if(found.begin(), found.end(), [&](const auto& c) { return text::IEquals(c.first, field.name); });
+        if (it == found.end())
+            problems.push_back("field " + table.name + "." + field.name + " is missing");
+        else if (!text::IEquals(it->second, declaredType(field.kind)))
+            problems.push_back("field " + table.name + "." + field.name + " is not of type " +
+                               std::string(declaredType(field.kind)));
+    }
+    return problems;
+}
+
+std::string Database::integrityProblem() const {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+    if (!ec && size > kLargestFile) return "the file is larger than a settings database can be";
+    bounds_->arm();
+    try {
+        Statement check(db_, "PRAGMA quick_check", "the file");
+        while (check.step())
+            if (check.text(0) != "ok") return "the file fails its integrity check";
+    } catch (const Error&) {
+        return "the file fails its integrity check";
+    }
+    return {};
+}
+
 void Database::validate() const {
     std::vector<std::string> problems;
     for (const auto& table : schemaTables()) {
-        Statement columns(db_, "SELECT name, type FROM pragma_table_info(?1)", "Cannot read the layout of " + table.name);
-        columns.bindText(1, table.name);
-        std::vector<std::pair<std::string, std::string>> found;
-        while (columns.step()) found.emplace_back(columns.text(0), columns.text(1));
-        if (found.empty()) {
-            problems.push_back("table " + table.name + " is missing");
+        std::vector<std::string> layout = layoutProblems(table);
+        if (!layout.empty()) {
+            problems.insert(problems.end(), layout.begin(), layout.end());
             continue;
         }
-        for (const auto& field : table.fields) {
-            auto it = std::find_if(found.begin(), found.end(),
-                                   [&](const auto& c) { return text::IEquals(c.first, field.name); });
-            if (it == found.end())
-                problems.push_back("field " + table.name + "." + field.name + " is missing");
-            else if (!text::IEquals(it->second, declaredType(field.kind)))
-                problems.push_back("field " + table.name + "." + field.name + " is not of type " +
-                                   std::string(declaredType(field.kind)));
+        try {
+            const bool needsRow = table.name == "GeneralSettings" || table.name == "RevisionInfo";
+            if (readTable(table).empty() && needsRow) problems.push_back("table " + table.name + " holds no row");
+        } catch (const Error& e) {
+            problems.push_back(readProblem(table, e));
         }
     }
-    for (const char* name : {"GeneralSettings", "RevisionInfo"}) {
-        const TableSpec& table = *findTable(name);
-        bool tableOk = std::none_of(problems.begin(), problems.end(), [&](const std::string& p) {
-            return p == "table " + table.name + " is missing";
-        });
-        if (!tableOk) continue;
-        Statement count(db_, "SELECT EXISTS (SELECT 1 FROM " + quoteIdentifier(table.name) + ")",
-                        "Cannot read " + table.name);
-        count.step();
-        if (count.integer(0) == 0) problems.push_back("table " + table.name + " holds no row");
-    }
+    if (std::string integrity = integrityProblem(); !integrity.empty()) problems.push_back(integrity);
     if (problems.empty()) return;
     std::string message = "The settings database " + path_.string() + " cannot be used: ";
     for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
@@ -146,6 +210,7 @@ void Database::validate() const {
 std::optional<std::size_t> Database::textWidth(std::string_view table, std::string_view field) const {
     Statement layout(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
                      "Cannot read the layout of " + std::string(table));
+    bounds_->arm();
     layout.bindText(1, table);
     if (!layout.step()) return std::nullopt;
     // Each text field carries "CHECK (length(Field) <= N)".
@@ -160,12 +225,14 @@ std::optional<std::size_t> Database::textWidth(std::string_view table, std::stri
 
 void Database::begin() {
     if (inTransaction_) throw Error("A transaction of the settings database is already open.");
+    bounds_->arm();
     execute(db_, "BEGIN", "Cannot begin a transaction of the settings database");
     inTransaction_ = true;
 }
 
 void Database::commit() {
     if (!inTransaction_) throw Error("No transaction of the settings database is open.");
+    bounds_->arm();
     execute(db_, "COMMIT", "Cannot commit the transaction of the settings database");
     inTransaction_ = false;
     for (auto* c : controls_) c->forgetJournal();
@@ -176,12 +243,14 @@ void Database::rollback() {
     inTransaction_ = false;
     ++rollbacks_;
     for (auto* c : controls_) c->restoreJournal();
+    bounds_->arm();
     // A failed COMMIT may already have ended SQLite's transaction.
     if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK", "Cannot roll back the settings database");
 }
 
 Database::ChangeMark Database::changeMark() const {
     const std::string context = "Cannot read the version of the settings database";
+    bounds_->arm();
     Statement version(db_, prepared("PRAGMA data_version", context), context);
     const std::int64_t theirs = version.step() ? version.integer(0) : 0;
     return {sqlite3_total_changes64(db_), theirs, rollbacks_};
@@ -221,20 +290,48 @@ int Database::protectClearSecrets() {
     return protectedCount;
 }
 
-std::vector<StoredRow> Database::readRows(const TableSpec& table) const {
+const std::vector<std::optional<std::size_t>>& Database::widths(const TableSpec& table) const {
+    auto known = widths_.find(&table);
+    if (known != widths_.end()) return known->second;
+    std::vector<std::optional<std::size_t>> w;
+    for (const auto& f : table.fields)
+        w.push_back(f.kind == FieldKind::Text ? textWidth(table.name, f.name) : std::nullopt);
+    return widths_.emplace(&table, std::move(w)).first->second;
+}
+
+std::vector<StoredRow> Database::readTable(const TableSpec& table) const {
     auto sql = selects_.find(&table);
     if (sql == selects_.end()) sql = selects_.emplace(&table, selectSql(table)).first;
-    const std::string context = "Cannot read table " + table.name + " of the settings database";
+    const auto& width = widths(table);
+    const std::string context = "table " + table.name;
+    bounds_->arm();
     Statement st(db_, prepared(sql->second, context), context);
     std::vector<StoredRow> rows;
+    std::size_t bytes = 0;
     while (st.step()) {
         StoredRow row{st.integer(0), {}};
         row.values.reserve(table.fields.size());
-        for (std::size_t i = 0; i < table.fields.size(); ++i)
+        for (std::size_t i = 0; i < table.fields.size(); ++i) {
             row.values.push_back(readColumn(st, static_cast<int>(i) + 1, table.fields[i].kind));
+            const auto* text = std::get_if<std::string>(&row.values.back());
+            if (!text) continue;
+            bytes += text->size();
+            if (width[i] && checkedLength(*text) > *width[i])
+                throw Error("field " + table.name + "." + table.fields[i].name + " holds a value longer than its width");
+        }
+        if (bytes > kMostTableBytes) throw Error("table " + table.name + " is larger than a settings table can be");
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<StoredRow> Database::readRows(const TableSpec& table) const {
+    try {
+        return readTable(table);
+    } catch (const Error& e) {
+        throw Error("The settings database " + path_.string() + " cannot be read: " + readProblem(table, e) + ".",
+                    e.code());
+    }
 }
 
 void Database::writeRow(const TableSpec& table, std::int64_t rowid, const std::vector<std::pair<int, Value>>& fields) {
@@ -244,6 +341,7 @@ void Database::writeRow(const TableSpec& table, std::int64_t rowid, const std::v
         sql += (i ? ", " : "") + quoteIdentifier(table.fields[static_cast<std::size_t>(fields[i].first)].name) + " = ?";
     sql += " WHERE rowid = ?";
     const std::string context = "Cannot write a row of " + table.name;
+    bounds_->arm();
     Statement st(db_, prepared(sql, context), context);
     int index = 1;
     for (const auto& [field, value] : fields) bindValue(st, index++, value);

@@ -23,6 +23,7 @@ class SecretBox;
 namespace vb::db {
 
 class DataControl;
+class StatementBounds;
 
 // A row as stored: its hidden row id and its values in the order of the table's fields.
 struct StoredRow {
@@ -37,6 +38,10 @@ public:
     // The file and any journal beside it lose every right of group and others first: they
     // hold the settings and the protected passwords. The Database must outlive the data
     // controls on it.
+    // The file may have been made to harm: nothing of its own runs (no view, trigger or
+    // function of its schema), no value is longer than the widest field, and every statement
+    // stops past a bound of steps and memory, so a read fails rather than hangs or fills the
+    // memory.
     static std::unique_ptr<Database> open(const std::filesystem::path& hostPath, const sys::SecretBox* secrets);
     ~Database();
     Database(const Database&) = delete;
@@ -45,8 +50,10 @@ public:
     const std::filesystem::path& path() const { return path_; }
     const sys::SecretBox* secrets() const { return secrets_; }
 
-    // Checks every table and field the program uses, their kinds, and that GeneralSettings
-    // and RevisionInfo hold a row. Throws db::Error listing every problem found.
+    // Checks every table and field the program uses (a table is an object of type table, never
+    // a view of that name), their kinds, that every row reads within the bounds and each text
+    // within its field's width, that GeneralSettings and RevisionInfo hold a row, and the whole
+    // file's integrity. Throws db::Error listing every problem found.
     void validate() const;
 
     // One transaction at a time. A failure between begin and commit must be rolled back by
@@ -67,7 +74,9 @@ public:
     // field with no such check (Yes/No, numbers).
     std::optional<std::size_t> textWidth(std::string_view table, std::string_view field) const;
 
-    // The rows of `table` in their presented order.
+    // The rows of `table` in their presented order. Throws db::Error naming the settings
+    // database when they cannot be read whole: a damaged page, a value past its field's width,
+    // a table past the bounds. Never an empty or a partial table in their place.
     std::vector<StoredRow> readRows(const TableSpec& table) const;
 
     // Taken before rows are read: the same mark later means nothing has been written to the
@@ -92,8 +101,18 @@ private:
     // The statement for `sql`, prepared at its first use and kept while the file is open.
     // Throws db::Error with `context` when it does not prepare.
     sqlite3_stmt* prepared(const std::string& sql, const std::string& context) const;
+    // The rows as readRows gives them; throws db::Error saying what is wrong with the table.
+    std::vector<StoredRow> readTable(const TableSpec& table) const;
+    // The width of each of the table's fields, as textWidth gives it, read once.
+    const std::vector<std::optional<std::size_t>>& widths(const TableSpec& table) const;
+    // What is wrong with the file's table, when it is not one of the program's tables as
+    // validate() checks them; empty when it is.
+    std::vector<std::string> layoutProblems(const TableSpec& table) const;
+    // Empty when SQLite's check of the whole file finds nothing wrong.
+    std::string integrityProblem() const;
 
     sqlite3* db_;
+    std::unique_ptr<StatementBounds> bounds_;  // armed afresh for every operation
     std::filesystem::path path_;
     const sys::SecretBox* secrets_;
     bool inTransaction_ = false;
@@ -101,6 +120,7 @@ private:
     std::vector<DataControl*> controls_;  // told of commit and rollback, so their rows follow
     mutable std::unordered_map<std::string, sqlite3_stmt*> prepared_;
     mutable std::unordered_map<const TableSpec*, std::string> selects_;  // each table's SELECT
+    mutable std::unordered_map<const TableSpec*, std::vector<std::optional<std::size_t>>> widths_;
 };
 
 // Begins a transaction; rolls it back when it goes out of scope without commit().

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/db/Error.h"
+#include "platform/db/Guard.h"
 #include "platform/db/Statement.h"
 #include "platform/text/BasicText.h"
 
@@ -23,19 +24,6 @@ namespace {
 constexpr int kLongestValue = 1 << 20;
 // Each field read whole is cut here all the same.
 constexpr std::size_t kWidestField = 65536;
-// How often, in virtual machine steps, a running statement checks its bounds.
-constexpr int kStepsBetweenChecks = 1000;
-
-// Nothing of the file's own runs: no trigger, no view, no function its schema names unless it
-// is harmless, no attached file, no value longer than any setting.
-void guard(sqlite3* db) {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
-                       SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION})
-        sqlite3_db_config(db, option, 0, nullptr);
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
-    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-}
 
 // An older file in this program's own form. It is opened read-only and defensively: no
 // trigger, no view, no function the file's schema names unless it is harmless, no attached
@@ -53,14 +41,10 @@ public:
             close();
             throw Error("The older database " + path_ + " cannot be opened: " + message);
         }
-        guard(db_);
-        sqlite3_progress_handler(db_, kStepsBetweenChecks, &OldSqliteFile::checkBounds, this);
+        guardConnection(db_, kLongestValue);
+        bounds_ = std::make_unique<StatementBounds>(db_, limits_.steps, limits_.memory);
         try {
-            run([&] {
-                execute(db_, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -2048; PRAGMA mmap_size = 0; "
-                             "PRAGMA cell_size_check = ON",
-                        "The older database " + path_ + " cannot be opened");
-            });
+            run([&] { execute(db_, GuardPragmas, "The older database " + path_ + " cannot be opened"); });
         } catch (...) {
             close();
             throw;
@@ -118,6 +102,7 @@ public:
     }
 
     void close() override {
+        bounds_.reset();
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
         copy_.reset();
@@ -133,21 +118,8 @@ private:
     template <class Work>
     void run(Work&& work) {
         open();
-        steps_ = 0;
-        memoryAtStart_ = sqlite3_memory_used();
+        bounds_->arm();
         work();
-    }
-
-    static int checkBounds(void* self) {
-        auto* file = static_cast<OldSqliteFile*>(self);
-        file->steps_ += kStepsBetweenChecks;
-        if (file->steps_ > file->limits_.steps) return 1;
-        return sqlite3_memory_used() - file->memoryAtStart_ > static_cast<sqlite3_int64>(file->limits_.memory);
-    }
-
-    // A table proper: no virtual table (its rows come from code), none of SQLite's own.
-    static bool isPlainTable(std::string_view name, std::string_view sql) {
-        return !text::IStartsWith(name, "sqlite_") && !text::IStartsWith(text::LTrim(sql), "CREATE VIRTUAL");
     }
 
     // The file's own name of the table; throws when there is none or it is not a plain table.
@@ -188,8 +160,7 @@ private:
     OldReadLimits limits_;
     std::unique_ptr<OldFileCopy> copy_;
     sqlite3* db_ = nullptr;
-    std::uint64_t steps_ = 0;
-    sqlite3_int64 memoryAtStart_ = 0;
+    std::unique_ptr<StatementBounds> bounds_;
 };
 
 // A plain file's first bytes; empty when it is missing or no plain file. Never waits on a
@@ -269,9 +240,8 @@ std::unique_ptr<OldFileCopy> OldFileCopy::ofLoggedFile(const std::filesystem::pa
     int rc = sqlite3_open_v2(copy->file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr);
     bool settled = false;
     if (rc == SQLITE_OK) {
-        guard(db);
-        sqlite3_exec(db, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -2048; PRAGMA mmap_size = 0", nullptr, nullptr,
-                     nullptr);
+        guardConnection(db, kLongestValue);
+        sqlite3_exec(db, GuardPragmas, nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW) {

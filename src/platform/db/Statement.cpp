@@ -5,10 +5,10 @@
 namespace vb::db {
 
 Statement::Statement(sqlite3* db, std::string_view sql, const std::string& context) : db_(db), context_(context) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+    if (int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr); rc != SQLITE_OK) {
         std::string message = context_ + ": " + sqlite3_errmsg(db);
         sqlite3_finalize(stmt_);
-        throw Error(message);
+        throw Error(message, rc);
     }
 }
 
@@ -37,7 +37,7 @@ bool Statement::step() {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // SQLite's messages name the failed constraint, never the value.
-    throw Error(context_ + ": " + sqlite3_errmsg(db_));
+    throw Error(context_ + ": " + sqlite3_errmsg(db_), rc);
 }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
@@ -56,10 +56,10 @@ double Statement::real(int column) const { return sqlite3_column_double(stmt_, c
 
 void execute(sqlite3* db, const std::string& sql, const std::string& context) {
     char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         std::string message = context + ": " + (err ? err : sqlite3_errmsg(db));
         sqlite3_free(err);
-        throw Error(message);
+        throw Error(message, rc);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/system/SecretBox.h"
+#include "support/HostileSettings.h"
 #include "support/TestSupport.h"
 
 namespace vb::test {
@@ -59,6 +60,9 @@ public:
         sqlite3_close(c);
         return out;
     }
+
+    // A page of the table damaged, as HostileSettings.h does it.
+    void zeroRootPage(const std::string& table) const { test::zeroRootPage(file_, table); }
 
     // Every value of a table, row by row in storage order, for "nothing changed" checks.
     std::string dump(const std::string& table) const {
