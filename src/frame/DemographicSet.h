@@ -10,6 +10,7 @@ struct DemographicSet {
     std::string CurrentPendingFile;  // after the import-folder suffix is taken off
     std::string CurrentRecorderID;   // the first 4 characters of the pending name
     std::string PathLetter;          // "A" to "E", or empty
+    bool RcaRecording = false;       // imported with an RCA recorder in (the import's note says so)
     // Overrides of the import folder the dictation came from.
     std::string PathWorktype;        // empty: none
     std::string PathPriority;        // "P", or "0": none

@@ -12,6 +12,7 @@
 #include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
 #include "import/PollingLoop.h"
+#include "import/RcaNote.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
 #include "import/TakeDictation.h"
@@ -109,7 +110,12 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
     if (pendingName.empty()) return leftInPlace(StayReason::NameTooLong);
     s.CurrentFileName = pendingName;
     const std::string source = s.CurrentImportPath + "\\" + name;
+    // Taken while an RCA recorder is plugged in, the dictation is named as one of its recordings
+    // whenever it is processed: its note is there before its pending copy.
+    const bool rca = s.RecorderBrand == "RCA";
+    if (rca && !WriteRcaNote(program, pendingName)) return leftInPlace(StayReason::NotCopied);
     const TakeOutcome outcome = TakeDictationFile(program, PendingCopy(program, source, pendingName));
+    if (rca && outcome != TakeOutcome::Taken && outcome != TakeOutcome::SourceKept) RemoveRcaNote(program, pendingName);
     switch (outcome) {
         case TakeOutcome::NotCopied: return Taken::Stop;
         case TakeOutcome::Busy:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/CrossWindowControls.h"
+#include "import/RcaNote.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
 #include "platform/text/BasicText.h"
@@ -45,7 +46,7 @@ QueueOutcome setAsideFailedConversion(frame::Program& program, const std::string
 
     const std::string root = toolboxBackupRoot(program);
     if (!root.empty()) files.deleteFile(inFolder(root + frame::folders::OriginalFiles, name));
-    files.deleteFile(pending);
+    if (files.deleteFile(pending)) import::RemoveRcaNote(program, name);
     return QueueOutcome::ConversionFailed;
 }
 
@@ -149,7 +150,7 @@ QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const Dict
     }
     if (converted && !inQueue) files.deleteFile(source.workFile);
     if (!inQueue) return QueueOutcome::StaysPending;
-    files.deleteFile(pending);
+    if (files.deleteFile(pending)) import::RemoveRcaNote(program, set.CurrentPendingFile);
     return QueueOutcome::Queued;
 }
 

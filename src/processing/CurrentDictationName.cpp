@@ -59,7 +59,8 @@ std::optional<DictationNaming> NameCurrentDictation(frame::Program& program, Nam
     NamingFault& why = fault ? *fault : ignored;
     why = NamingFault::None;
     DemographicSet& set = program.state.Demographic;
-    const std::string& brand = program.state.RecorderBrand;
+    // Named by what the import knew, never by the recorder plugged in now.
+    const std::string brand = set.RcaRecording ? "RCA" : "";
 
     // An RCA name carries the file's own time; when it cannot be read the stamp stands in.
     std::optional<LocalTime> modified;

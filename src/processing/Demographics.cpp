@@ -5,6 +5,7 @@
 
 #include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
+#include "import/RcaNote.h"
 #include "platform/audio/DssHeader.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/Error.h"
@@ -153,7 +154,11 @@ SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingNa
     AuthorRow author;
     FolderOverrides overrides;
     const bool suffixed = hasFolderSuffix(pendingName);
-    const int folder = suffixed ? folderIndex(Mid(pendingName, Len(pendingName) - 4, 1)) : -1;
+    // A dictation imported with an RCA recorder in tells its folder by the name it was imported
+    // under, even once a pass interrupted after taking the suffix off has left it without.
+    const std::optional<std::string> rcaImported = import::RcaImportedName(program, pendingName);
+    const std::string& imported = rcaImported ? *rcaImported : pendingName;
+    const int folder = hasFolderSuffix(imported) ? folderIndex(Mid(imported, Len(imported) - 4, 1)) : -1;
     // An unknown ID would otherwise take whichever profile the control stands on.
     if (recorderId.empty()) return SetLoad::NoAuthor;
     try {
@@ -176,6 +181,7 @@ SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingNa
     set.CurrentPendingFile = currentName;
     set.CurrentRecorderID = recorderId;
     set.PathLetter = overrides.letter;
+    set.RcaRecording = rcaImported.has_value();
     set.PathWorktype = overrides.worktype;
     set.PathPriority = overrides.priority;
     set.PathExcAsg = overrides.excAsg;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import/RcaNote.h"
 #include "platform/ftp/SentNote.h"
 #include "platform/text/BasicText.h"
 #include "processing/BackupNameDate.h"
@@ -84,8 +85,9 @@ void SweepFailedPendingDictations(frame::Program& program) {
     for (const std::string& name : listOrdinaryFiles(program, errorFolder)) {
         if (std::find(pending.begin(), pending.end(), name) == pending.end()) continue;
         const std::string pendingFile = inFolder(folders::PendingProcessingFolder, name);
-        if (sameContent(program, pendingFile, inFolder(errorFolder, name)))
-            program.files.deleteFile(pendingFile);  // one that cannot be deleted stays pending
+        // One that cannot be deleted stays pending.
+        if (sameContent(program, pendingFile, inFolder(errorFolder, name)) && program.files.deleteFile(pendingFile))
+            import::RemoveRcaNote(program, name);
     }
 }
 
@@ -115,6 +117,7 @@ void RemoveCrashLeftovers(frame::Program& program) {
                         : fs::isTemporaryName(name, fs::kCopySuffix))
                 files.deleteFile(inFolder(folder, name));
     }
+    import::RemoveStrayRcaNotes(program);
 }
 
 }  // namespace vb::processing

@@ -57,7 +57,8 @@ struct AuthorFormat {
 AuthorFormat AuthorExportFormat(std::string_view defaultConversionStatus);
 
 enum class OutputLayout { Demographic, Plain, Rca };
-// `recorderBrand` is the make plugged in now, not the one that recorded the dictation.
+// `recorderBrand` is "RCA" for a dictation imported while an RCA recorder was plugged in (the
+// import's note), whatever is plugged in when it is processed.
 OutputLayout ChooseOutputLayout(std::string_view recorderBrand, std::string_view conversionStatus,
                                 bool plainNameFlag);
 // The extension of the queue name (without the dot).

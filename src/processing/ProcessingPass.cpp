@@ -9,6 +9,7 @@
 #include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
+#include "import/RcaNote.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileControls.h"
 #include "platform/ui/Timer.h"
@@ -85,8 +86,11 @@ bool setAsideSmallFirstFile(frame::Program& p, frame::ProcessingState& ps, const
     ps.FileLength = static_cast<double>(p.files.fileLength(pending).value_or(0));
     const std::string& backup = p.state.BackupPath;
     if (ps.FileLength >= kSmallFileBytes || backup.empty()) return false;
-    return p.files.copyFile(pending, backup + frame::folders::ZeroLengthErrorFiles + "\\" + name, true) &&
-           p.files.deleteFile(pending);
+    if (!p.files.copyFile(pending, backup + frame::folders::ZeroLengthErrorFiles + "\\" + name, true) ||
+        !p.files.deleteFile(pending))
+        return false;
+    import::RemoveRcaNote(p, name);
+    return true;
 }
 
 // Files left for a reason only other settings mend.

@@ -1,6 +1,7 @@
 #include "platform/audio/DssConverter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,38 @@ constexpr std::uint64_t kLengthToleranceMs = 250;
 // counted and the file does not hold whole.
 constexpr std::uint64_t kWholeSecondToleranceMs = 30;
 constexpr std::size_t kReadBlocks = 128;  // 64 KiB a read
+
+std::uint64_t lengthTolerance(const DssHeader& header) {
+    return header.lengthInWholeSeconds ? kWholeSecondToleranceMs : kLengthToleranceMs;
+}
+
+// The shortest frame each mode writes and the audio it holds: SP and the 16 kHz mode 41 bytes
+// of 24 ms, variable-rate SP a short frame of 9 bytes, LP an untransmitted frame of 1 byte of
+// 30 ms.
+struct DensestFrame {
+    std::uint64_t bytes;
+    std::uint64_t ms;
+};
+DensestFrame densestFrame(DssAudioMode mode) {
+    switch (mode) {
+        case DssAudioMode::SPVariable: return {9, 24};
+        case DssAudioMode::LP: return {1, 30};
+        default: return {41, 24};
+    }
+}
+
+// A DSS file is written in whole 512-byte blocks: one that ends inside a block was cut, and so
+// was one whose audio blocks could not hold the length its header declares even with every
+// frame at its shortest.
+bool cutInItsBlocks(const DssHeader& header, std::uint64_t fileBytes) {
+    if (fileBytes % kDssBlockSize != 0) return true;
+    if (!header.lengthMs) return false;
+    const std::uint64_t headerBytes = std::uint64_t(header.headerBlocks) * kDssBlockSize;
+    const std::uint64_t audioBlocks = fileBytes > headerBytes ? (fileBytes - headerBytes) / kDssBlockSize : 0;
+    const DensestFrame densest = densestFrame(header.audioMode);
+    const std::uint64_t mostMs = audioBlocks * kDssBlockPayload / densest.bytes * densest.ms;
+    return mostMs + lengthTolerance(header) < *header.lengthMs;
+}
 
 // The dictation, open for reading.
 struct Source {
@@ -139,8 +172,11 @@ public:
 
     int run() {
         const Source in(source_);
-        if (!in.open() || ::lseek(in.fd, off_t(header_.headerBlocks) * off_t(kDssBlockSize), SEEK_SET) < 0)
+        struct stat st{};
+        if (!in.open() || ::fstat(in.fd, &st) != 0 ||
+            ::lseek(in.fd, off_t(header_.headerBlocks) * off_t(kDssBlockSize), SEEK_SET) < 0)
             return kConversionNotDss;
+        if (cutInItsBlocks(header_, static_cast<std::uint64_t>(st.st_size))) return kConversionCutShort;
         if (int r = openDecoder()) return r;
         if (!writer_.open()) return kConversionWriteFailed;
         if (int r = stream(in)) return r;
@@ -309,8 +345,7 @@ private:
     int checkComplete() const {
         if (inSamples_ == 0) return kConversionCutShort;
         const std::uint64_t foundMs = inSamples_ * 1000 / static_cast<std::uint64_t>(inRate_);
-        const std::uint64_t tolerance = header_.lengthInWholeSeconds ? kWholeSecondToleranceMs : kLengthToleranceMs;
-        if (header_.lengthMs && foundMs + tolerance < *header_.lengthMs)
+        if (header_.lengthMs && foundMs + lengthTolerance(header_) < *header_.lengthMs)
             return kConversionCutShort;
         return 0;
     }

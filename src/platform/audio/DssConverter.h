@@ -15,7 +15,7 @@ enum ConversionResult : int {
     kConversionNotDss = 2,           // source missing, unreadable, empty or not a DSS file
     kConversionUnsupportedMode = 3,  // a DSS audio mode other than SP, LP and 16 kHz
     kConversionDecodeFailed = 4,     // the decoder refused a frame, or a block is no audio block
-    kConversionCutShort = 5,         // less audio than the header declares, or none at all
+    kConversionCutShort = 5,         // ends inside a block, or less audio than the header declares, or none
     kConversionWriteFailed = 6,
     kConversionTargetExists = 7,     // an existing target is never replaced
     kConversionSilent = 8,           // every sample exactly zero: frames that hold nothing

@@ -48,6 +48,8 @@ inline constexpr DssHeaderLayout kDssHeaderLayout{
 };
 
 inline constexpr std::size_t kDssBlockSize = 512;
+// What an audio block holds after its 6-byte block header.
+inline constexpr std::size_t kDssBlockPayload = kDssBlockSize - 6;
 
 // SPVariable: SP with short frames among the full ones. Sp16k: the 16 kHz speech codec of files
 // whose header has 6 blocks.

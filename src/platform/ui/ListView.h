@@ -2,6 +2,7 @@
 // A report-style list: columns, items with sub-items and their own text colour, sorting by one
 // column as text. Items count from 0; -1 selects none.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     std::function<void(int index)> onItemClick;
     std::function<void(int column)> onColumnClick;
 
+    // Expires when the list view goes (with its form): for work posted to run later.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 private:
     void sortNow();
     void checkIndex(int index) const;
@@ -83,6 +87,7 @@ private:
     bool sorted_ = false;
     int sortKey_ = 0;
     SortOrder sortOrder_ = SortOrder::Ascending;
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>();
 };
 
 }  // namespace vb::ui

@@ -103,15 +103,18 @@ TEST(DssConversion, ReadsThreeBlockHeadersAndPaddingReportedAsInvalidData) {
     }
 }
 
-// Without a declared length there is nothing to measure against: a cut final frame is
-// just the end of the dictation.
+// Without a declared length there is nothing to measure against but the blocks: a final
+// frame cut at the end of a block is just the end of the dictation; a file that ends inside
+// a block was cut.
 TEST(DssConversion, FileWithoutDeclaredLengthEndsAtItsLastWholeFrame) {
     test::TempDir dir;
     const fs::path whole = dir / "whole.dss";
     test::makeDss(whole, {"--put-hex", "0x200:00000000", "--put", "0x3e:------"});
     ASSERT_FALSE(readDssHeader(whole)->lengthMs);
-    test::writeTruncated(whole, dir / "cut.dss", 1024 + 5 * 512 + 100);
+    test::writeTruncated(whole, dir / "inside.dss", 1024 + 5 * 512 + 100);
+    test::writeTruncated(whole, dir / "cut.dss", 1024 + 5 * 512);
     FfmpegDssConverter converter;
+    EXPECT_EQ(converter.writeFile(dir / "inside.dss", dir / "inside.wav", 8000), kConversionCutShort);
     ASSERT_EQ(converter.writeFile(dir / "cut.dss", dir / "cut.wav", 8000), kConversionOk);
     const auto facts = readWavFacts(dir / "cut.wav");
     ASSERT_TRUE(facts);

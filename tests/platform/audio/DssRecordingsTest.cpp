@@ -402,6 +402,53 @@ TEST(DssLength, WholeSecondHeaderCatchesACutOfMoreThanItsFraction) {
     }
 }
 
+// A DSS file is written in whole blocks: every cut of 1 to 2,000 bytes off the end of the real
+// recording and of the generated ones is refused, save the two cuts of the 16 kHz recording
+// that take whole blocks and leave more than its header's 3 s (12 frames of 24 ms a block):
+// those are whole recordings of 3.456 s and 3.168 s as far as any file can tell.
+TEST(DssLength, EveryCutOfARecordingIsCutShort) {
+    const struct {
+        const char* sample;
+        std::vector<std::size_t> cutsThatConvert;
+    } samples[] = {{"grundig-sample.dss", {512, 1024}}, {"sp-5s.dss", {}}, {"lp-5s.dss", {}}};
+    FfmpegDssConverter converter;
+    for (const auto& s : samples) {
+        const fs::path whole = test::fixturesDir() / s.sample;
+        const std::string bytes = test::readFile(whole);
+        test::TempDir dir;
+        std::vector<std::size_t> converted;
+        for (std::size_t cut = 1; cut <= 2000; ++cut) {
+            test::writeFile(dir / "cut.dss", bytes.substr(0, bytes.size() - cut));
+            const int r = converter.writeFile(dir / "cut.dss", dir / "cut.wav", 16000);
+            if (r == kConversionOk) converted.push_back(cut);
+            else EXPECT_EQ(r, kConversionCutShort) << s.sample << " less " << cut << " bytes";
+            fs::remove(dir / "cut.wav");
+        }
+        EXPECT_EQ(converted, s.cutsThatConvert) << s.sample;
+        EXPECT_EQ(converter.writeFile(whole, dir / "whole.wav", 16000), kConversionOk) << s.sample;
+    }
+}
+
+// Whatever length, mode, header or padding the generator gives a dictation, it converts.
+TEST(DssLength, EveryFormTheGeneratorMakesConverts) {
+    test::TempDir dir;
+    std::vector<test::DssSample> samples;
+    for (const char* mode : {"sp", "lp"})
+        for (const char* blocks : {"2", "3"})
+            for (const char* pad : {"0x00", "0xff"})
+                for (const char* seconds : {"0.1", "1", "2.47", "9.99"})
+                    samples.push_back({dir / (std::string(mode) + blocks + pad + "-" + seconds + ".dss"),
+                                       {"--mode", mode, "--header-blocks", blocks, "--pad-byte", pad, "--seconds", seconds,
+                                        "--quiet-tail"}});
+    test::makeDss(samples);
+    FfmpegDssConverter converter;
+    for (const auto& s : samples) {
+        EXPECT_EQ(fs::file_size(s.out) % kBlock, 0u) << s.out.filename();
+        EXPECT_EQ(converter.writeFile(s.out, dir / "out.wav", 8000), kConversionOk) << s.out.filename();
+        fs::remove(dir / "out.wav");
+    }
+}
+
 // 24 ms SP frames and 30 ms LP frames, whatever rate the decoder declares.
 TEST(DssLength, EveryFrameLastsItsOwnTime) {
     const struct {

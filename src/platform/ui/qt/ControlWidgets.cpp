@@ -369,13 +369,15 @@ void applyListViewItems(ListView& lv, QTreeWidget& tree) {
 }
 
 // A listing adds its rows one by one; the view is rewritten once when the program next lets
-// events run, not for every row.
+// events run, not for every row. The widget may outlive the list view (its form gone, the
+// window not deleted yet): the work is dropped then.
 void scheduleListViewItems(ListView& lv, QTreeWidget& tree) {
     static const char* const pending = "vbItemsPending";
     if (tree.property(pending).toBool()) return;
     tree.setProperty(pending, true);
-    QTimer::singleShot(0, &tree, [&lv, &tree] {
+    QTimer::singleShot(0, &tree, [&lv, alive = lv.lifetime(), &tree] {
         tree.setProperty(pending, false);
+        if (alive.expired()) return;
         QSignalBlocker block(&tree);
         applyListViewItems(lv, tree);
         applyListIndex(lv, tree);
