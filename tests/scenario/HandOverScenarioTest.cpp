@@ -127,11 +127,10 @@ INSTANTIATE_TEST_SUITE_P(OneCycle, OtherWindowAtEveryMoment,
 // The unknown dictation leaves the main window minimised for minutes; a known author's
 // dictation put beside it is imported and delivered as before, with the window shown for it.
 TEST(OfficeFolderDictation, WithoutAnAuthorLeavesTheMainWindowAlone) {
-    const std::string road = OfficeShareWithUnknownDictation + R"(
-expect text frmMain "Voxbridge-Idle"
-wait 2m
-expect text frmMain "Voxbridge-Idle"
-expect notranscript "caption frmMain \"Voxbridge\"$"
+    // The minimised window's caption, looked at every quarter of a second for two minutes.
+    std::string throughout;
+    for (int quarter = 0; quarter < 2 * 60 * 4; ++quarter) throughout += "wait 250ms\nexpect text frmMain \"Voxbridge-Idle\"\n";
+    const std::string road = OfficeShareWithUnknownDictation + throughout + R"(
 expect file "\\office\dictation\Inbox\XXXX0001.dss" count 1 same lp-5s.dss
 put "\\office\dictation\Inbox\AB120001.dss" fixture sp-5s.dss
 wait 30s
