@@ -1,5 +1,6 @@
 #include "frame/AboutWindow.h"
 
+#include "frame/HandOver.h"
 #include "frame/Installation.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
@@ -65,7 +66,7 @@ void AboutWindow::close() {
     MainWindow& main = mainWindow(program_);
     main.show();
     program_.state.TransportTick = 0;
-    main.tmrImportFiles.setEnabled(true);
+    HandBackPolling(program_);
     if (main.lblShapeMessage.caption() == status::Disconnect) main.tmrDisconnect.setEnabled(true);
 }
 

@@ -1,5 +1,7 @@
 #include "frame/HandOver.h"
 
+#include <utility>
+
 #include "frame/AboutWindow.h"
 #include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
@@ -35,32 +37,80 @@ bool companionProductInstalled(Program& program) {
 }
 }  // namespace
 
-void ToolboxTakeOver(Program& program) {
+namespace {
+ui::Form* takingWindow(Program& program, TakingWindow taker) {
+    switch (taker) {
+        case TakingWindow::Toolbox: return fromToolbox::authorsWindow(program);
+        case TakingWindow::About: return program.app.find<AboutWindow>();
+        case TakingWindow::ActivityMonitor: return fromMonitor::window(program);
+        case TakingWindow::None: break;
+    }
+    return nullptr;
+}
+
+// Steps 3 on: the polling stops, the main window hides, the other window shows.
+void takeOver(Program& program, TakingWindow taker) {
     MainWindow& w = mainWindow(program);
-    w.txtSpare.setFocus();
-    if (busy(program)) return;
     stopPolling(program);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&w.mnuAbout, &w.cmdToolbox, &w.mnuFile, &w.mnuActivity})
-        c->setEnabled(true);
-    w.frameMessage.setVisible(true);
+    if (taker == TakingWindow::Toolbox) {
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&w.mnuAbout, &w.cmdToolbox, &w.mnuFile, &w.mnuActivity})
+            c->setEnabled(true);
+        w.frameMessage.setVisible(true);
+    }
     w.hide();
-    showWindow(fromToolbox::authorsWindow(program));
+    program.state.HandOver.Holder = taker;
+    showWindow(takingWindow(program, taker));
+}
+
+// At once, or once the polling tick under way has returned; the first window asked for wins.
+void takeOverWhenFree(Program& program, TakingWindow taker) {
+    HandOverState& h = program.state.HandOver;
+    if (!h.PollingTickUnderWay) return takeOver(program, taker);
+    if (h.Waiting == TakingWindow::None) h.Waiting = taker;
+}
+}  // namespace
+
+void ToolboxTakeOver(Program& program) {
+    mainWindow(program).txtSpare.setFocus();
+    if (busy(program)) return;
+    takeOverWhenFree(program, TakingWindow::Toolbox);
 }
 
 void AboutTakeOver(Program& program) {
-    MainWindow& w = mainWindow(program);
     if (busy(program)) return;
-    stopPolling(program);
-    w.hide();
-    showWindow(program.app.find<AboutWindow>());
+    takeOverWhenFree(program, TakingWindow::About);
 }
 
 void ActivityMonitorTakeOver(Program& program) {
-    MainWindow& w = mainWindow(program);
     if (ProgramStatus(program) != status::Idle) return;
-    stopPolling(program);
-    w.hide();
-    showWindow(fromMonitor::window(program));
+    takeOverWhenFree(program, TakingWindow::ActivityMonitor);
+}
+
+PollingTickScope::PollingTickScope(Program& program) : handOver_(program.state.HandOver) {
+    handOver_.PollingTickUnderWay = true;
+}
+PollingTickScope::~PollingTickScope() { handOver_.PollingTickUnderWay = false; }
+
+void TakeOverAfterTick(Program& program) {
+    HandOverState& h = program.state.HandOver;
+    const TakingWindow taker = std::exchange(h.Waiting, TakingWindow::None);
+    // The click was let through by its gate when it came; the tick's end leaves nothing running.
+    if (taker != TakingWindow::None && !program.app.ended()) takeOver(program, taker);
+}
+
+void ResumePolling(Program& program) {
+    if (program.state.HandOver.Holder == TakingWindow::None) mainWindow(program).tmrImportFiles.setEnabled(true);
+}
+
+void HandBackPolling(Program& program) {
+    program.state.HandOver.Holder = TakingWindow::None;
+    mainWindow(program).tmrImportFiles.setEnabled(true);
+}
+
+bool ToolboxShown(const Program& program) {
+    if (program.state.HandOver.Holder == TakingWindow::Toolbox) return true;
+    const ui::Form* toolbox = fromToolbox::authorsWindow(program);
+    return toolbox && toolbox->isShown();
 }
 
 void ExitQuestion(Program& program) {

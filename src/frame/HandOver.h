@@ -10,10 +10,36 @@ inline constexpr const char* ExitQuestionText = "Are you sure you want to exit t
 inline constexpr const char* PendingDictationsText = "There are dictations pending processing and transport.";
 inline constexpr const char* CompanionProductMarker = "c:\\Plinthor\\License\\License.rtf";
 
-// The Toolbox button, the About menu and the Activity Monitor menu.
+// The Toolbox button, the About menu and the Activity Monitor menu. Asked for while a polling
+// tick is under way (inside one of its pauses, the status still "Idle"), the take-over waits
+// until that tick has returned: the tick's work, its look-ups in the Toolbox's author rows and
+// its passes all end before the other window is shown.
 void ToolboxTakeOver(Program& program);
 void AboutTakeOver(Program& program);
 void ActivityMonitorTakeOver(Program& program);
+
+// Marks a polling tick under way for its length, whatever way it leaves.
+class PollingTickScope {
+public:
+    explicit PollingTickScope(Program& program);
+    ~PollingTickScope();
+    PollingTickScope(const PollingTickScope&) = delete;
+    PollingTickScope& operator=(const PollingTickScope&) = delete;
+
+private:
+    HandOverState& handOver_;
+};
+// Once a polling tick has returned: the take-over asked for meanwhile, if any.
+void TakeOverAfterTick(Program& program);
+
+// The switch-on of tmrImportFiles at the end of a pass or an import routine: while another
+// window holds the main window's place the polling stays off.
+void ResumePolling(Program& program);
+// A hand-back: the other window gives the screen back and the polling goes on.
+void HandBackPolling(Program& program);
+// Whether the Toolbox is on the screen (or holds the main window's place): the import's author
+// look-ups then leave its author row where the user has it.
+bool ToolboxShown(const Program& program);
 
 // The menu "Exit": the polling rests while the question is open.
 void MenuExit(Program& program);

@@ -110,6 +110,17 @@ private:
     bool& flag_;
 };
 
+// The windows that take the screen over from the main window.
+enum class TakingWindow { None, Toolbox, About, ActivityMonitor };
+
+// The hand-over of the main window: the window that holds the screen in its place, and a
+// take-over asked for while a polling tick was under way, which happens once the tick returns.
+struct HandOverState {
+    TakingWindow Holder = TakingWindow::None;
+    TakingWindow Waiting = TakingWindow::None;
+    bool PollingTickUnderWay = false;
+};
+
 struct ProgramState {
     // In-memory settings.
     std::string RecorderPath;
@@ -187,6 +198,8 @@ struct ProgramState {
     // pass and the demographics panel.
     DemographicSet Demographic;
     ProcessingState Processing;
+
+    HandOverState HandOver;
 
     // Display.
     bool LedBlinkState = false;

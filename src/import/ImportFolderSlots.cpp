@@ -150,17 +150,24 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Sta
     std::set<std::string> skipped;
     Listed next = firstListed(program, kind, skipped);
     if (next.result != Listed::Found) return;
-    if (RestoreMainWindow(program)) PauseOneSecond(program);
 
-    if (!recorderKnown(program, next.name)) {
-        // Only a folder of the recorder still plugged in is refused; any other folder (an
-        // office folder, a share) stays as it is, and the recorder's own folders are imported.
-        const std::string watched = watchedFolder(s, kind);
-        if (onRecorderDrive(s) && (s.FolderFound = program.files.folderExists(watched))) {
-            RefuseUnknownRecorder(program, s.CurrentRecorderID, watched);
-            EndSlotRun(program);
+    if (!onRecorderDrive(s)) {
+        // Any other folder (an office folder, a share) is looked at first: a file no author
+        // has stays where it is and leaves the main window as it was.
+        if (!recorderKnown(program, next.name)) return;
+        if (RestoreMainWindow(program)) PauseOneSecond(program);
+    } else {
+        // The recorder's own folder shows the window first: its refusal needs it. Only a
+        // recorder still plugged in is refused.
+        if (RestoreMainWindow(program)) PauseOneSecond(program);
+        if (!recorderKnown(program, next.name)) {
+            const std::string watched = watchedFolder(s, kind);
+            if ((s.FolderFound = program.files.folderExists(watched))) {
+                RefuseUnknownRecorder(program, s.CurrentRecorderID, watched);
+                EndSlotRun(program);
+            }
+            return;
         }
-        return;
     }
 
     std::string busyName;

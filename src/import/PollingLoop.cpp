@@ -1,5 +1,6 @@
 #include "import/PollingLoop.h"
 
+#include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
@@ -19,21 +20,25 @@ void showStatus(frame::Program& p, bool visible) {
 
 void ImportPollingLoop::tick() {
     if (running_) return;
-    // Cleared however the tick ends, the end of the program included.
-    frame::PassRunningGuard mark(running_);
-    frame::ProgramState& s = program_.state;
-    ui::Timer& timer = frame::mainWindow(program_).tmrImportFiles;
+    {
+        // Cleared however the tick ends, the end of the program included.
+        frame::PassRunningGuard mark(running_);
+        const frame::PollingTickScope underWay(program_);
+        frame::ProgramState& s = program_.state;
 
-    timer.setEnabled(false);
-    if (s.DriveScanTick == 2) {
-        s.DriveScanTick = 1;
-        DetectRecorderDrive(program_);
-    } else {
-        ++s.DriveScanTick;
+        frame::mainWindow(program_).tmrImportFiles.setEnabled(false);
+        if (s.DriveScanTick == 2) {
+            s.DriveScanTick = 1;
+            DetectRecorderDrive(program_);
+        } else {
+            ++s.DriveScanTick;
+        }
+        ServeRecorderSlot(program_, s.PollSlot);
+        frame::ResumePolling(program_);
+        if (++s.PollSlot == 6) s.PollSlot = 1;
     }
-    ServeRecorderSlot(program_, s.PollSlot);
-    timer.setEnabled(true);
-    if (++s.PollSlot == 6) s.PollSlot = 1;
+    // A window asked for inside one of the tick's pauses takes over now.
+    frame::TakeOverAfterTick(program_);
 }
 
 void ServeRecorderSlot(frame::Program& program, int slot) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "frame/CrossWindowControls.h"
+#include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/ImportCopy.h"
@@ -24,7 +25,7 @@ void setProgress(frame::Program& p, const std::string& text) { frame::mainWindow
 void setTopMost(frame::Program& p, bool on) { frame::mainWindow(p).setTopMost(on); }
 }  // namespace
 
-void EndSlotRun(frame::Program& program) { frame::mainWindow(program).tmrImportFiles.setEnabled(true); }
+void EndSlotRun(frame::Program& program) { frame::ResumePolling(program); }
 
 void EndRunWithoutRecorder(frame::Program& program) {
     frame::MainWindow& w = frame::mainWindow(program);
@@ -122,7 +123,10 @@ std::string RecorderIdCriteria(const std::string& recorderId) {
 
 bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorderId) {
     try {
-        auto& authors = frame::fromToolbox::dataAuthors(program);
+        // While the Toolbox is on the screen its author row is the user's: the look-up goes
+        // through the main window's own author rows then, which each pass finds afresh.
+        auto& authors = frame::ToolboxShown(program) ? frame::mainWindow(program).dataAuthors
+                                                     : frame::fromToolbox::dataAuthors(program);
         authors.refresh();
         authors.findFirst(RecorderIdCriteria(recorderId));
         return !authors.noMatch();

@@ -63,7 +63,9 @@ void CountTransportTick(frame::Program& program);
 void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, bool wait);
 
 // Finds the first author profile holding the recorder ID through the Toolbox's dataAuthors,
-// which then shows that row; false when none (or the lookup fails).
+// which then shows that row (while the Toolbox is on the screen, through the main window's
+// author rows, so the Toolbox stays on the row the user has); false when none (or the lookup
+// fails).
 bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorderId);
 std::string RecorderIdCriteria(const std::string& recorderId);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "platform/audio/Wav.h"
@@ -248,7 +249,7 @@ void CloseMonitor(ActivityMonitorWindow& w) {
     main.show();
     if (frame::ProgramStatus(program) == frame::status::Disconnect) main.tmrDisconnect.setEnabled(true);
     program.state.TransportTick = 70;
-    main.tmrImportFiles.setEnabled(true);
+    frame::HandBackPolling(program);
 }
 
 }  // namespace vb::monitor

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/CrossWindowControls.h"
+#include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "import/RcaNote.h"
@@ -167,7 +168,7 @@ void endPass(frame::Program& p, frame::ProcessingState& ps) {
     bar.setRange(0, 1);
     bar.setValue(0);
     frame::mainWindow(p).frameMessage.setVisible(true);
-    frame::mainWindow(p).tmrImportFiles.setEnabled(true);
+    frame::ResumePolling(p);
     if (ps.RestoreMinimized == 1) {
         frame::mainWindow(p).setWindowState(ui::WindowState::Minimized);
         ps.RestoreMinimized = 0;
@@ -188,7 +189,7 @@ void ProcessPendingDictations(frame::Program& program, audio::DssConverter& conv
     auto nothingToDo = [&] {
         s.SendAll = false;
         s.ImportedAwaitingProcessing = false;
-        frame::mainWindow(program).tmrImportFiles.setEnabled(true);
+        frame::ResumePolling(program);
     };
     if (!name) return nothingToDo();
     if (setAsideSmallFirstFile(program, ps, *name)) return;

@@ -1,5 +1,6 @@
 #include "toolbox/CloseToolbox.h"
 
+#include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
 #include "platform/text/BasicText.h"
@@ -61,7 +62,7 @@ void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
     ignoringFailure([&] { frame::StopDisconnectBlinker(program); });
     ignoringFailure([&] { frame::mainWindow(program).lblSending.setVisible(true); });
     ignoringFailure([&] { frame::mainWindow(program).shapeSending.setVisible(true); });
-    ignoringFailure([&] { frame::mainWindow(program).tmrImportFiles.setEnabled(true); });
+    ignoringFailure([&] { frame::HandBackPolling(program); });
 
     // The next opening shows the Authors tab; from the Settings tab this hands over to
     // frmConfiguration first, whose activation runs.

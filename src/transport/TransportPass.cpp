@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/CrossWindowControls.h"
+#include "frame/HandOver.h"
 #include "frame/ProgramStatus.h"
 #include "platform/fs/Attributes.h"
 #include "platform/text/BasicText.h"
@@ -36,7 +37,7 @@ void TransportPass::TransportPendingDictations() {
     const auto names = program_.files.listFiles(s.PendingTransportFolder, "*.*");
     if (!names || names->empty() || frame::ProgramStatus(program_) != frame::status::Idle) {
         showTransportFault(false);
-        w.tmrImportFiles.setEnabled(true);
+        frame::ResumePolling(program_);
         return;
     }
     if (s.RetryCountdown > 0) --s.RetryCountdown;
@@ -138,7 +139,7 @@ void TransportPass::endOfPass() {
 
     w.FileListPendingTransport.refresh();
     showTransportFault(w.FileListPendingTransport.listCount() > 0);
-    w.tmrImportFiles.setEnabled(true);
+    frame::ResumePolling(program_);
     // The demographics panel restored the minimised window; it keeps its mark for its own pass.
     if (program_.state.Processing.RestoreMinimized == 1) w.setWindowState(ui::WindowState::Minimized);
 }
