@@ -27,8 +27,9 @@ inline constexpr int Pri = 1, Author = 2, Id = 3, Dept = 4, Work = 5, Subject = 
                      Date = 9, Time = 10, System = 11, SendTo = 12, FileName = 13, PriMark = 14, SortKey = 15;
 }
 
+// The queue-again copy's target, with the lower-case drive letter the monitor has always
+// written it with (frame::folders::PendingTransportFolder otherwise).
 inline constexpr const char* PendingTransportPath = "c:\\Norvane\\Voxbridge\\PendingTransport";
-inline constexpr const char* PendingProcessingPath = "c:\\Norvane\\Voxbridge\\PendingProcessing";
 
 class ActivityMonitorWindow : public ui::Form {
 public:
