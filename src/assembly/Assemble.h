@@ -9,7 +9,8 @@
 
 namespace vb::assembly {
 
-// Registers the windows and operations of every subsystem.
+// Registers the windows and operations of every subsystem; throws std::logic_error when one is
+// left unregistered (frame::RequireAssembled).
 void AddSubsystems(frame::Program& program);
 
 // Starts the program: the start-up window loads and its load does the start-up work. Returns

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* FirmwareFiles[] = {"updatelo.hex", "gh4010.hex"};
 
-std::string upgradeFile(const char* name) { return std::string(FirmwareUpgradeFolder) + "\\" + name; }
+std::string upgradeFile(const char* name) { return std::string(frame::folders::FirmwareUpgradeFolder) + "\\" + name; }
 
 std::string offeredVersion(frame::Program& program) {
     auto bytes = program.files.readWholeFile(upgradeFile("FirmwareUpgradeRevision.txt"));

@@ -8,8 +8,6 @@
 
 namespace vb::devices {
 
-inline constexpr const char* FirmwareUpgradeFolder = "C:\\Norvane\\Voxbridge\\FirmwareUpgrade";
-
 // The Click of cmdUpgrade.
 void PlaceFirmwareUpgrade(frame::Program& program);
 

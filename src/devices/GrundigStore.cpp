@@ -5,6 +5,7 @@
 
 #include "devices/DeviceSetup.h"
 #include "devices/GrundigEditor.h"
+#include "frame/ProgramState.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::devices {
@@ -81,7 +82,7 @@ void recallMode(frame::Program& program, GrundigListKind kind, const std::string
 }  // namespace
 
 std::string CustomConfigurationPath(int slot) {
-    return "C:\\Norvane\\Voxbridge\\GrundigStore" + std::to_string(slot) + ".txt";
+    return frame::folders::Installed("GrundigStore" + std::to_string(slot) + ".txt");
 }
 
 void ApplyGrundigPreset(frame::Program& program, GrundigPreset preset) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <stdexcept>
 
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/LogicalPath.h"
@@ -15,6 +16,14 @@ namespace vb::faults {
 namespace {
 
 char lowerLetter(char letter) { return static_cast<char>(std::tolower(static_cast<unsigned char>(letter))); }
+
+// The key of the logical path a fault is aimed at; a path that names no place is refused, as a
+// fault that could never fire would let a test pass that tests nothing.
+std::string aimedAt(std::string_view path) {
+    auto p = fs::parseLogicalPath(path);
+    if (!p) throw std::invalid_argument("a fault aimed at no place: " + std::string(path));
+    return p->key();
+}
 
 }  // namespace
 
@@ -31,8 +40,7 @@ void FileFaults::setFull(const std::filesystem::path& hostFolder, bool full) {
 }
 
 void FileFaults::failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes) {
-    auto p = fs::parseLogicalPath(pathOrFolder);
-    if (p) copyFaults_.emplace_back(p->key(), bytes);
+    copyFaults_.emplace_back(aimedAt(pathOrFolder), bytes);
 }
 
 void FileFaults::unplugAfterCopies(fs::DriveMap& drives, char letter, std::uint64_t files) {
@@ -40,10 +48,9 @@ void FileFaults::unplugAfterCopies(fs::DriveMap& drives, char letter, std::uint6
 }
 
 void FileFaults::setHeld(std::string_view path, bool held) {
-    auto p = fs::parseLogicalPath(path);
-    if (!p) return;
-    if (held) held_.insert(p->key());
-    else held_.erase(p->key());
+    auto key = aimedAt(path);
+    if (held) held_.insert(key);
+    else held_.erase(key);
 }
 
 void FileFaults::armCrash(long atChange) {

@@ -32,14 +32,15 @@ public:
     // there reads 0.
     void setFull(const std::filesystem::path& hostFolder, bool full);
     // The next copy (or move) onto the logical `pathOrFolder`, or into that folder, fails after
-    // `bytes` bytes.
+    // `bytes` bytes. Throws std::invalid_argument when `pathOrFolder` is no logical path.
     void failCopyAfter(std::string_view pathOrFolder, std::uint64_t bytes);
     // Once `files` more files have been copied off drive `letter`, the drive goes away (is
     // unplugged in `drives`) as the copy of another file off it begins: that copy still reads
     // the file it found, and what comes after finds the drive gone (the file's next copy, its
     // delete): a recorder pulled between two of its files.
     void unplugAfterCopies(fs::DriveMap& drives, char letter, std::uint64_t files);
-    // Marks a logical path held, as if another program kept the file open.
+    // Marks a logical path held, as if another program kept the file open. Throws
+    // std::invalid_argument when `path` is no logical path.
     void setHeld(std::string_view path, bool held);
 
     // Counts file changes from now on; with `atChange` > 0 the process dies at once (SIGKILL,

@@ -115,8 +115,8 @@ bool ToolboxShown(const Program& program) {
 
 void ExitQuestion(Program& program) {
     MainWindow& w = mainWindow(program);
-    bool pending = holdsDictation(program, "c:\\Norvane\\Voxbridge\\PendingProcessing") ||
-                   holdsDictation(program, "c:\\Norvane\\Voxbridge\\PendingTransport");
+    bool pending = holdsDictation(program, folders::PendingProcessingFolder) ||
+                   holdsDictation(program, folders::PendingTransportFolder);
     std::string text = pending ? std::string(PendingDictationsText) + "\n\n\r" + ExitQuestionText : ExitQuestionText;
     program.state.MsgBoxAnswer =
         program.app.dialogs().msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, ExitTitle);

@@ -5,17 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "frame/ProgramState.h"
 #include "platform/fs/FileSystem.h"
 
 namespace vb::frame {
 
 // The product logo the installation lays out, shown by the splash and the main window.
-inline constexpr const char* LogoPicture = "C:\\Norvane\\Voxbridge\\Logo.png";
+inline const std::string LogoPicture = folders::Installed("Logo.png");
 // The picture of the main window's Toolbox button.
-inline constexpr const char* ToolboxPicture = "C:\\Norvane\\Voxbridge\\Toolbox.png";
+inline const std::string ToolboxPicture = folders::Installed("Toolbox.png");
 
 // The licence the About box points to.
-inline constexpr const char* LicenseFile = "C:\\Norvane\\Voxbridge\\License.rtf";
+inline const std::string LicenseFile = folders::Installed("License.rtf");
 
 // A plain text as a minimal RTF document: each run of lines between blank lines one paragraph.
 std::string PlainTextAsRtf(std::string_view text);

@@ -36,7 +36,7 @@ FieldCopy same(const std::string& name) { return {name, {name}, std::nullopt}; }
 FieldCopy withDefault(const std::string& name, db::Value value) { return {name, {name}, std::move(value)}; }
 
 void addSeries(FieldMap& map, const std::string& prefix, std::string_view items, const std::string& suffix,
-               std::optional<db::Value> byDefault = std::nullopt) {
+               const std::optional<db::Value>& byDefault = std::nullopt) {
     for (char c : items) map.push_back({prefix + c + suffix, {prefix + c + suffix}, byDefault});
 }
 

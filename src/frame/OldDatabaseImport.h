@@ -13,9 +13,9 @@ inline constexpr const char* UpgradeQuestion =
 inline constexpr const char* UpgradeComplete = "Voxbridge upgrade is complete";
 inline constexpr const char* UpgradeTablesFailed = "These tables were not imported: ";
 
-inline constexpr const char* OldDatabaseFile = "C:\\Norvane\\Voxbridge\\PlaceOldDatabaseHere\\Norvane_Voxbridge.mdb";
-inline constexpr const char* OldDatabaseArchive = "C:\\Norvane\\Voxbridge\\PlaceOldDatabaseHere\\Norvane_Voxbridge.md1";
-inline constexpr const char* UpgradeMarker = "C:\\Norvane\\Voxbridge\\PlaceOldDatabaseHere\\UpgradeFinished.txt";
+inline const std::string OldDatabaseFile = std::string(folders::OldDatabaseFolder) + "\\Norvane_Voxbridge.mdb";
+inline const std::string OldDatabaseArchive = std::string(folders::OldDatabaseFolder) + "\\Norvane_Voxbridge.md1";
+inline const std::string UpgradeMarker = std::string(folders::OldDatabaseFolder) + "\\UpgradeFinished.txt";
 
 void ImportOldDatabase(Program& program);
 

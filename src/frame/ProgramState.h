@@ -6,6 +6,7 @@
 // Every value starts empty, zero or no. Counts are 32-bit: none of them caps or overflows.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/DemographicSet.h"
@@ -28,6 +29,8 @@ inline constexpr const char* FasciaFolder = "C:\\Norvane\\Voxbridge\\Fascia\\";
 inline constexpr const char* ConverterFolder = "c:\\Norvane\\Voxbridge\\ConvWav";
 inline constexpr const char* FirmwareUpgradeFolder = "C:\\Norvane\\Voxbridge\\FirmwareUpgrade";
 inline constexpr const char* PathTestFile = "C:\\Norvane\\Voxbridge\\PathTest.txt";
+// A file or folder below the installation folder, by its path there ("Reports\\x.txt").
+inline std::string Installed(std::string_view below) { return std::string(InstallationFolder) + "\\" + std::string(below); }
 // The write test's file, as it is copied into a destination folder.
 inline constexpr const char* PathTestName = "PathTest.txt";
 // Below the backup root (BackupPath).

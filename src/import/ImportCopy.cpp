@@ -42,7 +42,7 @@ std::string TakeFreePendingName(frame::Program& program, const PendingNameSource
     frame::ProgramState& s = program.state;
     program.files.createFolders(s.PendingProcessingFolder);
     for (;;) {
-        const std::string name = PendingDictationName(source, TakeImportStamp(program));
+        std::string name = PendingDictationName(source, TakeImportStamp(program));
         if (!fs::fitsAsFileName(name)) return {};
         if (!pendingNameTaken(program, name) || program.app.ended()) return name;
         PauseOneSecond(program);

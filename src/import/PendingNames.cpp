@@ -131,7 +131,7 @@ std::string SanyoBufferName(std::string_view recorderId, SanyoFolder folder,
 std::string FreeSanyoBufferName(std::string_view recorderId, SanyoFolder folder,
                                 std::string_view recorderFileName,
                                 const std::function<bool(const std::string&)>& nameExists) {
-    const std::string wanted = SanyoBufferName(recorderId, folder, recorderFileName);
+    std::string wanted = SanyoBufferName(recorderId, folder, recorderFileName);
     if (!nameExists(wanted)) return wanted;
     if (folder == SanyoFolder::Alarm) return {};
     // Prefix of ID, letter and digit; the pair replaces what stands before the extension.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/CrossWindowControls.h"
 #include "frame/Program.h"
 #include "monitor/StoredNames.h"
 #include "platform/ui/Controls.h"
@@ -28,12 +27,13 @@ inline constexpr int Pri = 1, Author = 2, Id = 3, Dept = 4, Work = 5, Subject = 
                      Date = 9, Time = 10, System = 11, SendTo = 12, FileName = 13, PriMark = 14, SortKey = 15;
 }
 
+// The queue-again copy's target, with the lower-case drive letter the monitor has always
+// written it with (frame::folders::PendingTransportFolder otherwise).
 inline constexpr const char* PendingTransportPath = "c:\\Norvane\\Voxbridge\\PendingTransport";
-inline constexpr const char* PendingProcessingPath = "c:\\Norvane\\Voxbridge\\PendingProcessing";
 
 class ActivityMonitorWindow : public ui::Form {
 public:
-    static constexpr const char* Name = frame::fromMonitor::name::MonitorWindow;
+    static constexpr const char* Name = "frmView";
     static constexpr ui::Color Blue = ui::rgb(0, 0, 255);
     static constexpr ui::Color PriorityRed = ui::rgb(255, 0, 0);
 
@@ -53,10 +53,10 @@ public:
     ui::CommandButton& cmdProcessAllNow = addIn<ui::CommandButton>(frameView, "cmdProcessAllNow", {240, 3380, 2055, 320});
     ui::CommandButton& cmdDeleteOneFile = addIn<ui::CommandButton>(frameView, "cmdDeleteOneFile", {6360, 3420, 1095, 255});
     ui::CommandButton& cmdDeleteAllFile = addIn<ui::CommandButton>(frameView, "cmdDeleteAllFile", {7680, 3420, 1095, 255});
-    ui::Label& lblTransportFault = addIn<ui::Label>(frameView, frame::fromMonitor::name::lblTransportFault, {6960, 3440, 1095, 255});
+    ui::Label& lblTransportFault = addIn<ui::Label>(frameView, "lblTransportFault", {6960, 3440, 1095, 255});
     ui::Label& lblTagwell = addIn<ui::Label>(frameView, "lblTagwell", {6840, 100, 1695, 255});
     ui::Label& lblTagwellMark = addIn<ui::Label>(frameView, "lblTagwellMark", {8535, 60, 240, 195});
-    ui::TextBox& txtPleaseWait = addIn<ui::TextBox>(frameView, frame::fromMonitor::name::txtPleaseWait, {2400, 1680, 4215, 400});
+    ui::TextBox& txtPleaseWait = addIn<ui::TextBox>(frameView, "txtPleaseWait", {2400, 1680, 4215, 400});
     ui::Frame& frameListingDocuments = addIn<ui::Frame>(frameView, "frameListingDocuments", {2400, 960, 4215, 1815});
     ui::TextBox& txtListingDocumentsCount =
         addIn<ui::TextBox>(frameListingDocuments, "txtListingDocumentsCount", {360, 480, 1095, 315});

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/ProgramState.h"
+
 namespace vb::monitor {
 
 struct ReportRow {
@@ -24,6 +26,6 @@ struct ReportInput {
 // The report's bytes (UTF-8 in, Windows-1252 out).
 std::string ActivityReportText(const ReportInput& input);
 
-inline constexpr const char* ReportFile = "C:\\Norvane\\Voxbridge\\Reports\\Voxbridge_Report.txt";
+inline const std::string ReportFile = std::string(frame::folders::ReportsFolder) + "\\Voxbridge_Report.txt";
 
 }  // namespace vb::monitor

@@ -183,7 +183,7 @@ void ProcessAllNow(ActivityMonitorWindow& w) {
     main.tmrImportFiles.setEnabled(false);
     w.txtPleaseWait.setVisible(false);
     setViewsEnabled(w, true);
-    w.fileListView.setPath(PendingProcessingPath);
+    w.fileListView.setPath(frame::folders::PendingProcessingFolder);
     w.fileListView.refresh();
     int count = w.fileListView.listCount();
     w.frameView.setCaption("Pending Processing:     " + std::to_string(count));
@@ -209,7 +209,7 @@ void TransportAllNow(ActivityMonitorWindow& w) {
     w.txtPleaseWait.setVisible(false);
     w.listView.setEnabled(true);
     setViewsEnabled(w, true);
-    w.fileListView.setPath(PendingTransportPath);
+    w.fileListView.setPath(frame::folders::PendingTransportFolder);
     w.fileListView.refresh();
     w.frameView.setCaption("Pending Transport:     " + std::to_string(w.fileListView.listCount()));
     player(w).stop();

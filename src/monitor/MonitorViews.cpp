@@ -82,7 +82,7 @@ void ListDictationFolder(ActivityMonitorWindow& w, View view) {
     w.ListedFolder.clear();
     // With no backup folder set there is nothing to list (never the root of a drive).
     if (!backup || !backupFolder.empty()) {
-        w.ListedFolder = (backup ? backupFolder : std::string(PendingTransportPath)) + "\\";
+        w.ListedFolder = (backup ? backupFolder : std::string(frame::folders::PendingTransportFolder)) + "\\";
         if (auto listed = program.files.listFiles(w.ListedFolder, "*.*")) names = std::move(*listed);
     }
     // Reading the lengths lets go of a preview's file.
@@ -160,7 +160,7 @@ void ActivateMonitor(ActivityMonitorWindow& w) {
     } else {
         // Plain names shown; the detail list is filled behind them for the counts and the report.
         w.frameView.setCaption("PendingTransport");
-        w.fileListView.setPath(PendingTransportPath);
+        w.fileListView.setPath(frame::folders::PendingTransportFolder);
         w.optionViewPendingTransport.setValue(true);
         w.optionViewPendingTransport.setEnabled(true);
         w.cmdMoveBackedUpDocumentToPendingTransport.setVisible(false);
@@ -216,7 +216,7 @@ void ShowPendingProcessingView(ActivityMonitorWindow& w) {
     for (ui::Control* c : std::initializer_list<ui::Control*>{&w.cmdDeleteOneFile, &w.cmdDeleteAllFile, &w.listView,
                                                               &w.framePlaySnipet})
         c->setVisible(false);
-    w.fileListView.setPath(PendingProcessingPath);
+    w.fileListView.setPath(frame::folders::PendingProcessingFolder);
     w.fileListView.refresh();
     int count = w.fileListView.listCount();
     w.frameView.setCaption("Pending Processing:     " + std::to_string(count));

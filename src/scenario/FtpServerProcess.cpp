@@ -69,6 +69,7 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
     args.insert(args.end(), {"--listing", settings_.listing});
     if (settings_.nameLimit > 0) args.insert(args.end(), {"--namelimit", std::to_string(settings_.nameLimit)});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 

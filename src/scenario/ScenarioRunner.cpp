@@ -639,7 +639,7 @@ private:
             holds_[text::LCase(s[1])] = std::make_unique<HeldFile>(hostOf(s[1]));
         } else if (v == "release") {
             need(s, 2);
-            holds_.erase(text::LCase(s[1]));
+            if (holds_.erase(text::LCase(s[1])) == 0) throw ScenarioError(s.line, "nothing holds " + s[1]);
         } else if ((v == "plug" || v == "unplug") && s.size() > 1 && s[1].rfind("\\\\", 0) == 0) {
             // A network share goes away and comes back.
             auto key = text::LCase(s[1]);
@@ -679,6 +679,7 @@ private:
         } else if (v == "fail") {
             need(s, 4);
             if (s[2] != "after") throw ScenarioError(s.line, "expected: fail PATH after N");
+            withDrivePresent(s[1], [&] { hostOf(s[1]); });  // a fault aimed at no place never fires
             faults_.failCopyAfter(s[1], std::stoull(s[3]));
         } else if (v == "remove") {
             need(s, 2);
@@ -690,7 +691,8 @@ private:
             need(s, 2);
             const auto folder = hostOf(s[1]);
             faults_.setFull(folder, v == "full");
-            if (v == "full") fullFolders_.insert(folder); else fullFolders_.erase(folder);
+            if (v == "full") fullFolders_.insert(folder);
+            else if (fullFolders_.erase(folder) == 0) throw ScenarioError(s.line, s[1] + " is not full");
         } else if (v == "answer") {
             answer(s);
         } else if (v == "ftpserver") {

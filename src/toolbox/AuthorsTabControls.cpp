@@ -3,7 +3,7 @@
 namespace vb::toolbox {
 
 namespace {
-constexpr const char* Authors = names::dataAuthors;
+constexpr const char* Authors = "dataAuthors";
 constexpr const char* Settings = "dataGeneralSettings";
 constexpr const char* SetPathTip = "Set this path to the current browsed path";
 constexpr const char* AuthorFormatTip =

@@ -59,7 +59,7 @@ struct AuthorsTabControls : ControlSet {
     ui::Frame& frameDefaultExportPath = in<ui::Frame>(frameAuthorList, "frameDefaultExportPath", {120, 900, 6855, 735});
     ui::Frame& frameOptionalExportPaths = in<ui::Frame>(frameAuthorList, "frameOptionalExportPaths", {120, 1740, 6855, 1215});
 
-    ui::Data& dataAuthors = in<ui::Data>(frameAuthorList, names::dataAuthors, {120, 3060, 2535, 345});
+    ui::Data& dataAuthors = in<ui::Data>(frameAuthorList, "dataAuthors", {120, 3060, 2535, 345});
     ui::CommandButton& cmdAuthorMemorize = in<ui::CommandButton>(frameAuthorList, "cmdAuthorMemorize", {2760, 3060, 1095, 345});
     ui::CommandButton& cmdAuthorClone = in<ui::CommandButton>(frameAuthorList, "cmdAuthorClone", {3960, 3060, 1095, 345});
     ui::CommandButton& cmdAuthorClear = in<ui::CommandButton>(frameAuthorList, "cmdAuthorClear", {5160, 3060, 1095, 345});

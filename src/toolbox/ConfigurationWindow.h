@@ -2,7 +2,6 @@
 // frmConfiguration: the Toolbox window of the Authors, Grundig Paths, Grundig Data, Olympus,
 // Sanyo, Philips and RCA tabs. It is created hidden at the first touch of one of its controls
 // and lives, hidden or shown, for the whole run; an unload request is refused.
-#include "frame/CrossWindowControls.h"
 #include "frame/Program.h"
 #include "platform/ui/Form.h"
 #include "toolbox/AuthorsTabControls.h"
@@ -16,7 +15,7 @@ namespace vb::toolbox {
 
 class ConfigurationWindow : public ui::Form {
 public:
-    static constexpr const char* Name = frame::fromToolbox::name::AuthorsWindow;
+    static constexpr const char* Name = "frmConfiguration";
 
     ConfigurationWindow(ui::Application& app, frame::Program& program);
 

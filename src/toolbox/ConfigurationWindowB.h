@@ -4,7 +4,6 @@
 // at start-up, when the settings load first reads its drive-letter box; never unloaded.
 #include <functional>
 
-#include "frame/CrossWindowControls.h"
 #include "frame/Program.h"
 #include "platform/ui/Form.h"
 #include "toolbox/SettingsTabControls.h"
@@ -14,7 +13,7 @@ namespace vb::toolbox {
 
 class ConfigurationWindowB : public ui::Form {
 public:
-    static constexpr const char* Name = frame::fromToolbox::name::SettingsWindow;
+    static constexpr const char* Name = "frmConfigurationB";
 
     ConfigurationWindowB(ui::Application& app, frame::Program& program);
 

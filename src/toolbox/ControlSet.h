@@ -3,7 +3,6 @@
 // their names on the window that holds them, created in declaration order.
 #include <string>
 
-#include "frame/CrossWindowNames.h"
 #include "platform/ui/BoundField.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
@@ -12,10 +11,6 @@
 #include "platform/ui/Lists.h"
 
 namespace vb::toolbox {
-
-// The names of the controls that other subsystems read on the Toolbox's windows; those
-// controls are built under them.
-namespace names = frame::fromToolbox::name;
 
 // Light yellow, the face of the Toolbox's small action buttons.
 inline constexpr ui::Color LightYellow = ui::rgb(255, 255, 192);

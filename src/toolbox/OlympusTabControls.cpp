@@ -3,7 +3,7 @@
 namespace vb::toolbox {
 
 namespace {
-constexpr const char* Authors = names::dataAuthors;
+constexpr const char* Authors = "dataAuthors";
 constexpr const char* Settings = "dataGeneralSettings";
 constexpr const char* IdTip =
     "Recorder ID as set in the portable digital recorder must be 4 characters long consisting of capital "
@@ -49,7 +49,7 @@ OlympusTabControls::OlympusTabControls(ui::Form& form, ui::Control& holder)
         const int top = 480 + i * 300;
         const auto k = static_cast<std::size_t>(i);
         cmdSetImportPath[k] = &in<ui::CommandButton>(frameImportPaths, "cmdSetImportPath" + letter, {120, top, 495, 285});
-        txtImportPath[k] = &in<ui::TextBox>(frameImportPaths, names::txtImportPath(letter[0]), {660, top, 3615, 285});
+        txtImportPath[k] = &in<ui::TextBox>(frameImportPaths, "txtImportPath" + letter, {660, top, 3615, 285});
         txtWorktypeOverride[k] = &in<ui::TextBox>(frameImportPaths, "txtWorktype" + letter, {4380, top, 495, 285});
         chkPriorityOverride[k] = &in<ui::CheckBox>(frameImportPaths, "chkPriority" + letter, {5160, top, 255, 255});
         txtExcAsgOverride[k] = &in<ui::TextBox>(frameImportPaths, "txtExcAsg" + letter, {5760, top, 495, 285});

@@ -14,18 +14,18 @@ struct SettingsTabControls : ControlSet {
     ui::Frame& frameDigitalRoamline = in<ui::Frame>(frameSettings, "frameDigitalRoamline", {120, 240, 4500, 1335});
     ui::Label& lblDriveLetter = in<ui::Label>(frameDigitalRoamline, "lblDriveLetter", {120, 330, 1575, 255});
     ui::CommandButton& cmdSetDigitalRoamlinePath = in<ui::CommandButton>(frameDigitalRoamline, "cmdSetDigitalRoamlinePath", {1800, 300, 495, 285});
-    ui::TextBox& txtDigitalRoamlinePath = in<ui::TextBox>(frameDigitalRoamline, names::txtDigitalRoamlinePath, {2400, 300, 375, 285});
+    ui::TextBox& txtDigitalRoamlinePath = in<ui::TextBox>(frameDigitalRoamline, "txtDigitalRoamlinePath", {2400, 300, 375, 285});
     ui::Label& lblInitializationPeriod = in<ui::Label>(frameDigitalRoamline, "lblInitializationPeriod", {120, 750, 1575, 255});
     ui::TextBox& txtRoamlineInitializeDelay = in<ui::TextBox>(frameDigitalRoamline, "txtRoamlineInitializeDelay", {2400, 720, 375, 285});
 
     ui::Frame& frameAppearance = in<ui::Frame>(frameSettings, "frameAppearance", {4740, 240, 4635, 1335});
     ui::Label& lblWordProcessorPath = in<ui::Label>(frameAppearance, "lblWordProcessorPath", {120, 300, 1455, 255});
-    ui::TextBox& txtWordProcessorPath = in<ui::TextBox>(frameAppearance, names::txtWordProcessorPath, {120, 600, 4395, 285});
-    ui::CheckBox& chkAutoFtpUpload = in<ui::CheckBox>(frameAppearance, names::chkAutoFtpUpload, {120, 960, 2415, 255});
+    ui::TextBox& txtWordProcessorPath = in<ui::TextBox>(frameAppearance, "txtWordProcessorPath", {120, 600, 4395, 285});
+    ui::CheckBox& chkAutoFtpUpload = in<ui::CheckBox>(frameAppearance, "chkAutoFtpUpload", {120, 960, 2415, 255});
 
     ui::Frame& frameBackupPath = in<ui::Frame>(frameSettings, "frameBackupPath", {120, 1680, 9255, 855});
     ui::CommandButton& cmdSetBackupPath = in<ui::CommandButton>(frameBackupPath, "cmdSetBackupPath", {120, 360, 495, 285});
-    ui::TextBox& txtBackupPath = in<ui::TextBox>(frameBackupPath, names::txtBackupPath, {660, 360, 7335, 285});
+    ui::TextBox& txtBackupPath = in<ui::TextBox>(frameBackupPath, "txtBackupPath", {660, 360, 7335, 285});
     ui::TextBox& txtDeleteBackupDays = in<ui::TextBox>(frameBackupPath, "txtDeleteBackupDays", {8100, 360, 495, 285});
 };
 

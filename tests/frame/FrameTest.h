@@ -1,6 +1,6 @@
 #pragma once
 // A whole program with the frame registered, on the headless backend, plus stand-ins for the
-// windows of subsystems that the frame reaches by name.
+// windows of subsystems above the frame that it reaches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,14 +10,9 @@
 #include "frame/ProgramStatus.h"
 #include "frame/SplashWindow.h"
 #include "support/ProgramHarness.h"
+#include "support/StandInWindows.h"
 
 namespace vb::frame::test {
-
-// A window of another subsystem, holding only the controls a test gives it.
-class StandInForm : public ui::Form {
-public:
-    StandInForm(ui::Application& app, std::string name) : ui::Form(app, std::move(name)) {}
-};
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -34,10 +29,9 @@ protected:
     bool start() {
         return h.runUntilEnd([&] { StartProgram(program()); });
     }
-    StandInForm& standIn(const std::string& name) { return h.app().addForm<StandInForm>(name); }
     // The Toolbox's settings form with its drive-letter box holding `letter`.
     ui::TextBox& toolboxLetterBox(const std::string& letter) {
-        auto& box = standIn("frmConfigurationB").add<ui::TextBox>("txtDigitalRoamlinePath");
+        auto& box = vb::test::StandInToolbox::of(program()).settings().add<ui::TextBox>("txtDigitalRoamlinePath");
         box.setText(letter);
         return box;
     }

@@ -16,7 +16,8 @@ const std::string kExitPending =
 class HandOverTest : public FrameTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"frmConfiguration", "frmView"}) standIn(name);
+        vb::test::StandInToolbox::of(program()).authors();
+        vb::test::StandInMonitor::in(program());
         ASSERT_FALSE(start());
         ASSERT_TRUE(h.wait(5000));  // the splash hands over
         ASSERT_TRUE(main().isShown());

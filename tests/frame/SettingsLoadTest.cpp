@@ -172,7 +172,7 @@ TEST_F(SettingsLoadTest, AFailingSweepDoesNotSkipTheLaterSteps) {
 }
 
 TEST_F(SettingsLoadTest, BothTransportFaultLabelsAreHidden) {
-    auto& monitorFault = standIn("frmView").add<ui::Label>("lblTransportFault");
+    auto& monitorFault = vb::test::StandInMonitor::in(program()).lblTransportFault();
     ASSERT_FALSE(start());
     monitorFault.setVisible(true);
     main().lblTransportFault.setVisible(true);

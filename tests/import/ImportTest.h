@@ -16,16 +16,12 @@
 #include "platform/ui/Data.h"
 #include "support/ProgramHarness.h"
 #include "support/ScheduledActions.h"
+#include "support/StandInWindows.h"
 
 namespace vb::import::test {
 
 constexpr const char* Pending = "C:\\Norvane\\Voxbridge\\PendingProcessing";
 constexpr const char* Originals = "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles";
-
-class StandInForm : public ui::Form {
-public:
-    StandInForm(ui::Application& app, std::string name) : ui::Form(app, std::move(name)) {}
-};
 
 class ImportTest : public ::testing::Test {
 protected:
@@ -41,11 +37,11 @@ protected:
     // The recorder letter starts as "f", a drive that is not there until a test maps it.
     ImportTest() {
         frame::AddFrame(program());
-        auto& toolbox = h.app().addForm<StandInForm>("frmConfiguration");
+        auto& toolbox = vb::test::StandInToolbox::of(program()).authors();
         for (int i = 0; i < 5; ++i)
             importBoxes[i] = &toolbox.add<ui::TextBox>(std::string("txtImportPath") + "ABCDE"[i]);
         toolbox.add<ui::Data>("dataAuthors").setRecordSource("Authors");
-        letterBox = &h.app().addForm<StandInForm>("frmConfigurationB").add<ui::TextBox>("txtDigitalRoamlinePath");
+        letterBox = &vb::test::StandInToolbox::of(program()).settings().add<ui::TextBox>("txtDigitalRoamlinePath");
         program().ops.ApplyRecorderDriveLetter = [this] {
             ++letterRuleRuns;
             state().RecorderPath = letterBox->text();

@@ -33,25 +33,7 @@ protected:
     }
     monitor::ActivityMonitorWindow& monitor() { return monitor::monitorWindow(h.program()); }
     // A silent 8 kHz 16-bit mono WAV of `ms` milliseconds.
-    void putWav(const std::string& logical, int ms) {
-        std::uint32_t data = static_cast<std::uint32_t>(ms) * 16;
-        std::string b = "RIFF";
-        auto u32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i)); };
-        auto u16 = [&b](std::uint16_t v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>(v >> 8); };
-        u32(36 + data);
-        b += "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(8000);
-        u32(16000);
-        u16(2);
-        u16(16);
-        b += "data";
-        u32(data);
-        b += std::string(data, '\0');
-        h.put(logical, b);
-    }
+    void putWav(const std::string& logical, int ms) { h.put(logical, vb::test::silentWav(static_cast<std::uint32_t>(ms))); }
     // The cells of a row, 1-based columns from..to joined by "|".
     std::string row(int index, int from = 1, int to = 15) {
         std::string out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessingTest.h"
+#include "support/SampleDemographics.h"
 
 namespace vb::processing::test {
 namespace {
@@ -11,16 +12,9 @@ class CurrentDictationNameTest : public ProcessingTest {
 protected:
     CurrentDictationNameTest() {
         DemographicSet& s = set();
-        s.CurrentPendingFile = "RX12007041810130509.dss";
-        s.SystemID = "0042";
-        s.AuthorLastName = "Lastname";
-        s.AuthorID = "471";
-        s.Department = "2";
-        s.Secretary = "12";
-        s.Worktype = "5";
-        s.Subject = "007";
-        s.StampDate = "4 18 2010";
-        s.StampTime = "13 6 2";
+        s = vb::test::sampleDemographicSet({2010, 4, 18, 13, 6, 2});
+        s.PathLetter.clear();
+        s.Priority.clear();
         s.ExportPath = "C:\\Export\\In";
         s.ConversionStatus = "gN4";
         h.state().RecorderBrand = "Grundig";

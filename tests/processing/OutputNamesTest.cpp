@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SampleDemographics.h"
+
 namespace vb::processing {
 namespace {
 
@@ -12,20 +14,7 @@ const LocalTime kProcessed{2010, 4, 18, 13, 6, 2};
 
 // The dictation of the worked example, processed on 18 April 2010 at 13:06:02.
 DemographicSet exampleSet(const std::string& format) {
-    DemographicSet s;
-    s.CurrentPendingFile = "RX12007041810130509.dss";
-    s.PathLetter = "B";
-    s.SystemID = "0042";
-    s.AuthorLastName = "Lastname";
-    s.AuthorID = "471";
-    s.Department = "2";
-    s.Secretary = "12";
-    s.Worktype = "5";
-    s.Subject = "007";
-    s.Priority = "P";
-    const ProcessingStampText stamp = ProcessingStamp(kProcessed);
-    s.StampDate = stamp.StampDate;
-    s.StampTime = stamp.StampTime;
+    DemographicSet s = vb::test::sampleDemographicSet(kProcessed);
     s.ExportPath = "C:\\Export\\In";
     const AuthorFormat f = AuthorExportFormat(format);
     s.ConversionStatus = f.conversionStatus;

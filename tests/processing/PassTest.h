@@ -22,17 +22,11 @@ inline const std::string kQueue = std::string(frame::folders::PendingTransportFo
 inline const std::string kBackup = "C:\\Norvane\\Voxbridge\\BackupDictations";
 inline const std::string kExportPrefix = "C;`Export`In=";
 
-class NamedStandIn : public ui::Form {
-public:
-    NamedStandIn(ui::Application& app, std::string name) : ui::Form(app, std::move(name)) {}
-};
-
 class PassTest : public ::testing::Test {
 protected:
     vb::test::ProgramHarness h;
-    StandInToolbox& toolbox = h.app().addForm<StandInToolbox>();
-    NamedStandIn& settingsTab = h.app().addForm<NamedStandIn>("frmConfigurationB");
-    ui::TextBox& txtBackupPath = settingsTab.add<ui::TextBox>("txtBackupPath");
+    StandInToolbox toolbox{h.program()};
+    ui::TextBox& txtBackupPath = toolbox.settings().add<ui::TextBox>("txtBackupPath");
 
     PassTest() {
         txtBackupPath.setText(kBackup);

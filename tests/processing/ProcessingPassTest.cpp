@@ -9,8 +9,7 @@ namespace {
 
 class ProcessingPassTest : public PassTest {
 protected:
-    NamedStandIn& activity = h.app().addForm<NamedStandIn>("frmView");
-    ui::TextBox& txtPleaseWait = activity.add<ui::TextBox>("txtPleaseWait");
+    ui::TextBox& txtPleaseWait = vb::test::StandInMonitor::in(h.program()).txtPleaseWait();
     std::vector<std::string> pleaseWait;
 
     ProcessingPassTest() {

@@ -13,6 +13,7 @@
 #include "processing/QueryPanel.h"
 #include "processing/QueryPanelControls.h"
 #include "support/ProgramHarness.h"
+#include "support/StandInWindows.h"
 
 namespace vb::processing::test {
 
@@ -25,21 +26,27 @@ inline frame::MainWindow& mainWindowWithPanel(vb::test::ProgramHarness& h) {
     return w;
 }
 
-class StandInToolbox : public ui::Form {
+// The Toolbox's routing rows, on a stand-in Toolbox.
+class StandInToolbox {
 public:
-    explicit StandInToolbox(ui::Application& app) : ui::Form(app, "frmConfiguration") {
-        add<ui::TextBox>("txtDataPathsWorktypeOrSecretary");
+    explicit StandInToolbox(frame::Program& program) : boxes_(vb::test::StandInToolbox::of(program)) {
+        ui::Form& w = boxes_.authors();
+        w.add<ui::TextBox>("txtDataPathsWorktypeOrSecretary");
         for (const char* box : {"txtDataType", "txtDataPath", "txtDataPathConversionStatus", "txtDataPathWavConvMode"})
-            for (int n = 1; n <= 4; ++n) add<ui::TextBox>(box + std::to_string(n));
+            for (int n = 1; n <= 4; ++n) w.add<ui::TextBox>(box + std::to_string(n));
     }
-    void setBox(const std::string& name, const std::string& text) { get<ui::TextBox>(name).setText(text); }
+    void setBox(const std::string& name, const std::string& text) { boxes_.authors().get<ui::TextBox>(name).setText(text); }
+    ui::Form& settings() { return boxes_.settings(); }
+
+private:
+    vb::test::StandInToolbox& boxes_;
 };
 
 class ProcessingTest : public ::testing::Test {
 protected:
     vb::test::ProgramHarness h;
     frame::MainWindow& main = mainWindowWithPanel(h);
-    StandInToolbox& toolbox = h.app().addForm<StandInToolbox>();
+    StandInToolbox toolbox{h.program()};
 
     frame::Program& program() { return h.program(); }
     DemographicSet& set() { return h.state().Demographic; }

@@ -56,10 +56,15 @@ TEST(ScenarioRunner, FailingExpectationGivesItsLineAndExitCodeOne) {
 
 TEST(ScenarioRunner, BrokenScenariosExitTwo) {
     for (const char* text : {
-             "frobnicate\n",                          // unknown step
-             "expect status \"Idle\n",                // unclosed quote
+             "frobnicate\n",                           // unknown step
+             "expect status \"Idle\n",                 // unclosed quote
              "put \"q:\\x.txt\" text \"no drive\"\n",  // unmapped letter
-             "wait 5s\n",                             // before start
+             "wait 5s\n",                              // before start
+             // Faults and set-up steps that miss their target would let a road pass untested.
+             "fail \"Typing\\out.wav\" after 10\n",              // no drive
+             "fail \"q:\\out.wav\" after 10\n",                  // unmapped letter
+             "drive e fixed\nrelease \"e:\\a.txt\"\n",           // nothing holds it
+             "mkdir \"C:\\Pending\"\nunfull \"C:\\Pending\"\n",  // not made full
          }) {
         auto r = run(text);
         EXPECT_EQ(r.outcome.exitCode(), 2) << text << r.output;

@@ -122,22 +122,8 @@ TEST(Screens, ActivityMonitorWithBackupsRenders) {
     qtApp();
     test::ProgramHarness h;
     h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
-    // Silent WAV backups: a header and `seconds` of 8 kHz 16-bit mono.
-    auto wav = [](unsigned seconds) {
-        std::uint32_t data = seconds * 16000;
-        std::string b = "RIFF";
-        auto u32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i)); };
-        u32(36 + data);
-        b += "WAVEfmt ";
-        u32(16);
-        b += std::string("\x01\x00\x01\x00", 4);
-        u32(8000);
-        u32(16000);
-        b += std::string("\x02\x00\x10\x00", 4);
-        b += "data";
-        u32(data);
-        return b + std::string(data, '\0');
-    };
+    // Silent WAV backups of `seconds`.
+    auto wav = [](unsigned seconds) { return vb::test::silentWav(seconds * 1000); };
     const std::string backup = "C:\\Norvane\\Voxbridge\\BackupDictations\\";
     h.put(backup + "C;`Typing`InQueue=1001 0 Smith 1234 12 15 2026 9 0 41 3 0 7 000 0 P_.gN4", wav(42));
     h.put(backup + "C;`Typing`InQueue=1002 0 Doe 77 12 15 2026 8 12 5 1 2 0 017 0 0_.gN4", wav(95));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -54,6 +55,31 @@ std::string readFile(const std::filesystem::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string silentWav(std::uint32_t milliseconds) {
+    const std::uint32_t data = milliseconds * 16;  // 8000 samples of 2 bytes a second
+    // The 44-byte header in place, then the samples: a string grown a byte at a time trips a
+    // false -Wstringop-overflow once the tests are optimised at link time.
+    char header[44] = {};
+    auto put = [&header](std::size_t at, std::uint32_t value, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) header[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    std::memcpy(header, "RIFF", 4);
+    put(4, 36 + data, 4);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put(16, 16, 4);     // the format chunk's size
+    put(20, 1, 2);      // PCM
+    put(22, 1, 2);      // mono
+    put(24, 8000, 4);   // samples a second
+    put(28, 16000, 4);  // bytes a second
+    put(32, 2, 2);      // bytes a sample
+    put(34, 16, 2);     // bits a sample
+    std::memcpy(header + 36, "data", 4);
+    put(40, data, 4);
+    std::string wav(header, sizeof header);
+    wav.append(data, '\0');
+    return wav;
 }
 
 unsigned modeOf(const std::filesystem::path& p) {

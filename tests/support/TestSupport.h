@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the tests: fresh temporary folders and the fixtures folder.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +27,9 @@ std::filesystem::path sourceDir();
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);
+
+// A silent WAV of `milliseconds`: its header and 8 kHz 16-bit mono samples.
+std::string silentWav(std::uint32_t milliseconds);
 
 // The permission bits of a file or folder (the mode & 0777); a test failure when it is missing.
 unsigned modeOf(const std::filesystem::path& p);

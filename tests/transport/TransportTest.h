@@ -15,23 +15,24 @@
 #include "platform/fs/Attributes.h"
 #include "platform/ui/Controls.h"
 #include "support/ProgramHarness.h"
+#include "support/StandInWindows.h"
 #include "transport/AddTransport.h"
 
 namespace vb::transport::test {
 
 inline const std::string kQueue = std::string(frame::folders::PendingTransportFolder) + "\\";
 
-class StandInMonitor : public ui::Form {
-public:
-    explicit StandInMonitor(ui::Application& app) : ui::Form(app, "frmView") {}
-    ui::TextBox& txtPleaseWait = add<ui::TextBox>("txtPleaseWait");
-    ui::Label& lblTransportFault = add<ui::Label>("lblTransportFault");
+// The monitor's two status controls, as the tests read them.
+struct StandInMonitor {
+    ui::TextBox& txtPleaseWait;
+    ui::Label& lblTransportFault;
 };
 
 class TransportTest : public ::testing::Test {
 protected:
     vb::test::ProgramHarness h;
-    StandInMonitor& monitor = h.app().addForm<StandInMonitor>();
+    vb::test::StandInMonitor& standInMonitor = vb::test::StandInMonitor::in(h.program());
+    StandInMonitor monitor{standInMonitor.txtPleaseWait(), standInMonitor.lblTransportFault()};
     // The free space the pass sees on every drive; nullopt: the drive map's real answer.
     std::optional<std::uint64_t> freeBytes = 1'000'000'000;
     std::vector<std::string> drivesAsked;

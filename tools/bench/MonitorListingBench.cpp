@@ -11,36 +11,7 @@
 #include "monitor/ActivityMonitorWindow.h"
 #include "monitor/MonitorViews.h"
 #include "support/ProgramHarness.h"
-
-namespace {
-
-// A silent 8 kHz 16-bit mono WAV of `seconds`.
-std::string silentWav(unsigned seconds) {
-    std::uint32_t data = seconds * 16000;
-    std::string b = "RIFF";
-    auto u32 = [&b](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i));
-    };
-    auto u16 = [&b](std::uint16_t v) {
-        b += static_cast<char>(v & 0xFF);
-        b += static_cast<char>(v >> 8);
-    };
-    u32(36 + data);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    b += "data";
-    u32(data);
-    b += std::string(data, '\0');
-    return b;
-}
-
-}  // namespace
+#include "support/TestSupport.h"
 
 int main() {
     try {
@@ -49,7 +20,7 @@ int main() {
         // A recorder letter with no drive behind it: the polling stays quiet.
         h.sql("UPDATE GeneralSettings SET RecorderPath = 'f'");
         const std::string backup = "C:\\Norvane\\Voxbridge\\BackupDictations\\C;`Typing`InQueue=";
-        const std::string wav = silentWav(1);
+        const std::string wav = vb::test::silentWav(1000);
         for (int i = 0; i < Files; ++i) {
             std::string stamp = std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 28) + " 2026 " +
                                 std::to_string(i % 24) + " " + std::to_string(i % 60) + " " + std::to_string(i / 60 % 60);

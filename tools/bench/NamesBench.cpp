@@ -5,6 +5,7 @@
 #include "processing/BackupNameDate.h"
 #include "processing/OutputNames.h"
 #include "processing/QueueName.h"
+#include "support/SampleDemographics.h"
 
 namespace {
 
@@ -13,20 +14,7 @@ using vb::import::LocalTime;
 const LocalTime kWhen{2010, 4, 18, 13, 6, 2};
 
 vb::processing::DemographicSet sampleSet(const char* format) {
-    vb::processing::DemographicSet s;
-    s.CurrentPendingFile = "RX12007041810130509.dss";
-    s.PathLetter = "B";
-    s.SystemID = "0042";
-    s.AuthorLastName = "Lastname";
-    s.AuthorID = "471";
-    s.Department = "2";
-    s.Secretary = "12";
-    s.Worktype = "5";
-    s.Subject = "007";
-    s.Priority = "P";
-    const auto stamp = vb::processing::ProcessingStamp(kWhen);
-    s.StampDate = stamp.StampDate;
-    s.StampTime = stamp.StampTime;
+    vb::processing::DemographicSet s = vb::test::sampleDemographicSet(kWhen);
     s.ExportPath = "\\\\server\\share\\Typistry\\InQueue";
     s.ConversionStatus = format;
     return s;

@@ -66,6 +66,7 @@ void UploadProtocol::learn(ServerCommands& c, int what) {
 void UploadProtocol::removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known) {
     if (names.empty() || c.cancelled() || refuses(RefusesDelete)) return;
     std::vector<std::string> list;
+    list.reserve(names.size());
     for (const auto& n : names) list.push_back("*DELE " + commandPath(n));
     const auto a = c.commands(list);
     const bool refusedForGood = std::any_of(a.replies.begin(), a.replies.end(), [](const std::string& r) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "FsTestDrives.h"
 
@@ -59,6 +60,9 @@ TEST_F(CopyTest, InterruptedCopyLeavesNothingAndTheTargetUntouched) {
         ASSERT_TRUE(files.deleteFile("C:\\Pending\\next.dss"));
     }
     EXPECT_EQ(events.size(), 6u);  // only the three good copies and their deletes
+    // A fault that names no place is refused rather than left to never fire.
+    EXPECT_THROW(faults.failCopyAfter("Pending\\new.dss", 10), std::invalid_argument);
+    EXPECT_THROW(faults.setHeld("new.dss", true), std::invalid_argument);
 }
 
 TEST_F(CopyTest, CallerChosenTemporaryNameIsGoneAfterTheCopy) {
