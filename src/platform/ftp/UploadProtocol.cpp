@@ -124,7 +124,7 @@ bool UploadProtocol::deliveredUnanswered(ServerCommands& c, const StagedFile& f)
     auto note = readSentNote(f.folder, f.name);
     if (!note) return false;
     bool delivered = note->server == destination() && note->length == f.length &&
-                     note->digest == contentDigest(f.file) && !(note->command == "RNTO" && tempSeen);
+                     note->mark == fileMark(f.file) && !(note->command == "RNTO" && tempSeen);
     if (delivered) {
         auto size = serverSize(c, f.name);
         delivered = size && *size == f.length;
@@ -135,7 +135,7 @@ bool UploadProtocol::deliveredUnanswered(ServerCommands& c, const StagedFile& f)
 
 // Notes, before `command` goes out, that it puts the file under its own name.
 void UploadProtocol::noteSent(const StagedFile& f, const char* command) {
-    writeSentNote(f.folder, f.name, SentNote{command, destination(), f.length, contentDigest(f.file)});
+    writeSentNote(f.folder, f.name, SentNote{command, destination(), f.length, fileMark(f.file)});
 }
 
 // Sends the file under `target` in the server folder. Refused: after the server opened the

@@ -266,7 +266,7 @@ TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsNotSentAgainWhereTheServer
 
 TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsStaleAndTheFileIsSent) {
     const auto f = staged("a.dss", "12345");
-    writeSentNote(dir.path(), "a.dss", SentNote{"RNTO", "typist@ftp.other.test /in/", 5, contentDigest(f.file)});
+    writeSentNote(dir.path(), "a.dss", SentNote{"RNTO", "typist@ftp.other.test /in/", 5, fileMark(f.file)});
     EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
                                                      ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
                   .result,
