@@ -101,12 +101,14 @@ private:
 // servers, with each server's received commands copied into the transcript, so they stand in
 // the order the program caused them. The engine works in real time on its own thread while the
 // program runs in virtual time. At the first virtual moment an operation is polled, virtual
-// time stands still until it has ended, for up to Grace of real time, so a live server answers
-// at the same virtual moment on a quiet and on a loaded machine; what the server received for
-// it reaches the transcript then. An operation still running after its grace (a frozen, silent
-// or slow server) has virtual time held to at most VirtualPerReal times the real time it takes
-// from there, so a time-out in virtual time stands for a real silence, and the server's
-// commands are copied after every call.
+// time stands still while it moves (a reply line, data taken by the server: the engine's
+// activity), until it has ended or nothing has moved for Grace of real time, so a live server
+// answers at the same virtual moment on a quiet and on a loaded machine, and a slow one however
+// long it takes; what the server received for it reaches the transcript then. An operation that
+// has stood still for its grace (a frozen or silent server) has virtual time held to at most
+// VirtualPerReal times the real time it takes from there, so a time-out in virtual time stands
+// for a real silence, and the server's commands are copied after every call; once it moves
+// again, virtual time stands still again.
 class ScenarioFtpEngine final : public ftp::Engine {
 public:
     static constexpr int VirtualPerReal = 10;
@@ -148,24 +150,61 @@ public:
 private:
     using Real = std::chrono::steady_clock;
 
-    // Once per virtual moment: wait until the operation has ended or real time has caught up.
+    // How often a wait looks whether the operation has moved.
+    static constexpr std::chrono::milliseconds Look{50};
+
+    // Once per virtual moment: stand still while the operation moves; after its grace, wait
+    // until it has ended, moved, or real time has caught up.
     void pace() {
         const std::uint64_t op = real_.runningOperation();
         if (op == 0) return;
         const ui::Millis now = clock_();
         if (op != pacedOp_) {
             pacedOp_ = op;
-            pacedAt_ = now;
-            graceOver_ = !real_.waitForOperation(Grace);
-            opVirtual_ = now;
-            opReal_ = Real::now();
+            graceOver_ = false;
+        } else if (now == pacedAt_) {
             return;
         }
-        if (now == pacedAt_) return;
         pacedAt_ = now;
-        const auto due = opReal_ + std::chrono::milliseconds((now - opVirtual_) / VirtualPerReal);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Real::now());
-        if (left.count() > 0) real_.waitForOperation(left);
+        if (graceOver_ && !movesBefore(opReal_ + std::chrono::milliseconds((now - opVirtual_) / VirtualPerReal)))
+            return;
+        if (standWhileMoving()) return;
+        graceOver_ = true;
+        opVirtual_ = now;
+        opReal_ = Real::now();
+    }
+
+    // Whether the operation has shown a sign of life since this last looked.
+    bool moved() {
+        const std::uint64_t seen = real_.activity();
+        if (seen == activitySeen_) return false;
+        activitySeen_ = seen;
+        return true;
+    }
+
+    // Waits in real time while the operation moves: true once it has ended, false once nothing
+    // has moved for Grace.
+    bool standWhileMoving() {
+        moved();
+        auto movedAt = Real::now();
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(movedAt + Grace - Real::now());
+            if (left.count() <= 0) return false;
+            if (real_.waitForOperation(std::min(left, Look))) return true;
+            if (moved()) movedAt = Real::now();
+        }
+    }
+
+    // Waits in real time until `due`: true when the operation moves before then, false when it
+    // ends or nothing moves.
+    bool movesBefore(Real::time_point due) {
+        moved();
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Real::now());
+            if (left.count() <= 0) return false;
+            if (real_.waitForOperation(std::min(left, Look))) return false;
+            if (moved()) return true;
+        }
     }
 
     int after(int result) {
@@ -176,7 +215,7 @@ private:
     ftp::CurlEngine& real_;
     std::function<ui::Millis()> clock_;
     std::function<void()> drain_;
-    std::uint64_t pacedOp_ = 0;
+    std::uint64_t pacedOp_ = 0, activitySeen_ = 0;
     bool graceOver_ = false;
     ui::Millis opVirtual_ = 0, pacedAt_ = -1;
     Real::time_point opReal_{};

@@ -5,11 +5,15 @@
 // file's put at once; the log-in and the folder change are waited for as the connect waits,
 // looking every 10 ms. Each engine upload includes the proof of the server's size and the
 // rename from the temporary name. The two take turns, run after run, and the medians are
-// printed.
+// printed: the time each took, and the CPU each used (the engine's: this process's user and
+// system time over its upload; curl's: the child's). Each case ends with one line
+// "cpu small|big engine SECONDS curl SECONDS", the medians of the CPU.
 //
 //   bench_ftp_upload [--files 50] [--kib 256] [--big-mib 200] [--runs 5]
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,14 +40,29 @@ using namespace std::chrono_literals;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-bool run(std::vector<std::string> argv) {
+// CPU time of this process (user and system), in seconds.
+double cpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double cpuSeconds(const rusage& u) {
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// Runs `argv` to its end; `cpu` gets the CPU it used.
+bool run(std::vector<std::string> argv, double& cpu) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     pid_t pid;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    cpu = cpuSeconds(usage);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -82,9 +101,9 @@ bool engineUpload(int port, const stdfs::path& local, const std::string& folder,
     return true;
 }
 
-bool curlUpload(int port, const std::string& folder, const std::string& list) {
+bool curlUpload(int port, const std::string& folder, const std::string& list, double& cpu) {
     const std::string url = "ftp://127.0.0.1:" + std::to_string(port) + "/" + folder + "/";
-    return run({"curl", "-s", "--ftp-pasv", "-u", "bench:bench-pw", "-T", list, url});
+    return run({"curl", "-s", "--ftp-pasv", "-u", "bench:bench-pw", "-T", list, url}, cpu);
 }
 
 double median(std::vector<double> v) {
@@ -94,6 +113,7 @@ double median(std::vector<double> v) {
 
 struct Batch {
     std::string label;
+    std::string kind;  // "small" or "big", for the last line of its case
     std::vector<std::string> names;
     std::string curlList;
     std::uintmax_t bytes = 0;
@@ -101,7 +121,7 @@ struct Batch {
 
 Batch makeBatch(const stdfs::path& local, const std::string& label, const std::string& stem, int files,
                 std::size_t size) {
-    Batch b{label, {}, "{", 0};
+    Batch b{label, stem, {}, "{", 0};
     std::mt19937 gen(7);
     std::string data(size, '\0');
     for (auto& c : data) c = static_cast<char>(gen());
@@ -148,15 +168,20 @@ int main(int argc, char** argv) {
         batches.push_back(makeBatch(local, "one file of " + std::to_string(bigMib) + " MiB", "big", 1,
                                     static_cast<std::size_t>(bigMib) << 20));
 
+    // The server's files stand for another machine's: kept off the local disk where the
+    // machine has a memory file system, so that the engine's syncs of its own files do not
+    // pay for writing out what the server received.
+    const stdfs::path serverRoot = (stdfs::is_directory("/dev/shm") ? stdfs::path("/dev/shm") : work) /
+                                   ("vb-ftp-bench-root-" + std::to_string(getpid()));
     int rc = 0;
     {
-        vb::scenario::FtpServerProcess server({"bench", "bench-pw", work / "root", work / "state"});
-        const stdfs::path engineDir = work / "root" / "engine", curlDir = work / "root" / "curl";
+        vb::scenario::FtpServerProcess server({"bench", "bench-pw", serverRoot, work / "state"});
+        const stdfs::path engineDir = serverRoot / "engine", curlDir = serverRoot / "curl";
         std::printf("at the program's pace (55 ms ticks of 25 driver calls) against curl -T on one connection,\n"
                     "median of %d interleaved runs\n",
                     runs);
         for (const auto& b : batches) {
-            std::vector<double> engineTimes, curlTimes;
+            std::vector<double> engineTimes, curlTimes, engineCpu, curlCpu;
             for (int r = 0; r < runs && rc == 0; ++r) {
                 for (int turn = 0; turn < 2 && rc == 0; ++turn) {
                     const bool engineTurn = (turn == 0) == (r % 2 == 0);
@@ -164,26 +189,33 @@ int main(int argc, char** argv) {
                     stdfs::remove_all(dir);
                     stdfs::create_directories(dir);
                     const auto t0 = Clock::now();
+                    const double cpu0 = cpuSeconds();
+                    double cpu = 0;
                     const bool ok = engineTurn ? engineUpload(server.port(), local, "engine", b.names)
-                                               : curlUpload(server.port(), "curl", b.curlList);
+                                               : curlUpload(server.port(), "curl", b.curlList, cpu);
                     const double t = seconds(t0);
+                    if (engineTurn) cpu = cpuSeconds() - cpu0;
                     if (!ok || !allThere(dir, b)) {
                         std::fprintf(stderr, "%s: the %s upload failed\n", b.label.c_str(), engineTurn ? "engine's" : "curl");
                         rc = 1;
                     }
                     (engineTurn ? engineTimes : curlTimes).push_back(t);
+                    (engineTurn ? engineCpu : curlCpu).push_back(cpu);
                 }
             }
             if (rc != 0) break;
             const double mib = static_cast<double>(b.bytes) / (1 << 20);
             const double engine = median(engineTimes), curl = median(curlTimes);
+            const double engineUsed = median(engineCpu), curlUsed = median(curlCpu);
             std::printf("%s (%.1f MiB)\n", b.label.c_str(), mib);
-            std::printf("  engine: %.3f s (%.1f MiB/s)\n", engine, mib / engine);
-            std::printf("  curl:   %.3f s (%.1f MiB/s)\n", curl, mib / curl);
-            std::printf("  engine / curl: %.2f\n", engine / curl);
+            std::printf("  engine: %.3f s (%.1f MiB/s), %.3f s of CPU\n", engine, mib / engine, engineUsed);
+            std::printf("  curl:   %.3f s (%.1f MiB/s), %.3f s of CPU\n", curl, mib / curl, curlUsed);
+            std::printf("  engine / curl: %.2f in time, %.2f in CPU\n", engine / curl, engineUsed / curlUsed);
+            std::printf("cpu %s engine %.3f curl %.3f\n", b.kind.c_str(), engineUsed, curlUsed);
         }
     }
     std::error_code ec;
     stdfs::remove_all(work, ec);
+    stdfs::remove_all(serverRoot, ec);
     return rc;
 }

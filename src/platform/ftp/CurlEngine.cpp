@@ -256,6 +256,8 @@ bool CurlEngine::waitForOperation(std::chrono::milliseconds limit) {
 
 bool CurlEngine::waitForIdle(std::chrono::milliseconds limit) { return s_->worker.waitForAll(limit); }
 
+std::uint64_t CurlEngine::activity() const { return s_->worker.activity(); }
+
 std::string CurlEngine::errorText(int code) { return codeText(code); }
 
 std::string CurlEngine::uploadTempName(const std::string& name) { return UploadProtocol::tempName(name); }

@@ -75,6 +75,9 @@ public:
     // Waits likewise until every call's work has ended on the engine's thread (a close's QUIT
     // included); true when it has.
     bool waitForIdle(std::chrono::milliseconds limit);
+    // Counts the connection's signs of life (a reply line, data, the server taking data); it
+    // only ever rises. For callers that pace a virtual clock by whether an operation moves.
+    std::uint64_t activity() const;
 
     // The engine's own texts, by code (for callers that want a string).
     static std::string errorText(int code);

@@ -3,7 +3,7 @@
 #include "platform/fs/LogicalPath.h"
 
 #include <fcntl.h>
-#include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -15,49 +15,32 @@ std::string sentNoteName(const std::string& name) { return fs::temporaryName(nam
 
 bool isSentNoteName(const std::string& name) { return fs::isTemporaryName(name, SentNoteSuffix); }
 
-std::string contentDigest(FILE* file) {
-    if (sodium_init() < 0) return {};
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
-    std::rewind(file);
-    unsigned char buffer[64 * 1024];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) crypto_generichash_update(&state, buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::rewind(file);
-    if (failed) return {};
-    unsigned char hash[crypto_generichash_BYTES];
-    crypto_generichash_final(&state, hash, sizeof hash);
-    char hex[2 * sizeof hash + 1];
-    sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
-    return hex;
-}
-
-namespace {
-
-bool syncPath(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+std::string fileMark(FILE* file) {
+    struct stat st{};
+    if (::fstat(fileno(file), &st) != 0) return {};
+    std::ostringstream mark;
+    mark << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' '
+         << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec;
+    return mark.str();
 }
 
 // One "key value" a line; the last line says the note is whole.
 constexpr const char* kEnd = "end";
 
-}  // namespace
-
+// The note goes to the disk with one sync of its own, and the folder is not synced after it:
+// the journaling file systems that hold the staging folders (ext4, XFS, Btrfs) commit a new
+// file's name with the file when it is synced, and a note that a power cut takes anyway costs
+// one more sending of the file, never the file itself.
 bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note) {
-    const auto path = folder / sentNoteName(name);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << "command " << note.command << "\nserver " << note.server << "\nlength " << note.length << "\ndigest "
-            << note.digest << "\n" << kEnd << "\n";
-        out.flush();
-        if (!out) return false;
-    }
-    return syncPath(path, O_RDONLY) && syncPath(folder, O_RDONLY | O_DIRECTORY);
+    std::ostringstream text;
+    text << "command " << note.command << "\nserver " << note.server << "\nlength " << note.length << "\nmark "
+         << note.mark << "\n" << kEnd << "\n";
+    const std::string bytes = text.str();
+    const int fd = ::open((folder / sentNoteName(name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const std::string& name) {
@@ -72,13 +55,13 @@ std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const 
         const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
         if (key == "command") note.command = value;
         else if (key == "server") note.server = value;
-        else if (key == "digest") note.digest = value;
+        else if (key == "mark") note.mark = value;
         else if (key == "length") {
             std::istringstream n(value);
             hasLength = static_cast<bool>(n >> note.length);
         } else if (key == kEnd) whole = true;
     }
-    if (!whole || !hasLength || note.command.empty() || note.digest.empty()) return std::nullopt;
+    if (!whole || !hasLength || note.command.empty() || note.mark.empty()) return std::nullopt;
     return note;
 }
 

@@ -8,7 +8,7 @@
 // counts the file as delivered. Without a note a file is always sent.
 //
 // The note holds no credential: the command, the server with the account's name and the
-// folder, the file's length and a digest of its content.
+// folder, the file's length and its mark (what the file system knows of it, fileMark).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,14 +28,17 @@ struct SentNote {
     std::string command;  // "RNFR TEMPORARY": the rename from that temporary
     std::string server;   // where it went: account, host and folder
     std::int64_t length = 0;
-    std::string digest;   // of the content, in hex
+    std::string mark;     // of the staged file, fileMark
     bool operator==(const SentNote&) const = default;
 };
 
-// A digest of the whole content of an open file; empty when it cannot be read. The file is
-// rewound.
-std::string contentDigest(FILE* file);
-// Writes the note and syncs it and its folder to the disk; false when it could not.
+// What the file system knows of an open file that changes whenever its content does: its
+// inode, length, and modification and change times to the nanosecond; empty when it cannot be
+// told. A file staged anew (written under a temporary name and renamed) or written over in
+// place has another mark, so a note tells the very file it was written for without a byte of
+// it being read again.
+std::string fileMark(FILE* file);
+// Writes the note and syncs it to the disk; false when it could not.
 bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note);
 // The note beside `name`; nothing when there is none or it cannot be read whole.
 std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const std::string& name);

@@ -154,7 +154,7 @@ std::optional<PutEnd> UploadProtocol::recoverUnanswered(ServerCommands& c, const
     if (!note) return std::nullopt;
     const std::string temp = note->command.starts_with(kRenameNote) ? note->command.substr(kRenameNote.size()) : "";
     if (!temp.empty() && !tempSeen && note->server == destination() && note->length == f.length &&
-        note->digest == contentDigest(f.file)) {
+        note->mark == fileMark(f.file)) {
         switch (temporaryState(c, temp, f)) {
         case Temporary::There:
             if (auto renamed = renameIntoPlace(c, f, temp)) return PutEnd{*renamed, *renamed == 0};
@@ -172,7 +172,7 @@ std::optional<PutEnd> UploadProtocol::recoverUnanswered(ServerCommands& c, const
 // Notes, before the rename from `temp` goes out, that it puts the file under its own name.
 void UploadProtocol::noteRename(const StagedFile& f, const std::string& temp) {
     writeSentNote(f.folder, f.name,
-                  SentNote{std::string(kRenameNote) + temp, destination(), f.length, contentDigest(f.file)});
+                  SentNote{std::string(kRenameNote) + temp, destination(), f.length, fileMark(f.file)});
 }
 
 // Sends the file under `target` in the server folder. Refused: after the server opened the

@@ -290,7 +290,7 @@ TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsFinishedWhereTheServerStil
         SCOPED_TRACE(c.what);
         const auto f = staged("a.dss", "12345");
         writeSentNote(dir.path(), "a.dss",
-                      SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, contentDigest(f.file)});
+                      SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, fileMark(f.file)});
         protocol.folderChanged("/in/");
         const Step renamed = ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."});
         const auto end = run(f, kEmptySweep + c.asked + std::vector<Step>{renamed});
@@ -319,7 +319,7 @@ TEST_F(UploadProtocolTest, ATemporaryNotProvedGoneSendsTheFileAgain) {
         SCOPED_TRACE(c.what);
         const auto f = staged("a.dss", "12345");
         writeSentNote(dir.path(), "a.dss",
-                      SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, contentDigest(f.file)});
+                      SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, fileMark(f.file)});
         protocol.folderChanged("/in/");
         const bool lostCase = c.asked.back().end == End::Lost;
         const auto then = lostCase ? std::vector<Step>{}
@@ -383,7 +383,7 @@ TEST_F(UploadProtocolTest, AServerThatRefusesEveryStoreIsAskedOneStoreAFile) {
 TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsStaleAndTheFileIsSent) {
     const auto f = staged("a.dss", "12345");
     writeSentNote(dir.path(), "a.dss",
-                  SentNote{"RNFR .a.dss.vbup", "typist@ftp.other.test /in/", 5, contentDigest(f.file)});
+                  SentNote{"RNFR .a.dss.vbup", "typist@ftp.other.test /in/", 5, fileMark(f.file)});
     EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
                                                      ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
                   .result,
