@@ -27,10 +27,9 @@ std::string fileMark(FILE* file) {
 // One "key value" a line; the last line says the note is whole.
 constexpr const char* kEnd = "end";
 
-// The note goes to the disk with one sync of its own, and the folder is not synced after it:
-// the journaling file systems that hold the staging folders (ext4, XFS, Btrfs) commit a new
-// file's name with the file when it is synced, and a note that a power cut takes anyway costs
-// one more sending of the file, never the file itself.
+// The note is not synced: a killed program leaves it in the kernel's cache, which goes to the
+// disk as ever, and one that a power cut takes (or leaves torn, without its last line) only
+// means the file is sent again under the same name, with the same bytes.
 bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note) {
     std::ostringstream text;
     text << "command " << note.command << "\nserver " << note.server << "\nlength " << note.length << "\nmark "
@@ -38,7 +37,7 @@ bool writeSentNote(const std::filesystem::path& folder, const std::string& name,
     const std::string bytes = text.str();
     const int fd = ::open((folder / sentNoteName(name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
     return ok;
 }
