@@ -55,40 +55,6 @@ unplug f
 wait 5m
 )";
 
-// The same road to the first FTP slot, on a server of the forms FORMS, which the restart
-// starts again on the same root.
-const char* const FtpRoad = R"(
-drive f removable
-install
-clock 2026-12-15 10:20:00
-ftpserver ftp.typing.test typist pw FORMS
-sql "UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '1', AutoFtpUpload = 1"
-sql "UPDATE Authors SET RecorderID = 'KT05', AuthorID = '1234', AuthorLastName = 'Smith', DefaultExportPath = 'C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1', DefaultConversionStatus = 'wav', DefaultWavConvMode = '8' WHERE NumericSorter = 1"
-sql "UPDATE FtpSettings SET FtpServerName = 'Typing', FtpServerID = 'ftp.typing.test', FtpServerUserID = 'typist', FtpServerPassword = 'pw' WHERE ID = 1"
-put "f:\dss\KT050001.DSS" fixture sp-5s.dss
-put "f:\dss\KT050002.DSS" fixture lp-5s.dss
-put "f:\dss\KT050003.DSS" fixture sp-5s.dss
-start
-wait 5s
-plug f
-wait 20s
-unplug f
-wait 5m
-)";
-
-const char* const FtpRestart = R"(
-drive f removable
-drive c fixed
-clock 2026-12-15 11:20:00
-ftpserver ftp.typing.test typist pw FORMS
-start
-wait 5s
-plug f
-wait 20s
-unplug f
-wait 5m
-)";
-
 // Recordings in two of the RCA recorder's folders, each in its own format, delivered as they
 // are: the format "RCA" keeps every recording's own extension.
 const char* const RcaRoad = R"(
@@ -161,13 +127,25 @@ const Road& dssRoad() {
     return road;
 }
 
-// The DSS road to the first FTP slot, on a server of the forms FORMS, which the restart starts
-// again on the same root.
+// `text` with `from` replaced by `to`, which it must hold.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The DSS road to the first FTP slot, on a server of the forms `forms`, which the restart
+// starts again on the same root.
 Road dssRoadToFtpServer(const std::string& forms) {
-    auto onServer = [&](std::string text) { return text.replace(text.find("FORMS"), 5, forms); };
+    const std::string server = "ftpserver ftp.typing.test typist pw " + forms + "\n";
     Road road = dssRoad();
-    road.text = onServer(FtpRoad);
-    road.restart = onServer(FtpRestart);
+    road.text = replaced(road.text, "start\n", server + "start\n");
+    road.text = replaced(road.text, "RecorderClearDelay = '1'", "RecorderClearDelay = '1', AutoFtpUpload = 1");
+    road.text = replaced(road.text, "'C:\\Typing'", "'C:\\Norvane\\Voxbridge\\PendingFtpTransport\\Ftp1'");
+    road.text = replaced(road.text, "mkdir \"C:\\Typing\"",
+                         "sql \"UPDATE FtpSettings SET FtpServerName = 'Typing', FtpServerID = 'ftp.typing.test', "
+                         "FtpServerUserID = 'typist', FtpServerPassword = 'pw' WHERE ID = 1\"");
+    road.restart = replaced(road.restart, "start\n", server + "start\n");
     road.destination = fsys::path("ftp-1") / "root";
     return road;
 }
