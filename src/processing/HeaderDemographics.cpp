@@ -22,7 +22,7 @@ std::string HeaderPriority(std::string_view headerText) {
 }
 
 std::string HeaderCode(std::string_view headerText) {
-    const std::string code = Mid(headerText, 2, 1) == " " ? Left(headerText, 1) : Left(headerText, 2);
+    std::string code = Mid(headerText, 2, 1) == " " ? Left(headerText, 1) : Left(headerText, 2);
     for (char c : code)
         if (!isAsciiLetterOrDigit(c)) return {};
     return code;

@@ -107,7 +107,7 @@ std::uint64_t CurlWorker::changeFolder(const std::string& folder, TransferMode m
     return post([this, folder, mode](const Job& job) { return doChangeFolder(job, folder, mode); });
 }
 
-std::uint64_t CurlWorker::put(std::shared_ptr<FILE> file, std::int64_t length, const std::string& name,
+std::uint64_t CurlWorker::put(const std::shared_ptr<FILE>& file, std::int64_t length, const std::string& name,
                               const std::string& localFolder, TransferMode mode) {
     sent_ = 0;
     return post([this, file, length, name, localFolder, mode](const Job& job) {

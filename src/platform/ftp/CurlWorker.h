@@ -61,7 +61,7 @@ public:
     std::uint64_t changeFolder(const std::string& folder, TransferMode mode);
     // Delivers the open `file` by the upload protocol; the job holds the file until it ends.
     // The count of bytes sent starts again from 0.
-    std::uint64_t put(std::shared_ptr<FILE> file, std::int64_t length, const std::string& name,
+    std::uint64_t put(const std::shared_ptr<FILE>& file, std::int64_t length, const std::string& name,
                       const std::string& localFolder, TransferMode mode);
     // Lets go of the connection (its QUIT goes out) and of what the protocol knew of it.
     std::uint64_t disconnect();
