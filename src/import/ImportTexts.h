@@ -15,6 +15,9 @@ inline constexpr const char* UnknownRecorderTitle = "Unknown Recorder ID";
 inline constexpr const char* UnknownRecorderLead = "The Voxbridge does not recognize Recorder ID: '";
 inline constexpr const char* UnknownRecorderTail = "'\n\n\rPlease open the Toolbox and add this user";
 
+// A settings database that cannot be read while the program runs (the message names it).
+inline constexpr const char* SettingsUnreadableTitle = "Voxbridge - Settings Database";
+
 inline constexpr const char* NoDictationsAvailable = "No dictations available";
 inline constexpr const char* ImportAborted = "Import aborted";
 inline constexpr const char* InitializingRecorder = "Initializing Recorder..";

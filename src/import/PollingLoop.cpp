@@ -8,6 +8,7 @@
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
 #include "import/TakeDictation.h"
+#include "platform/db/Error.h"
 
 namespace vb::import {
 
@@ -45,13 +46,18 @@ void ServeRecorderSlot(frame::Program& program, int slot) {
     // A file a slot looked at (a recorder ID taken from a name, a dictation it could not take)
     // is no file at hand once the run is over.
     const CurrentFileScope atHand(program.state);
-    switch (slot) {
-        case 1: PollRoamlineRecorder(program); break;
-        case 2: PollImportPaths(program); break;
-        case 3: PollSanyoRecorder(program); break;
-        case 4: PollPhilipsRecorder(program); break;
-        case 5: PollRcaRecorder(program); break;
-        default: break;
+    // A settings database that fails to read mid-run stops the run before any dictation is taken.
+    try {
+        switch (slot) {
+            case 1: PollRoamlineRecorder(program); break;
+            case 2: PollImportPaths(program); break;
+            case 3: PollSanyoRecorder(program); break;
+            case 4: PollPhilipsRecorder(program); break;
+            case 5: PollRcaRecorder(program); break;
+            default: break;
+        }
+    } catch (const db::Error& e) {
+        RefuseUnreadableSettings(program, e.what());
     }
 }
 

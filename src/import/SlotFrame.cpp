@@ -11,6 +11,7 @@
 #include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
 #include "import/PollingLoop.h"
+#include "platform/db/Error.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Data.h"
 
@@ -130,9 +131,18 @@ bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorder
         authors.refresh();
         authors.findFirst(RecorderIdCriteria(recorderId));
         return !authors.noMatch();
+    } catch (const db::Error&) {
+        throw;  // the settings database cannot be read: a failed run (ServeRecorderSlot), no unknown author
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void RefuseUnreadableSettings(frame::Program& program, const std::string& why) {
+    program.state.MsgBoxAnswer =
+        program.app.dialogs().msgBox(why, ui::Buttons::OK, ui::Icon::Critical, texts::SettingsUnreadableTitle);
+    setProgress(program, texts::ImportAborted);
+    EndSlotRun(program);
 }
 
 void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId,

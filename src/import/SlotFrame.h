@@ -67,6 +67,9 @@ void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, 
 // author rows, so the Toolbox stays on the row the user has); false when none (or the lookup
 // fails).
 bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorderId);
+// Tells that the settings database could not be read (`why` names it and what failed) and ends
+// the slot's run, the dictations left where they are.
+void RefuseUnreadableSettings(frame::Program& program, const std::string& why);
 std::string RecorderIdCriteria(const std::string& recorderId);
 
 // Tells the user no author profile knows the ID, then waits for the unplug.

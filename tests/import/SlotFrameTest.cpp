@@ -7,12 +7,15 @@
 
 #include "ImportTest.h"
 #include "import/RecorderSlots.h"
+#include "import/PollingLoop.h"
 #include "import/SlotFrame.h"
+#include "support/HostileSettings.h"
 
 namespace vb::import::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 class SlotFrameTest : public ImportTest {
 protected:
@@ -204,6 +207,27 @@ TEST_F(SlotFrameTest, AnUnknownRecorderIsRefusedAndKeepsItsDictations) {
     ASSERT_FALSE(beepTimes().empty());
     EXPECT_GE(beepTimes().front(), boxAt + 1000 - 50);
     plug('f');
+    EXPECT_TRUE(h.files().fileExists("f:\\dss\\JDOE0001.dss"));
+    EXPECT_THAT(listing(state().PendingProcessingFolder), ElementsAre());
+}
+
+// The settings file damaged while the program runs: the look-up of the recorder's author fails
+// with a message naming the settings database, never as an unknown recorder, and the recorder's
+// dictation stays where it is.
+TEST_F(SlotFrameTest, ASettingsDatabaseDamagedWhileRunningStopsTheRunWithItsOwnMessage) {
+    auto root = recorder('f');
+    vb::test::writeFile(root / "dss" / "JDOE0001.dss", fixture("sp-5s.dss"));
+    h.answer("Voxbridge - Settings Database", "OK");
+    vb::test::zeroRootPage(h.database().path(), "Authors");
+    ServeRecorderSlot(program(), 1);
+
+    ASSERT_EQ(h.backend().shownBoxes().size(), 1u);
+    const auto& box = h.backend().shownBoxes().front();
+    EXPECT_EQ(box.title, "Voxbridge - Settings Database");
+    EXPECT_THAT(box.text, HasSubstr("The settings database"));
+    EXPECT_THAT(box.text, HasSubstr("Authors"));
+    EXPECT_EQ(main().lblProgress.caption(), "Import aborted");
+    EXPECT_TRUE(main().tmrImportFiles.enabled()) << "the polling goes on";
     EXPECT_TRUE(h.files().fileExists("f:\\dss\\JDOE0001.dss"));
     EXPECT_THAT(listing(state().PendingProcessingFolder), ElementsAre());
 }
