@@ -44,7 +44,7 @@
 #include "platform/ui/DbDataSource.h"
 #include "platform/ui/FsFileSource.h"
 #include "platform/ui/headless/HeadlessBackend.h"
-#include "scenario/FtpServerProcess.h"
+#include "faults/FtpServerProcess.h"
 
 namespace vb::scenario {
 
@@ -55,6 +55,8 @@ std::filesystem::path defaultFixturesFolder() {
 
 namespace {
 
+using faults::FtpServerProcess;
+using faults::FtpServerSettings;
 using ui::headless::HeadlessBackend;
 
 // A step that cannot be run: the scenario is broken (exit code 2).

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vb::scenario {
+namespace vb::faults {
 
 struct FtpServerSettings {
     std::string user;
@@ -81,4 +81,4 @@ private:
     std::string partial_;
 };
 
-}  // namespace vb::scenario
+}  // namespace vb::faults

@@ -1,4 +1,4 @@
-#include "scenario/FtpServerProcess.h"
+#include "faults/FtpServerProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace vb::scenario {
+namespace vb::faults {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::vector<std::string> FtpServerProcess::allCommands() const {
     return splitLines(text);
 }
 
-}  // namespace vb::scenario
+}  // namespace vb::faults
