@@ -167,7 +167,7 @@ bool Run::expectFile(const Step& s, std::string& found) {
 
 template <class HostOf>
 bool Run::expectFiles(const Step& s, size_t first, const std::vector<std::string>& m, HostOf hostOfFile,
-                 std::string& found) {
+                      std::string& found) {
     std::optional<size_t> count;
     std::optional<std::uint64_t> size;
     std::optional<std::string> same;

@@ -304,7 +304,6 @@ private:
     std::unique_ptr<ftp::CurlEngine> curlEngine_;
     std::shared_ptr<ScenarioFtpEngine> ftpEngine_;
     std::set<std::filesystem::path> fullFolders_;  // marked full by the scenario, unmarked at its end
-
 };
 
 }  // namespace vb::scenario

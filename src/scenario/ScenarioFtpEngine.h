@@ -50,15 +50,7 @@ public:
     // thread has got: no operation outstanding and the engine's work done (a close's QUIT
     // sent), or an operation past its grace. Those of an operation still inside its grace wait
     // for the moment it is seen to end.
-    void copyCommands() {
-        const std::uint64_t op = real_.runningOperation();
-        if (op == 0) {
-            real_.waitForIdle(Grace);
-            drain_();
-        } else if (op == pacedOp_ && graceOver_) {
-            drain_();
-        }
-    }
+    void copyCommands();
 
 private:
     using Real = std::chrono::steady_clock;
@@ -68,57 +60,18 @@ private:
 
     // Once per virtual moment: stand still while the operation moves; after its grace, wait
     // until it has ended, moved, or real time has caught up.
-    void pace() {
-        const std::uint64_t op = real_.runningOperation();
-        if (op == 0) return;
-        const ui::Millis now = clock_();
-        if (op != pacedOp_) {
-            pacedOp_ = op;
-            graceOver_ = false;
-        } else if (now == pacedAt_) {
-            return;
-        }
-        pacedAt_ = now;
-        if (graceOver_ && !movesBefore(opReal_ + std::chrono::milliseconds((now - opVirtual_) / VirtualPerReal)))
-            return;
-        if (standWhileMoving()) return;
-        graceOver_ = true;
-        opVirtual_ = now;
-        opReal_ = Real::now();
-    }
+    void pace();
 
     // Whether the operation has shown a sign of life since this last looked.
-    bool moved() {
-        const std::uint64_t seen = real_.activity();
-        if (seen == activitySeen_) return false;
-        activitySeen_ = seen;
-        return true;
-    }
+    bool moved();
 
     // Waits in real time while the operation moves: true once it has ended, false once nothing
     // has moved for Grace.
-    bool standWhileMoving() {
-        moved();
-        auto movedAt = Real::now();
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(movedAt + Grace - Real::now());
-            if (left.count() <= 0) return false;
-            if (real_.waitForOperation(std::min(left, Look))) return true;
-            if (moved()) movedAt = Real::now();
-        }
-    }
+    bool standWhileMoving();
 
     // Waits in real time until `due`: true when the operation moves before then, false when it
     // ends or nothing moves.
-    bool movesBefore(Real::time_point due) {
-        moved();
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Real::now());
-            if (left.count() <= 0) return false;
-            if (real_.waitForOperation(std::min(left, Look))) return false;
-            if (moved()) return true;
-        }
-    }
+    bool movesBefore(Real::time_point due);
 
     int after(int result) {
         copyCommands();

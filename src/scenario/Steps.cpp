@@ -51,8 +51,7 @@ void Run::perform(const Step& s) {
         {"check", &Run::stepCheck},
         {"choose", &Run::stepChoose},
         {"close", &Run::stepClose},
-        {"move", &Run::stepMove}
-    };
+        {"move", &Run::stepMove}};
     auto it = handlers.find(s.verb());
     if (it == handlers.end()) throw ScenarioError(s.line, "unknown step " + s.verb());
     (this->*it->second)(s);
