@@ -2,6 +2,15 @@
 // transcript and FTP servers.
 #include "scenario/Run.h"
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/Wav.h"
+#include "platform/db/SetUpSql.h"
+#include "platform/fs/Wildcard.h"
+#include "platform/text/BasicText.h"
+
 namespace vb::scenario {
 
 bool Run::expect(const Step& s, std::string& found) {

@@ -1,6 +1,17 @@
 // The files set-up steps write: text, bytes, fixtures, generated DSS and WAV files, patches.
 #include "scenario/Run.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/DssHeader.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/text/BasicText.h"
+
 namespace vb::scenario {
 
 void Run::writeHost(const std::filesystem::path& p, const std::string& bytes) {

@@ -2,6 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <random>
+
+#include "assembly/Assemble.h"
+#include "assembly/Transcribe.h"
+#include "frame/Installation.h"
+#include "platform/db/Error.h"
+#include "platform/fs/Wildcard.h"
+#include "platform/text/BasicText.h"
+#include "platform/ui/DbDataSource.h"
+
 namespace vb::scenario {
 
 Run::Run(const RunOptions& options, faults::FileFaults& faults, std::ostream& out)

@@ -1,6 +1,14 @@
 // The set-up and user steps of a scenario: a table from the step's word to its handler.
 #include "scenario/Run.h"
 
+#include <cstdint>
+#include <cstdio>
+
+#include "frame/Installation.h"
+#include "platform/db/SetUpSql.h"
+#include "platform/text/BasicText.h"
+#include "platform/ui/Data.h"
+
 namespace vb::scenario {
 
 void Run::perform(const Step& s) {
