@@ -26,7 +26,8 @@ bool Run::expect(const Step& s, std::string& found) {
     if (what == "empty") {
         need(s, 3);
         auto names = files_->listFiles(s[2], "*.*", fs::Attr::Hidden | fs::Attr::System);
-        found = !names ? "no such folder" : names->empty() ? "" : "holds " + names->front();
+        found = !names ? "no such folder" : names->empty() ? ""
+                                                           : "holds " + names->front();
         return names && names->empty();
     }
     if (what == "folder" || what == "nofolder") {
@@ -120,7 +121,8 @@ bool Run::expect(const Step& s, std::string& found) {
         need(s, 4);
         std::vector<std::string> hosts;
         for (const auto& p : ftpMatching(s[2], s[3])) hosts.push_back(p.string());
-        return expectFiles(s, 4, hosts, [](const std::string& h) { return std::filesystem::path(h); }, found);
+        return expectFiles(
+            s, 4, hosts, [](const std::string& h) { return std::filesystem::path(h); }, found);
     }
     if (what == "noftpfile") {
         need(s, 4);
@@ -171,7 +173,8 @@ bool Run::expectLines(const Step& s, std::string& found) {
 
 bool Run::expectFile(const Step& s, std::string& found) {
     need(s, 3);
-    return expectFiles(s, 3, matching(s[2]), [this](const std::string& f) { return hostOf(f); }, found);
+    return expectFiles(
+        s, 3, matching(s[2]), [this](const std::string& f) { return hostOf(f); }, found);
 }
 
 template <class HostOf>

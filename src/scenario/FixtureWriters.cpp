@@ -86,7 +86,7 @@ void Run::makeDss(const std::filesystem::path& host, const Step& s) {
         if (eq == std::string::npos || eq == 0) throw ScenarioError(s.line, "expected OPTION=VALUE: " + w);
         std::string key = w.substr(0, eq), value = w.substr(eq + 1);
         for (char c : key + value)
-            if (c == '\'' ) throw ScenarioError(s.line, "a quote in a dss option");
+            if (c == '\'') throw ScenarioError(s.line, "a quote in a dss option");
         if (key == "work-type-offset") workOffset = true;
         if (key == "exc-asg-offset") excOffset = true;
         if (key == "work-type" && !workOffset) {

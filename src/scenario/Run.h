@@ -263,9 +263,9 @@ private:
     bool killed_ = false;  // since the last start
     std::string args_;
     std::unique_ptr<sys::InstanceLock> otherInstance_;
-    std::map<std::string, std::string> beforeStart_;  // what the drives held at the start
+    std::map<std::string, std::string> beforeStart_;           // what the drives held at the start
     std::map<std::string, std::filesystem::path> shareRoots_;  // by lower-cased prefix
-    std::filesystem::path drivesFile_;  // the drive map's file, once drivesfile made it
+    std::filesystem::path drivesFile_;                         // the drive map's file, once drivesfile made it
     struct Pull {
         char letter;
         std::uint64_t files;  // deletions off the drive still to come before it goes

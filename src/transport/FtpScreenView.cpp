@@ -52,8 +52,8 @@ FtpScreenControls addControls(frame::MainWindow& w) {
     ui::CommandButton& uploadButton = w.addIn<ui::CommandButton>(upload, "bUpload", {120, 300, 1215, 375});
     ui::TextBox& byteCount = w.addIn<ui::TextBox>(upload, "eByteCount", {1440, 330, 2505, 315});
     ui::ListView& uploadList = w.addIn<ui::ListView>(upload, "listFtpUploadList", {120, 780, 3825, 2580});
-    return FtpScreenControls{connect, message,      pending,   list,      pendingList, toUpload,
-                             toList,  upload,       uploadButton, byteCount, uploadList};
+    return FtpScreenControls{connect, message, pending, list, pendingList, toUpload,
+                             toList, upload, uploadButton, byteCount, uploadList};
 }
 
 }  // namespace
