@@ -3,7 +3,8 @@
 # Holds the folders of DIR/src to the layers the program is built in: a file includes headers
 # of its own layer and of the layers below it, never of one above it or beside it. A layer's
 # own folders include each other freely (the platform's services among them). Only the
-# platform and the programs' main() include the libraries the platform wraps. No catch is
+# platform and the programs' main() include the libraries the platform wraps, and only the
+# layers a backend's row names include that backend of the control model. No catch is
 # empty: one that ignores a failure says what it ignores and why. Every fault found is named
 # with its file, what it includes or holds, and the rule; the script then fails. With STAMP,
 # a clean tree touches that file (for the build's check).
@@ -60,6 +61,15 @@ foreach(source IN LISTS sources)
         list(APPEND faults "${source}: includes \"${header}\": a header is named from src/, never by a way up the folders")
       elseif(header MATCHES "^([^/]+)/")
         set(to "${CMAKE_MATCH_1}")
+        foreach(backend IN LISTS vb_backends)
+          set(folder ${vb_backend_folder_${backend}})
+          string(FIND "${header}" "${folder}/" in_backend)
+          string(FIND "${source}" "src/${folder}/" from_backend)
+          if(in_backend EQUAL 0 AND NOT from_backend EQUAL 0 AND NOT layer IN_LIST vb_backend_users_${backend})
+            list(JOIN vb_backend_users_${backend} ", " users_text)
+            list(APPEND faults "${source}: includes \"${header}\": ${folder} is included only from its own folder and by ${users_text}")
+          endif()
+        endforeach()
         if(NOT to IN_LIST allowed)
           if(layer IN_LIST below_${to})
             set(why "${to} stands above ${layer}")

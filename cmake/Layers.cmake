@@ -17,3 +17,12 @@ set(vb_on_devices frame toolbox)
 set(vb_on_assembly frame import processing transport toolbox monitor devices)
 set(vb_on_scenario assembly faults)
 set(vb_on_app scenario assembly)  # the two programs; src/app/CMakeLists.txt says which links what
+
+# The two backends of the control model, folders of the platform that no other folder of it
+# includes, and the layers beside the platform that may include each: a subsystem draws its
+# windows through the control model and never reaches a backend.
+set(vb_backends ui_qt ui_headless)
+set(vb_backend_folder_ui_qt platform/ui/qt)
+set(vb_backend_users_ui_qt app)  # the desktop program's main()
+set(vb_backend_folder_ui_headless platform/ui/headless)
+set(vb_backend_users_ui_headless assembly scenario app)  # assembly: the transcript's watcher

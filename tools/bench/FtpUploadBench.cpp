@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "platform/ftp/CurlEngine.h"
-#include "scenario/FtpServerProcess.h"
+#include "faults/FtpServerProcess.h"
 
 extern char** environ;
 
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
                                    ("vb-ftp-bench-root-" + std::to_string(getpid()));
     int rc = 0;
     {
-        vb::scenario::FtpServerProcess server({"bench", "bench-pw", serverRoot, work / "state"});
+        vb::faults::FtpServerProcess server({"bench", "bench-pw", serverRoot, work / "state"});
         const stdfs::path engineDir = serverRoot / "engine", curlDir = serverRoot / "curl";
         std::printf("at the program's pace (55 ms ticks of 25 driver calls) against curl -T on one connection,\n"
                     "median of %d interleaved runs\n",

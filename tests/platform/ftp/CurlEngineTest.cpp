@@ -9,14 +9,14 @@
 
 #include "platform/ftp/CurlEngine.h"
 #include "platform/ftp/SentNote.h"
-#include "scenario/FtpServerProcess.h"
+#include "faults/FtpServerProcess.h"
 #include "support/TestSupport.h"
 
 namespace vb::ftp {
 namespace {
 
-using scenario::FtpServerProcess;
-using scenario::FtpServerSettings;
+using faults::FtpServerProcess;
+using faults::FtpServerSettings;
 
 constexpr const char* kHost = "ftp.typing.test";
 constexpr const char* kUser = "typist";

@@ -11,24 +11,24 @@
 #include <string>
 #include <vector>
 
-namespace vb::scenario {
+namespace vb::faults {
 
 struct FtpServerSettings {
     std::string user;
     std::string password;
-    std::filesystem::path root;   // made when missing
-    std::filesystem::path state;  // the log and the control files; made when missing
-    bool readOnly = false;        // every upload refused
-    bool noSize = false;          // answers neither SIZE nor MLST
-    bool noRename = false;        // refuses every rename
-    bool noClobber = false;       // refuses a rename onto a name that exists
-    bool hideDot = false;         // folder listings leave out dot names unless asked with -a
-    std::string listing = "unix"; // the LIST form: "unix", "unix7" (no group column) or "dos"
-    int nameLimit = 0;            // names of more bytes refused (553); 0: no limit
-    bool noDotWrite = false;      // STOR and RNTO of names beginning with "." refused
-    bool uploadOnly = false;      // RNFR, RNTO and DELE refused
-    bool hideDotAll = false;      // listings leave out dot names even when asked with -a
-    bool storRefused = false;     // every STOR refused, 550 naming the path (a read-only account)
+    std::filesystem::path root;    // made when missing
+    std::filesystem::path state;   // the log and the control files; made when missing
+    bool readOnly = false;         // every upload refused
+    bool noSize = false;           // answers neither SIZE nor MLST
+    bool noRename = false;         // refuses every rename
+    bool noClobber = false;        // refuses a rename onto a name that exists
+    bool hideDot = false;          // folder listings leave out dot names unless asked with -a
+    std::string listing = "unix";  // the LIST form: "unix", "unix7" (no group column) or "dos"
+    int nameLimit = 0;             // names of more bytes refused (553); 0: no limit
+    bool noDotWrite = false;       // STOR and RNTO of names beginning with "." refused
+    bool uploadOnly = false;       // RNFR, RNTO and DELE refused
+    bool hideDotAll = false;       // listings leave out dot names even when asked with -a
+    bool storRefused = false;      // every STOR refused, 550 naming the path (a read-only account)
 };
 
 class FtpServerProcess {
@@ -81,4 +81,4 @@ private:
     std::string partial_;
 };
 
-}  // namespace vb::scenario
+}  // namespace vb::faults

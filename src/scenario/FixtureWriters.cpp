@@ -1,0 +1,131 @@
+// The files set-up steps write: text, bytes, fixtures, generated DSS and WAV files, patches.
+#include "scenario/Run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/DssHeader.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/text/BasicText.h"
+
+namespace vb::scenario {
+
+void Run::writeHost(const std::filesystem::path& p, const std::string& bytes) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << bytes;
+    if (!f) throw Broken{"cannot write " + p.string()};
+}
+
+void Run::patch(const Step& s) {
+    const auto file = hostOf(s[1]);
+    const std::string& hex = s[3];
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    std::uint64_t at = 0;
+    try {
+        at = std::stoull(s[2]);
+    } catch (const std::exception&) {
+        throw ScenarioError(s.line, "bad offset " + s[2]);
+    }
+    if (ec || hex.empty() || hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
+        at > size || hex.size() / 2 > size - at)
+        throw ScenarioError(s.line, "patch takes a file, an offset inside it and bytes in hexadecimal");
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) throw Broken{"patch: " + file.string()};
+}
+
+void Run::put(const Step& s) {
+    need(s, 4);
+    const std::string& path = s[1];
+    const std::string& how = s[2];
+    withDrivePresent(path, [&] {
+        auto host = hostOf(path);
+        if (how == "text") {
+            writeHost(host, unescapeLineBreaks(s[3]));
+        } else if (how == "cp1252") {
+            writeHost(host, text::Utf8ToCp1252(unescapeLineBreaks(s[3])));
+        } else if (how == "bytes") {
+            writeHost(host, std::string(std::stoull(s[3]), '\0'));
+        } else if (how == "fixture") {
+            auto from = options_.fixtures / s[3];
+            std::ifstream in(from, std::ios::binary);
+            if (!in) throw Broken{"no fixture " + from.string()};
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            writeHost(host, bytes.str());
+        } else if (how == "dss") {
+            makeDss(host, s);
+        } else if (how == "wav") {
+            makeWav(host, s);
+        } else {
+            throw ScenarioError(s.line, "put takes text, cp1252, bytes, fixture, dss or wav");
+        }
+    });
+}
+
+void Run::makeDss(const std::filesystem::path& host, const Step& s) {
+    std::filesystem::create_directories(host.parent_path());
+    std::string cmd = "python3 '" + (options_.fixtures / "make_dss.py").string() + "' --seconds " + s[3];
+    bool workOffset = false, excOffset = false;
+    for (size_t i = 4; i < s.size(); ++i) {
+        const std::string& w = s[i];
+        if (w == "sp" || w == "lp") {
+            cmd += " --mode " + w;
+            continue;
+        }
+        auto eq = w.find('=');
+        if (eq == std::string::npos || eq == 0) throw ScenarioError(s.line, "expected OPTION=VALUE: " + w);
+        std::string key = w.substr(0, eq), value = w.substr(eq + 1);
+        for (char c : key + value)
+            if (c == '\'') throw ScenarioError(s.line, "a quote in a dss option");
+        if (key == "work-type-offset") workOffset = true;
+        if (key == "exc-asg-offset") excOffset = true;
+        if (key == "work-type" && !workOffset) {
+            cmd += " --work-type-offset " + std::to_string(audio::kDssHeaderLayout.worktype.offset);
+            workOffset = true;
+        }
+        if (key == "exc-asg" && !excOffset) {
+            cmd += " --exc-asg-offset " + std::to_string(audio::kDssHeaderLayout.excAsg.offset);
+            excOffset = true;
+        }
+        cmd += " --" + key + " '" + value + "'";
+    }
+    cmd += " '" + host.string() + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) throw Broken{"the DSS generator failed"};
+}
+
+void Run::makeWav(const std::filesystem::path& host, const Step& s) {
+    double seconds = 0;
+    int rate = 8000;
+    try {
+        seconds = std::stod(s[3]);
+        if (s.size() > 4) rate = std::stoi(s[4]);
+    } catch (const std::exception&) {
+        throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
+    }
+    if (seconds < 0 || rate <= 0) throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
+    std::filesystem::create_directories(host.parent_path());
+    std::error_code ec;
+    std::filesystem::remove(host, ec);
+    audio::WavWriter writer(host, rate);
+    auto total = static_cast<std::uint64_t>(std::llround(seconds * rate));
+    std::vector<std::int16_t> silence(4096, 0);
+    bool ok = writer.open();
+    for (std::uint64_t left = total; ok && left > 0;) {
+        auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, silence.size()));
+        ok = writer.write(silence.data(), n);
+        left -= n;
+    }
+    if (!ok || writer.commit() != audio::WavWriter::Result::Ok) throw Broken{"cannot write " + host.string()};
+}
+
+}  // namespace vb::scenario
