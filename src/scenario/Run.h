@@ -156,7 +156,7 @@ private:
     void stepLocale(const Step& s);
     void stepMkdir(const Step& s);
     void stepPut(const Step& s);
-    void stepReadonly(const Step& s);
+    void stepMark(const Step& s);
     void stepHold(const Step& s);
     void stepRelease(const Step& s);
     void plugShare(const Step& s);
@@ -171,7 +171,7 @@ private:
     void stepFtpserver(const Step& s);
     void stepFtpdrop(const Step& s);
     void stepFtpshort(const Step& s);
-    void stepFtpfreeze(const Step& s);
+    void stepFreezeOrThaw(const Step& s);
     void stepFtpdropreply(const Step& s);
     void stepFtpdropbefore(const Step& s);
     void stepFtpslow(const Step& s);

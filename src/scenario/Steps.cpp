@@ -26,8 +26,8 @@ void Run::perform(const Step& s) {
         {"locale", &Run::stepLocale},
         {"mkdir", &Run::stepMkdir},
         {"put", &Run::stepPut},
-        {"readonly", &Run::stepReadonly},
-        {"hidden", &Run::stepReadonly},
+        {"readonly", &Run::stepMark},
+        {"hidden", &Run::stepMark},
         {"hold", &Run::stepHold},
         {"release", &Run::stepRelease},
         {"plug", &Run::stepPlug},
@@ -41,8 +41,8 @@ void Run::perform(const Step& s) {
         {"ftpserver", &Run::stepFtpserver},
         {"ftpdrop", &Run::stepFtpdrop},
         {"ftpshort", &Run::stepFtpshort},
-        {"ftpfreeze", &Run::stepFtpfreeze},
-        {"ftpthaw", &Run::stepFtpfreeze},
+        {"ftpfreeze", &Run::stepFreezeOrThaw},
+        {"ftpthaw", &Run::stepFreezeOrThaw},
         {"ftpdropreply", &Run::stepFtpdropreply},
         {"ftpdropbefore", &Run::stepFtpdropbefore},
         {"ftpslow", &Run::stepFtpslow},
@@ -152,7 +152,7 @@ void Run::stepPut(const Step& s) {
     put(s);
 }
 
-void Run::stepReadonly(const Step& s) {
+void Run::stepMark(const Step& s) {
     const std::string& v = s.verb();
     need(s, 2);
     withDrivePresent(s[1], [&] {
@@ -271,7 +271,7 @@ void Run::stepFtpshort(const Step& s) {
     ftpServer(s[1]).shortenNextUploadTo(std::stoull(s[3]));
 }
 
-void Run::stepFtpfreeze(const Step& s) {
+void Run::stepFreezeOrThaw(const Step& s) {
     const std::string& v = s.verb();
     need(s, 2);
     ftpEngine_->copyCommands();
