@@ -33,6 +33,8 @@ Forms of servers met in offices:
                   name listed by itself is not found (550)
   --storrefused   every STOR refused with "550 PATH: Permission denied", the path as given: a
                   read-only account
+  --autorename    a STOR onto a name that exists stores under the first free NAME.1, NAME.2 ...
+                  and is answered 226 all the same: a server that never overwrites and keeps both
 
 The server ends when its standard input closes (the harness that started it went away) or on
 SIGTERM.
@@ -83,6 +85,7 @@ def main():
     ap.add_argument("--uploadonly", action="store_true")
     ap.add_argument("--hidedotall", action="store_true")
     ap.add_argument("--storrefused", action="store_true")
+    ap.add_argument("--autorename", action="store_true")
     ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
@@ -277,6 +280,11 @@ def main():
             if dot_name_refused(file):
                 self.respond("550 Permission denied.")
                 return
+            if args.autorename and mode == "w" and self.fs.lexists(file):
+                n = 1
+                while self.fs.lexists("%s.%d" % (file, n)):
+                    n += 1
+                file = "%s.%d" % (file, n)
             self.drop_limit = read_number(drop_file, True)
             self.short_limit = read_number(short_file, True)
             return FTPHandler.ftp_STOR(self, file, mode)

@@ -66,6 +66,7 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
     if (settings_.uploadOnly) args.push_back("--uploadonly");
     if (settings_.hideDotAll) args.push_back("--hidedotall");
     if (settings_.storRefused) args.push_back("--storrefused");
+    if (settings_.autoRename) args.push_back("--autorename");
     args.insert(args.end(), {"--listing", settings_.listing});
     if (settings_.nameLimit > 0) args.insert(args.end(), {"--namelimit", std::to_string(settings_.nameLimit)});
     std::vector<char*> argv;
@@ -149,6 +150,11 @@ void FtpServerProcess::thaw() {
     std::error_code ec;
     std::filesystem::remove(settings_.state / "frozen", ec);
     waitFor([&] { return !std::filesystem::exists(settings_.state / "frozen.now"); });
+}
+
+bool FtpServerProcess::answers() const {
+    std::error_code ec;
+    return running() && !std::filesystem::exists(settings_.state / "frozen", ec);
 }
 
 void FtpServerProcess::waitFor(const std::function<bool()>& seen) const {

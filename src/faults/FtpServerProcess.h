@@ -29,6 +29,7 @@ struct FtpServerSettings {
     bool uploadOnly = false;       // RNFR, RNTO and DELE refused
     bool hideDotAll = false;       // listings leave out dot names even when asked with -a
     bool storRefused = false;      // every STOR refused, 550 naming the path (a read-only account)
+    bool autoRename = false;       // a STOR onto an existing name stored under the first free NAME.N
 };
 
 class FtpServerProcess {
@@ -53,6 +54,8 @@ public:
     // then it goes on where it stopped.
     void freeze();
     void thaw();
+    // Running and not frozen: every request it gets is answered, however slowly.
+    bool answers() const;
     // From now on uploads are taken at that many bytes a second (0: at full speed).
     void slowUploadsTo(std::uint64_t bytesPerSecond);
     // The next `command` ("RNTO", "STOR", "DELE") is carried out, and the control connection

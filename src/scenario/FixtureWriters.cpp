@@ -54,7 +54,12 @@ void Run::put(const Step& s) {
         } else if (how == "cp1252") {
             writeHost(host, text::Utf8ToCp1252(unescapeLineBreaks(s[3])));
         } else if (how == "bytes") {
-            writeHost(host, std::string(std::stoull(s[3]), '\0'));
+            // Zeros, as a file of that length with nothing written holds: a large one costs
+            // the run neither memory nor disk.
+            writeHost(host, "");
+            std::error_code ec;
+            std::filesystem::resize_file(host, std::stoull(s[3]), ec);
+            if (ec) throw Broken{"cannot write " + host.string()};
         } else if (how == "fixture") {
             auto from = options_.fixtures / s[3];
             std::ifstream in(from, std::ios::binary);

@@ -171,7 +171,11 @@ void Run::makeProgramSide() {
     for (const auto& [key, entry] : ftpServers_)
         curlEngine_->route({entry.host, "127.0.0.1", entry.server->port()});
     ftpEngine_ = std::make_shared<ScenarioFtpEngine>(
-        *curlEngine_, [this] { return backend_.monotonicMs(); }, [this] { drainFtpLogs(); });
+        *curlEngine_, [this] { return backend_.monotonicMs(); }, [this] { drainFtpLogs(); },
+        [this](const std::string& host) {
+            auto it = ftpServers_.find(text::LCase(host));
+            return it != ftpServers_.end() && it->second.server->answers();
+        });
 }
 
 void Run::endProgramSide() {
@@ -221,6 +225,7 @@ void Run::startFtpServer(const Step& s) {
         else if (s[i] == "uploadonly") settings.uploadOnly = true;
         else if (s[i] == "hidedotall") settings.hideDotAll = true;
         else if (s[i] == "storrefused") settings.storRefused = true;
+        else if (s[i] == "autorename") settings.autoRename = true;
         else if (s[i] == "unix7" || s[i] == "dos") settings.listing = s[i];
         else if (s[i] == "namelimit" && i + 1 < s.size()) settings.nameLimit = std::stoi(s[++i]);
         else throw ScenarioError(s.line, "unexpected word " + s[i]);

@@ -42,9 +42,10 @@ bool ScenarioFtpEngine::moved() {
 
 bool ScenarioFtpEngine::standWhileMoving() {
     moved();
+    const auto grace = answers_ && answers_(host_) ? LiveGrace : Grace;
     auto movedAt = Real::now();
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(movedAt + Grace - Real::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(movedAt + grace - Real::now());
         if (left.count() <= 0) return false;
         if (real_.waitForOperation(std::min(left, Look))) return true;
         if (moved()) movedAt = Real::now();

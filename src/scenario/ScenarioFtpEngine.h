@@ -22,14 +22,22 @@ namespace vb::scenario {
 // VirtualPerReal times the real time it takes from there, so a time-out in virtual time stands
 // for a real silence, and the server's commands are copied after every call; once it moves
 // again, virtual time stands still again.
+//
+// A server of the run that answers (`answers`: running and not frozen by a step) gets a grace of
+// LiveGrace: a live server always answers, and a loaded machine only makes it slow to (a log-in
+// between two replies, a thin line between two window updates), so its roads reach the same
+// virtual moments at any load; the short Grace stands only for servers made to stand still.
 class ScenarioFtpEngine final : public ftp::Engine {
 public:
     static constexpr int VirtualPerReal = 10;
     static constexpr std::chrono::milliseconds Grace{2000};
+    static constexpr std::chrono::milliseconds LiveGrace{30000};
 
-    ScenarioFtpEngine(ftp::CurlEngine& real, std::function<ui::Millis()> clock, std::function<void()> drain)
-        : real_(real), clock_(std::move(clock)), drain_(std::move(drain)) {}
+    ScenarioFtpEngine(ftp::CurlEngine& real, std::function<ui::Millis()> clock, std::function<void()> drain,
+                      std::function<bool(const std::string& host)> answers = {})
+        : real_(real), clock_(std::move(clock)), drain_(std::move(drain)), answers_(std::move(answers)) {}
     int fceConnect(int c, const std::string& h, const std::string& u, const std::string& p) override {
+        host_ = h;
         return after(real_.fceConnect(c, h, u, p));
     }
     int fceSetLocalDir(int c, const std::string& f) override { return after(real_.fceSetLocalDir(c, f)); }
@@ -45,6 +53,7 @@ public:
     }
     int fceClose(int c) override { return after(real_.fceClose(c)); }
     int fceErrorText(int c, int code, char* b, int n) override { return real_.fceErrorText(c, code, b, n); }
+    std::string fceStoredName(int c) override { return real_.fceStoredName(c); }
 
     // Copies the servers' commands so far, once they no longer depend on how far the engine's
     // thread has got: no operation outstanding and the engine's work done (a close's QUIT
@@ -81,6 +90,8 @@ private:
     ftp::CurlEngine& real_;
     std::function<ui::Millis()> clock_;
     std::function<void()> drain_;
+    std::function<bool(const std::string&)> answers_;
+    std::string host_;  // the host of the last log-in
     std::uint64_t pacedOp_ = 0, activitySeen_ = 0;
     bool graceOver_ = false;
     ui::Millis opVirtual_ = 0, pacedAt_ = -1;

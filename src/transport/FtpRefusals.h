@@ -3,8 +3,10 @@
 // server row is the one it was learnt under, across starts too: a small file of the
 // installation folder holds one line a slot, "SLOT ROW BITS", the row written as a digest of
 // its fields other than the password. No password, address or account name is written, and a
-// file that cannot be read or written only makes the program learn again.
+// file that cannot be read or written only makes the program learn again; one larger than
+// five such lines, or damaged, is not believed and is written anew.
 #include <cstdint>
+#include <string>
 
 #include "platform/fs/FileSystem.h"
 
@@ -24,6 +26,7 @@ public:
 
 private:
     void load();
+    bool parse(const std::string& text);
     void save();
 
     struct Slot {

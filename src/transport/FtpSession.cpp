@@ -342,6 +342,9 @@ void FtpScreen::endItem(bool sent) {
     if (sent && !name.empty()) {
         UpdateFtpByteCount();
         Display(c.eByteCount.text() + t::Transfered);
+        // A server that keeps both files stored it beside the one of its name it held.
+        if (const std::string kept = engine_.fceStoredName(0); !kept.empty())
+            Display(std::string(t::StoredAs) + kept + ".");
         c.eByteCount.setText("");
         const std::string staged = frame::folders::FtpSlotFolder(slotInUse()) + "\\" + name;
         program_.files.setAttributes(staged, fs::Attr::Normal);

@@ -233,4 +233,77 @@ expect running
     EXPECT_EQ(scenarioFailures(road), "");
 }
 
+// An upload-only account on a server that never overwrites and keeps both files: holding the
+// dictation's name already, it answers the store 226 and keeps ours as "NAME.1". At the held
+// file's length and at another alike, ours is found there, counted delivered once, named in
+// the status, and never sent again, and nothing the server held is touched.
+TEST(FtpServerForms, AServerThatKeepsBothFilesHasEachDictationOnceBesideTheHeldOne) {
+    const std::string road = onServer(kOneSlotOnServer, "uploadonly autorename") + R"(mkdir "C:\Kept"
+put "C:\Kept\first.dss" text "the first take of it"
+put "C:\Kept\second.dss" text "the other take of it"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.dss" text "the first take of it"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.dss" bytes 700
+start
+wait 30s
+expect ftpfile ftp.typing.test "KT0001.dss" same "C:\Kept\first.dss"
+expect ftpfile ftp.typing.test "KT0002.dss" size 700
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.dss" text "the other take of it"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.dss" bytes 30000
+wait 10m
+expect ftpfile ftp.typing.test "KT0001.dss" same "C:\Kept\first.dss"
+expect ftpfile ftp.typing.test "KT0001.dss.1" same "C:\Kept\second.dss"
+expect ftpfile ftp.typing.test "KT0002.dss" size 700
+expect ftpfile ftp.typing.test "KT0002.dss.1" size 30000
+expect ftpfile ftp.typing.test "KT000?.dss*" count 4
+expect transcript "ftpstatus The server keeps it as KT0001.dss.1."
+expect transcript "ftpstatus The server keeps it as KT0002.dss.1."
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+expect running
+)";
+    std::ostringstream out;
+    const auto outcome = vb::scenario::runScenarioText(road, {}, out);
+    const std::string& t = outcome.transcript;
+    EXPECT_EQ(outcome.exitCode(), 0) << out.str() << t;
+    // Each dictation went up under its own name twice: once at first, once beside the held one.
+    EXPECT_EQ(linesWith(t, "ftp ftp.typing.test STOR KT0001.dss"), 2) << t;
+    EXPECT_EQ(linesWith(t, "ftp ftp.typing.test STOR KT0002.dss"), 2) << t;
+    EXPECT_EQ(linesWith(t, "ftp ftp.typing.test DELE "), 1) << "the one refused delete of our temporary";
+}
+
+// A server that does not rename onto a name that exists holds the dictation's name; the
+// connection drops as the held name is deleted, or as the rename goes out. Neither drop tells
+// that the server refuses renames: the dictation is delivered whole at a later attempt, and the
+// next one still goes up under a temporary of ours.
+TEST(FtpServerForms, ADropAsAHeldNameMakesWayTeachesNoRefusal) {
+    const std::string road = onServer(kOneSlotOnServer, "noclobber") + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 700
+start
+wait 30s
+expect ftpfile ftp.typing.test "KT0001.wav" size 700
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
+ftpdropbefore ftp.typing.test COMMAND
+wait 3m
+expect ftpfile ftp.typing.test "KT0001.wav" size 30000
+expect ftpfile ftp.typing.test "*" count 1
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\Smith 0002.wav" bytes 20000
+wait 2m
+expect ftpfile ftp.typing.test "Smith 0002.wav" size 20000
+expect ftpfile ftp.typing.test "*" count 2
+expect noftpfile ftp.typing.test ".*"
+expect transcript "ftp ftp.typing.test STOR .Smith 0002.wav.vbup"
+expect notranscript "ftpstatus The server refused to rename the file."
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+expect running
+)";
+    for (const char* command : {"DELE", "RNTO"}) {
+        SCOPED_TRACE(command);
+        std::string r = road;
+        r.replace(r.find("COMMAND"), 7, command);
+        EXPECT_EQ(scenarioFailures(r), "");
+    }
+}
+
 }  // namespace

@@ -29,5 +29,25 @@ TEST(FtpRefusals, AreKeptAcrossStartsForTheRowTheyWereLearntUnderOnly) {
     EXPECT_EQ(FtpRefusals(h.files()).known(2, 0xabc), 0);
 }
 
+// A file that is not what the program writes is not believed, in part or whole, and is written
+// anew: nothing learnt is taken from a damaged line, nor from the good lines beside it.
+TEST(FtpRefusals, ADamagedFileIsNotBelievedAndIsWrittenAnew) {
+    const char* damaged[] = {
+        "2 abc 3\r\n2 abc 1\r\n",         // a slot twice
+        "2 abc 3\r\n7 abc 1\r\n",         // no such slot
+        "2 abc 3\r\n1 abc 3 more\r\n",    // more than a slot's line holds
+        "2 abc 3\r\n1 abc 4096\r\n",      // bits no server is known by
+        "2 abc 3\r\nrefuses renames\r\n", // no slot's line at all
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        vb::test::ProgramHarness h;
+        ASSERT_TRUE(h.files().writeWholeFile(FtpRefusalsFile, text));
+        FtpRefusals refusals(h.files());
+        EXPECT_EQ(refusals.known(2, 0xabc), 0);
+        EXPECT_EQ(h.files().readWholeFile(FtpRefusalsFile), std::optional<std::string>(""));
+    }
+}
+
 }  // namespace
 }  // namespace vb::transport

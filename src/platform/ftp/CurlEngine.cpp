@@ -246,6 +246,12 @@ int CurlEngine::fceErrorText(int channel, int code, char* buffer, int size) {
     return n;
 }
 
+std::string CurlEngine::fceStoredName(int channel) {
+    State& s = *s_;
+    if (channel != 0 || s.op == State::Op::Put) return "";
+    return s.worker.storedAs();
+}
+
 std::uint64_t CurlEngine::runningOperation() const { return s_->op == State::Op::None ? 0 : s_->awaited; }
 
 bool CurlEngine::waitForOperation(std::chrono::milliseconds limit) {

@@ -140,6 +140,11 @@ std::optional<int> CurlWorker::ended(std::uint64_t serial) {
     return doneResult_;
 }
 
+std::string CurlWorker::storedAs() {
+    std::lock_guard<std::mutex> lock(m_);
+    return storedAs_;
+}
+
 bool CurlWorker::waitFor(std::uint64_t serial, std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(m_);
     return jobDone_.wait_for(lock, limit, [&] { return done_ >= serial; });
@@ -473,10 +478,16 @@ int CurlWorker::doChangeFolder(const Job& job, const std::string& folder, const 
 }
 
 int CurlWorker::doPut(const Job& job, const StagedFile& f, const TransferMode& mode) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        storedAs_.clear();
+    }
     if (!easy_) return NotConnected;
     Requests requests(*this, job, mode, f);
     const PutEnd end = protocol_.put(requests, f);
     if (end.unsent) sent_ = f.length;
+    std::lock_guard<std::mutex> lock(m_);
+    storedAs_ = protocol_.storedAs();
     return end.result;
 }
 

@@ -53,6 +53,9 @@ public:
     // Writes the code's text (cut to size - 1 characters, zero-ended) and returns its length;
     // 0 when the code has no text.
     virtual int fceErrorText(int channel, int code, char* buffer, int size) = 0;
+    // After a delivered upload: the name the server stored the file under where that is not
+    // its own (a server that keeps both files names ours "NAME.1"); empty otherwise.
+    virtual std::string fceStoredName(int /*channel*/) { return ""; }
 };
 
 }  // namespace vb::ftp

@@ -34,6 +34,40 @@ std::optional<std::string> listingOf(ServerCommands& c, const std::string& comma
     return c.listing(command);
 }
 
+// The requests of one upload, marking `broken` once one of them ended in a drop or a time-out:
+// what follows goes over a new connection, and no answer there tells what the server refuses.
+class Watched final : public ServerCommands {
+public:
+    Watched(ServerCommands& c, bool& broken) : c_(c), broken_(broken) {}
+    Answer commands(const std::vector<std::string>& list) override { return watch(c_.commands(list)); }
+    std::optional<std::string> listing(const std::string& command) override { return c_.listing(command); }
+    Answer store(const std::string& target) override { return watch(c_.store(target)); }
+    bool cancelled() const override { return c_.cancelled(); }
+
+private:
+    Answer watch(Answer a) {
+        if (a.end == End::Lost || a.end == End::TimedOut) broken_ = true;
+        return a;
+    }
+    ServerCommands& c_;
+    bool& broken_;
+};
+
+// The time in an MDTM reply ("213 20261217093000"); empty when there is none.
+std::string timeInMdtmReply(const std::vector<std::string>& replies) {
+    if (replies.empty() || !replies.back().starts_with("213 ")) return "";
+    std::string t = replies.back().substr(4);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+    return t;
+}
+
+// Whether `name` is what a server that keeps both files makes of `target`: "TARGET.N".
+bool keptName(const std::string& name, const std::string& target) {
+    if (name.size() < target.size() + 2 || !name.starts_with(target) || name[target.size()] != '.') return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(),
+                       [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 }  // namespace
 
 std::string UploadProtocol::tempName(const std::string& name) { return fs::temporaryName(name, kTempSuffix); }
@@ -58,13 +92,15 @@ void UploadProtocol::reset() {
 }
 
 void UploadProtocol::learn(ServerCommands& c, int what) {
-    if (!c.cancelled()) refusals_ |= what;
+    if (!c.cancelled() && !broken_) refusals_ |= what;
 }
 
 // Deletes what it can of `names`, never on a server known to refuse deletes. A refusal for
-// good of a name known to exist marks the server so.
-void UploadProtocol::removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known) {
-    if (names.empty() || c.cancelled() || refuses(RefusesDelete)) return;
+// good of a name known to exist marks the server so. Tells how the request ended.
+ServerCommands::End UploadProtocol::removeQuietly(ServerCommands& c, const std::vector<std::string>& names,
+                                                  bool known) {
+    if (c.cancelled()) return End::TimedOut;
+    if (names.empty() || refuses(RefusesDelete)) return End::Done;
     std::vector<std::string> list;
     list.reserve(names.size());
     for (const auto& n : names) list.push_back("*DELE " + commandPath(n));
@@ -73,6 +109,7 @@ void UploadProtocol::removeQuietly(ServerCommands& c, const std::vector<std::str
         return r.size() >= 4 && r[0] == '5' && r[3] == ' ';
     });
     if (known && refusedForGood) learn(c, RefusesDelete);
+    return a.end;
 }
 
 // Temporaries of ours that earlier failed uploads left in the server folder; looked for before
@@ -112,6 +149,44 @@ std::optional<std::int64_t> UploadProtocol::serverSize(ServerCommands& c, const 
     auto all = listingOf(c, "LIST -a");
     if (!all || all->empty()) all = listingOf(c, "LIST");
     if (all) return sizeInListing(*all, name);
+    return std::nullopt;
+}
+
+// What the server shows of `name`: its size and, where the server tells it (MDTM), when it
+// last changed; nothing when it holds no such file.
+std::optional<UploadProtocol::Entry> UploadProtocol::entryOf(ServerCommands& c, const std::string& name) {
+    const auto size = serverSize(c, name);
+    if (!size || c.cancelled()) return std::nullopt;
+    Entry e{*size, ""};
+    const auto mdtm = c.commands({"*MDTM " + commandPath(name)});
+    if (mdtm.end == End::Done) e.modified = timeInMdtmReply(mdtm.replies);
+    return e;
+}
+
+// The names in the server folder (NLST, dot names too where the server knows "-a"); nothing
+// when the server lists none.
+std::optional<std::set<std::string>> UploadProtocol::namesInFolder(ServerCommands& c) {
+    auto names = listingOf(c, "NLST -a");
+    if (!names || names->empty()) names = listingOf(c, "NLST");
+    if (!names) return std::nullopt;
+    std::set<std::string> out;
+    for (std::string name : listingLines(*names)) {
+        if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+        out.insert(name);
+    }
+    return out;
+}
+
+// Where a server that keeps both files put a store under `target` it held already: a new
+// entry "TARGET.N" at the file's length that was not in the folder before the store.
+std::optional<std::string> UploadProtocol::keptBeside(ServerCommands& c, const StagedFile& f,
+                                                      const std::string& target, const std::set<std::string>& before) {
+    const auto now = namesInFolder(c);
+    if (!now) return std::nullopt;
+    for (const auto& name : *now) {
+        if (before.count(name) || !keptName(name, target) || c.cancelled()) continue;
+        if (auto size = serverSize(c, name); size && *size == f.length) return name;
+    }
     return std::nullopt;
 }
 
@@ -199,8 +274,21 @@ UploadProtocol::Stored UploadProtocol::store(ServerCommands& c, const std::strin
 
 // Sends and proves: the server holds `target` at the file's whole length; else nothing. How the
 // store itself ended goes to `stored`; `seen` tells whether the server showed any size for it.
+// The file's own name may be held on the server already (an earlier dictation of that name):
+// then only that entry's change proves the store, or a server that kept both files has ours
+// under a new "NAME.N" (storedAs_), and nothing of what it holds is deleted.
 int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored,
                                 bool* seen) {
+    std::optional<Entry> before;
+    std::optional<std::set<std::string>> namesBefore;
+    if (target == f.name) {
+        before = entryOf(c, target);
+        if (before && !c.cancelled()) namesBefore = namesInFolder(c);
+        if (c.cancelled()) {
+            if (stored) *stored = Stored::TimedOut;
+            return TimedOut;
+        }
+    }
     const Stored how = store(c, target);
     if (stored) *stored = how;
     switch (how) {
@@ -210,6 +298,24 @@ int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const st
     case Stored::Refused: return FileRefused;
     case Stored::Lost: return ConnectionLost;
     case Stored::TimedOut: return TimedOut;
+    }
+    if (before) {
+        const auto after = entryOf(c, target);
+        if (c.cancelled()) return TimedOut;
+        if (seen) *seen = after.has_value();
+        const bool changed = after && (after->size != before->size ||
+                                       (!after->modified.empty() && after->modified != before->modified));
+        if (changed && after->size == f.length) return 0;
+        if (changed) {
+            removeQuietly(c, {target}, true);
+            return NotConfirmed;
+        }
+        if (namesBefore)
+            if (auto kept = keptBeside(c, f, target, *namesBefore)) {
+                storedAs_ = *kept;
+                return 0;
+            }
+        return c.cancelled() ? TimedOut : NotConfirmed;
     }
     auto size = serverSize(c, target);
     if (c.cancelled()) return TimedOut;
@@ -278,12 +384,16 @@ std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const Stag
     // A server that does not rename onto a name that exists: that name goes first, as a store
     // under it would replace it.
     if (how != Renamed::Done && how != Renamed::Lost && fromTaken && serverSize(c, f.name)) {
-        removeQuietly(c, {f.name}, true);
+        const End removed = removeQuietly(c, {f.name}, true);
+        if (c.cancelled()) return TimedOut;
+        // Dropped: the name may still be there, and a rename refused onto it says nothing of
+        // renames. The note and our temporary stay for the next attempt.
+        if (removed == End::Lost || removed == End::TimedOut) return ConnectionLost;
         how = rename(c, temp, f.name, &fromTaken);
     }
     if (c.cancelled()) return TimedOut;
     if (how == Renamed::Done) return 0;
-    if (how == Renamed::Lost) return ConnectionLost;
+    if (how == Renamed::Lost || broken_) return ConnectionLost;
     // Answered: the file is not there under its name.
     removeSentNote(f.folder, f.name);
     removeQuietly(c, {temp}, true);
@@ -292,7 +402,16 @@ std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const Stag
     return std::nullopt;
 }
 
-PutEnd UploadProtocol::put(ServerCommands& c, const StagedFile& f) {
+PutEnd UploadProtocol::put(ServerCommands& server, const StagedFile& f) {
+    broken_ = false;
+    storedAs_.clear();
+    Watched watched(server, broken_);
+    const PutEnd end = putWatched(watched, f);
+    if (end.result != 0) storedAs_.clear();
+    return end;
+}
+
+PutEnd UploadProtocol::putWatched(ServerCommands& c, const StagedFile& f) {
     if (c.cancelled()) return {TimedOut};
     if (leftoversPending_) removeLeftovers(c);
     if (auto recovered = recoverUnanswered(c, f)) return *recovered;

@@ -23,6 +23,16 @@
 // own name; one still there is renamed, and one the server says is gone, with the file's name
 // at its length, was renamed and is not sent again. Every other file is sent, whatever the
 // server holds under its name.
+//
+// A store under a name the server held already is proved only by what it did to that entry
+// (its size, or its modification time where the server gives one, changed to ours); a server
+// that keeps both files and stored ours as "NAME.1" (the first free "NAME.N") has it there: a
+// new entry of that form at the file's length, not there before the store, is where the file
+// went, and it counts delivered under that name. What the server holds is never deleted then.
+//
+// A refusal is learnt only from the server's own answer to that command on a live connection:
+// once a request of an upload ended in a drop or a time-out, nothing more is learnt from it (a
+// request after a drop goes over a new connection, where what was not done is not done).
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +96,9 @@ public:
     void reset();
 
     PutEnd put(ServerCommands& server, const StagedFile& file);
+    // After a delivered put: the name the server gave the file where it kept it under another
+    // than its own ("NAME.1"); empty otherwise.
+    const std::string& storedAs() const { return storedAs_; }
 
     int refusals() const { return refusals_.load(); }
     void setRefusals(int refusals) { refusals_ = refusals; }
@@ -99,15 +112,25 @@ private:
     enum class Stored { Done, Refused, NameRefused, Forbidden, Lost, TimedOut };
     enum class Renamed { Done, Refused, RefusedForGood, Lost };
     enum class Temporary { There, Gone, Unknown };
+    // What the server shows of one entry: its size and, where it tells one, when it changed.
+    struct Entry {
+        std::int64_t size = 0;
+        std::string modified;
+    };
 
     std::string commandPath(const std::string& name) const { return prefix_ + name; }
     std::string destination() const { return server_ + " " + prefix_; }
     bool refuses(int what) const { return (refusals_.load() & what) != 0; }
     void learn(ServerCommands& c, int what);
 
-    void removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known = false);
+    ServerCommands::End removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known = false);
     void removeLeftovers(ServerCommands& c);
+    PutEnd putWatched(ServerCommands& c, const StagedFile& f);
     std::optional<std::int64_t> serverSize(ServerCommands& c, const std::string& name);
+    std::optional<Entry> entryOf(ServerCommands& c, const std::string& name);
+    std::optional<std::set<std::string>> namesInFolder(ServerCommands& c);
+    std::optional<std::string> keptBeside(ServerCommands& c, const StagedFile& f, const std::string& target,
+                                          const std::set<std::string>& before);
     Temporary temporaryState(ServerCommands& c, const std::string& temp, const StagedFile& f);
     std::optional<PutEnd> recoverUnanswered(ServerCommands& c, const StagedFile& f);
     void noteRename(const StagedFile& f, const std::string& temp);
@@ -122,6 +145,8 @@ private:
     std::string prefix_;
     bool leftoversPending_ = false;
     std::set<std::string> leftoversSeen_;  // temporaries the sweep of the server folder found
+    bool broken_ = false;                  // a request of the running upload ended in a drop or a time-out
+    std::string storedAs_;                 // the name the server gave the running upload's file
     std::atomic<int> refusals_{0};
 };
 
