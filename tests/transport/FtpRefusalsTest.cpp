@@ -33,11 +33,11 @@ TEST(FtpRefusals, AreKeptAcrossStartsForTheRowTheyWereLearntUnderOnly) {
 // anew: nothing learnt is taken from a damaged line, nor from the good lines beside it.
 TEST(FtpRefusals, ADamagedFileIsNotBelievedAndIsWrittenAnew) {
     const char* damaged[] = {
-        "2 abc 3\r\n2 abc 1\r\n",         // a slot twice
-        "2 abc 3\r\n7 abc 1\r\n",         // no such slot
-        "2 abc 3\r\n1 abc 3 more\r\n",    // more than a slot's line holds
-        "2 abc 3\r\n1 abc 4096\r\n",      // bits no server is known by
-        "2 abc 3\r\nrefuses renames\r\n", // no slot's line at all
+        "2 abc 3\r\n2 abc 1\r\n",          // a slot twice
+        "2 abc 3\r\n7 abc 1\r\n",          // no such slot
+        "2 abc 3\r\n1 abc 3 more\r\n",     // more than a slot's line holds
+        "2 abc 3\r\n1 abc 4096\r\n",       // bits no server is known by
+        "2 abc 3\r\nrefuses renames\r\n",  // no slot's line at all
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);

@@ -197,12 +197,15 @@ TEST_F(UploadProtocolTest, AnUploadOnlyAccountGetsFilesUnderTheirOwnNamesAndIsAs
                                        ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
                                        refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"550 Permission denied."}),
                                        ok("*DELE /in/.a.dss.vbup", {"550 Permission denied."}),
+                                       ok("*SIZE /in/a.dss", {"550 No such file."}),
+                                       ok("*MLST /in/a.dss", {"550 No such file."}),
                                        stored("a.dss"),
                                        ok("*SIZE /in/a.dss", {"213 5"}),
                                    })
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), RefusesRename | RefusesDelete);
+    EXPECT_EQ(protocol.storedAs(), "");
     // A store under its own name proves nothing if its answer is lost: no note goes before it.
     EXPECT_FALSE(note("a.dss"));
 
@@ -212,9 +215,38 @@ TEST_F(UploadProtocolTest, AnUploadOnlyAccountGetsFilesUnderTheirOwnNamesAndIsAs
     later.connected("typist@ftp.typing.test");
     later.folderChanged("/in/");
     const auto g = staged("b.dss", "12");
-    ScriptedServer server({listed("NLST -a", ".a.dss.vbup\r\n"), stored("b.dss"), ok("*SIZE /in/b.dss", {"213 2"})});
+    ScriptedServer server({listed("NLST -a", ".a.dss.vbup\r\n"), ok("*SIZE /in/b.dss", {"550 No such file."}),
+                           ok("*MLST /in/b.dss", {"550 No such file."}), stored("b.dss"),
+                           ok("*SIZE /in/b.dss", {"213 2"})});
     EXPECT_EQ(later.put(server, g).result, 0);
-    EXPECT_EQ(server.requests, (std::vector<std::string>{"NLST -a", "STOR b.dss", "*SIZE /in/b.dss"}));
+    EXPECT_EQ(server.requests, (std::vector<std::string>{"NLST -a", "*SIZE /in/b.dss", "*MLST /in/b.dss", "STOR b.dss",
+                                                         "*SIZE /in/b.dss"}));
+}
+
+// An upload-only account that keeps both files, holding the name at the file's length: the
+// held entry is the same after the store (size and time), so the size of the name proves
+// nothing; ours is the new "a.dss.1" of its length, and nothing is deleted.
+TEST_F(UploadProtocolTest, AServerThatKeepsBothFilesHasOursUnderTheNewNameItGaveIt) {
+    protocol.setRefusals(RefusesRename | RefusesDelete);
+    const auto f = staged("a.dss", "12345");
+    const std::vector<Step> held = {ok("*SIZE /in/a.dss", {"213 5"}), ok("*MDTM /in/a.dss", {"213 20261216090000"})};
+    EXPECT_EQ(run(f, std::vector<Step>{listed("NLST -a", "a.dss\r\nb.dss\r\na.dss.2x\r\n")} + held +
+                         std::vector<Step>{listed("NLST -a", "a.dss\r\nb.dss\r\na.dss.2x\r\n"), stored("a.dss")} +
+                         held +
+                         std::vector<Step>{listed("NLST -a", "a.dss\r\na.dss.1\r\nb.dss\r\na.dss.2x\r\n"),
+                                           ok("*SIZE /in/a.dss.1", {"213 5"})})
+                  .result,
+              0);
+    EXPECT_EQ(protocol.storedAs(), "a.dss.1");
+
+    // The held entry changed (a server that replaced it): that proves the store.
+    const auto g = staged("b.dss", "12");
+    EXPECT_EQ(run(g, {ok("*SIZE /in/b.dss", {"213 2"}), ok("*MDTM /in/b.dss", {"213 20261216090000"}),
+                      listed("NLST -a", "a.dss\r\nb.dss\r\n"), stored("b.dss"), ok("*SIZE /in/b.dss", {"213 2"}),
+                      ok("*MDTM /in/b.dss", {"213 20261217100000"})})
+                  .result,
+              0);
+    EXPECT_EQ(protocol.storedAs(), "");
 }
 
 TEST_F(UploadProtocolTest, AServerThatDoesNotRenameOntoANameHasThatNameDeletedFirst) {
@@ -230,6 +262,24 @@ TEST_F(UploadProtocolTest, AServerThatDoesNotRenameOntoANameHasThatNameDeletedFi
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), 0);
+}
+
+// The connection drops as the held name is deleted: the rename is not tried again over a new
+// connection (where the name still stands in its way), nothing is learnt, and the note and
+// our temporary stay for the next attempt.
+TEST_F(UploadProtocolTest, ADropAtTheDeleteOfAHeldNameTeachesNothing) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
+                                       stored(".a.dss.vbup"),
+                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "550 File exists."}),
+                                       ok("*SIZE /in/a.dss", {"213 9"}),
+                                       lost("*DELE /in/a.dss"),
+                                   })
+                  .result,
+              ConnectionLost);
+    EXPECT_EQ(protocol.refusals(), 0);
+    EXPECT_TRUE(note("a.dss"));
 }
 
 TEST_F(UploadProtocolTest, ARefusalForNowOfTheRenameEndsTheFileOnlyAndLeavesNothingOfOurs) {
