@@ -415,7 +415,8 @@ TEST_F(UploadProtocolTest, AServerThatRefusesEveryStoreIsAskedOneStoreAFile) {
     const auto f = staged("a.dss", "12345");
     EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{refusedAt(".a.dss.vbup"), refusedAt(shortTemp),
                                                      refusedAt("a.dss.vbup"), refusedAt(shortTemp.substr(1)),
-                                                     refusedAt("a.dss")})
+                                                     ok("*SIZE /in/a.dss", {"550 No such file."}),
+                                                     ok("*MLST /in/a.dss", {"550 No such file."}), refusedAt("a.dss")})
                   .result,
               FileRefused);
     EXPECT_EQ(protocol.refusals(), RefusesStores);
