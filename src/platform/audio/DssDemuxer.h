@@ -13,6 +13,8 @@
 // where the stream before it ends is a fresh start too. Filler is never read as frames: a count
 // is trusted where it stops early, and where a block counts more frames than it holds (resync
 // blocks do), the frames its bytes hold are read and the next block's start tells the rest.
+// A block whose header puts its frames where neither neighbour has the stream (a damaged start
+// or count, seen from the block after it) makes the file a damaged one.
 //
 // SP frames come out as the 42-byte packets of libavcodec's dss_sp decoder: the stream holds
 // the 41-byte frames as byte-swapped 16-bit words, so every second frame starts in mid word
