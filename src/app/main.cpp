@@ -82,7 +82,7 @@ bool openServices(Services& s, std::string& cause) {
     }
     try {
         s.secrets = std::make_unique<sys::SecretBox>(sys::SecretBox::defaultKeyFile());
-        auto host = s.files->hostPath(frame::folders::SettingsDatabase);
+        auto host = frame::SettingsDatabaseHost(*s.files);
         if (!host) throw std::runtime_error("the settings database has no place on drive c");
         s.database = db::Database::open(*host, s.secrets.get());
         s.database->validate();

@@ -1,12 +1,14 @@
 #include "frame/Installation.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "frame/LicenseText.h"
 #include "frame/ProgramState.h"
 #include "platform/db/CreateDatabase.h"
 #include "platform/db/Error.h"
+#include "platform/fs/FolderIndex.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::frame {
@@ -16,7 +18,28 @@ std::filesystem::path dataDirectory() {
     return VOXBRIDGE_DATA_DIR;
 }
 
-bool IsInstalled(fs::FileSystem& files) { return files.fileExists(folders::SettingsDatabase); }
+std::optional<std::filesystem::path> SettingsDatabaseHost(fs::FileSystem& files) {
+    if (auto host = files.hostPath(folders::SettingsDatabase)) return host;
+    // The drive map follows no link out of drive c. The settings file alone may be one: a user
+    // who keeps it elsewhere (another disk, a synchronised folder) links it in place.
+    auto folder = files.hostPath(folders::InstallationFolder);
+    if (!folder) return std::nullopt;
+    const std::string_view logical = folders::SettingsDatabase;
+    const std::string name(logical.substr(logical.rfind('\\') + 1));
+    std::error_code ec;
+    std::optional<std::string> found = name;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*folder / name, ec)))
+        found = fs::folderindex::findInsensitive(*folder, name);
+    if (!found || !std::filesystem::is_symlink(std::filesystem::symlink_status(*folder / *found, ec)))
+        return std::nullopt;
+    return *folder / *found;
+}
+
+bool IsInstalled(fs::FileSystem& files) {
+    std::error_code ec;
+    auto host = SettingsDatabaseHost(files);
+    return host && std::filesystem::is_regular_file(*host, ec);
+}
 
 namespace {
 // Copies the files below `from` into the logical folder `to`, keeping what is there.
@@ -96,8 +119,8 @@ bool InstallVoxbridge(fs::FileSystem& files, const std::filesystem::path& dataDi
         error = "cannot write " + std::string(LicenseFile) + ": " + files.lastError();
         return false;
     }
-    if (files.fileExists(folders::SettingsDatabase)) return true;
-    auto host = files.hostPath(folders::SettingsDatabase);
+    if (IsInstalled(files)) return true;
+    auto host = SettingsDatabaseHost(files);
     if (!host) {
         error = "drive c is not mapped";
         return false;

@@ -2,6 +2,7 @@
 // The installation step: lays out the installation folder on drive c with the settings
 // database and the installed files. The program itself never creates the database.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ std::string PlainTextAsRtf(std::string_view text);
 
 // Where the installed data lives: VOXBRIDGE_DATA_DIR, else the data folder of the source tree.
 std::filesystem::path dataDirectory();
+
+// Where the settings database lives on the host: its place on drive c, or that place itself
+// where it is a link to a file elsewhere (the link is followed when the file is opened).
+// nullopt when drive c or the installation folder cannot be found.
+std::optional<std::filesystem::path> SettingsDatabaseHost(fs::FileSystem& files);
 
 // True when the installation folder and its settings database exist.
 bool IsInstalled(fs::FileSystem& files);

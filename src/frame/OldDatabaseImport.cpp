@@ -10,6 +10,7 @@
 #include "frame/UpgradeWindow.h"
 #include "platform/db/Error.h"
 #include "platform/db/OldDatabase.h"
+#include "platform/db/Schema.h"
 #include "platform/system/SecretBox.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/OldFileDataSource.h"
@@ -255,13 +256,13 @@ std::string joined(const std::vector<std::string>& names) {
 // past the current field's width, so that a longer value is still seen as too long, and no
 // more rows than the current table pairs them with. The older file may have been made to
 // harm; nothing more of it is read.
-db::OldTableRead readFor(const db::Database& current, const char* table, const FieldMap& map, std::size_t rows) {
+db::OldTableRead readFor(const char* table, const FieldMap& map, std::size_t rows) {
     // Yes/No and number fields: room for any way an older file spells them.
     constexpr std::size_t otherWidth = 255;
     db::OldTableRead read;
     read.maxRows = rows;
     for (const FieldCopy& f : map) {
-        const std::size_t width = current.textWidth(table, f.target).value_or(otherWidth) + 1;
+        const std::size_t width = db::textWidth(table, f.target).value_or(otherWidth) + 1;
         for (const std::string& name : f.from) read.fields.push_back({name, width});
     }
     return read;
@@ -270,10 +271,10 @@ db::OldTableRead readFor(const db::Database& current, const char* table, const F
 std::unique_ptr<ui::OldFileDataSource> openOlder(Program& program, const std::filesystem::path& host) {
     auto older = std::make_unique<ui::OldFileDataSource>(host);
     const db::Database& current = program.database;
-    older->readOnly("GeneralSettings", readFor(current, "GeneralSettings", generalSettingsMap(), 1));
-    older->readOnly("Authors", readFor(current, "Authors", authorsMap(),
+    older->readOnly("GeneralSettings", readFor("GeneralSettings", generalSettingsMap(), 1));
+    older->readOnly("Authors", readFor("Authors", authorsMap(),
                                        current.readRows(*db::findTable("Authors")).size()));
-    older->readOnly("FtpSettings", readFor(current, "FtpSettings", ftpSettingsMap(), 1));
+    older->readOnly("FtpSettings", readFor("FtpSettings", ftpSettingsMap(), 1));
     return older;
 }
 

@@ -353,7 +353,7 @@ void Run::start() {
     killed_ = false;
     beforeStart_ = driveContents();
     std::filesystem::path host;
-    if (auto h = files_->hostPath(frame::folders::SettingsDatabase)) host = *h;
+    if (auto h = frame::SettingsDatabaseHost(*files_)) host = *h;
     secrets_ = std::make_unique<sys::SecretBox>(work_ / "key" / "secret.key");
     try {
         database_ = db::Database::open(host, secrets_.get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,6 +8,9 @@
 
 #include "frame/Installation.h"
 #include "frame/ProgramState.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/SetUpSql.h"
 #include "support/ProgramHarness.h"
 
 using namespace vb;
@@ -59,4 +63,45 @@ TEST(Installation, LaysOutTheLicenceAsAnRtfDocumentOfTheLicenseFile) {
     ASSERT_GE(paragraphs.size(), 4u);
     EXPECT_EQ(paragraphs[1], "Copyright (c) 2026 The Voxbridge developers");
     for (const std::string& p : paragraphs) EXPECT_NE(rtf->find("\\pard\\sa200 " + p + "\\par"), std::string::npos) << p;
+}
+
+// A settings file linked in from outside drive c (which the drive map never follows) is the
+// file itself: the program finds it, opens the file the link leads to, writes there, and keeps
+// it to its owner. A link that leads to no file is refused naming it.
+TEST(Installation, ASettingsFileLinkedFromElsewhereIsThatFile) {
+    test::ProgramHarness h;
+    const auto place = *h.files().hostPath(frame::folders::SettingsDatabase);
+    const auto elsewhere = h.root() / "elsewhere" / "settings.db";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    std::filesystem::rename(place, elsewhere);
+    std::filesystem::create_symlink(elsewhere, place);
+    std::filesystem::permissions(elsewhere, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+
+    EXPECT_TRUE(frame::IsInstalled(h.files()));
+    const auto host = frame::SettingsDatabaseHost(h.files());
+    ASSERT_TRUE(host);
+    EXPECT_EQ(*host, place);
+    std::string error;
+    EXPECT_TRUE(frame::InstallVoxbridge(h.files(), test::sourceDir() / "data", error)) << error;
+    {
+        auto database = db::Database::open(*host, nullptr);
+        database->validate();
+        const db::TableSpec& table = *db::findTable("GeneralSettings");
+        const auto rows = database->readRows(table);
+        ASSERT_EQ(rows.size(), 1u);
+        database->writeRow(table, rows[0].rowid, {{table.fieldIndex("DeleteDays"), std::string("7")}});
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(place));
+    EXPECT_EQ(db::queryFirstValue(elsewhere, "SELECT DeleteDays FROM GeneralSettings"), "7");
+    EXPECT_EQ(std::filesystem::status(elsewhere).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+
+    std::filesystem::remove(elsewhere);
+    EXPECT_FALSE(frame::IsInstalled(h.files()));
+    try {
+        db::Database::open(*frame::SettingsDatabaseHost(h.files()), nullptr);
+        ADD_FAILURE() << "a link to no file was opened";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The settings database " + place.string() + " was not found.");
+    }
 }

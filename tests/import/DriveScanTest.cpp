@@ -2,6 +2,8 @@
 // moved import folders in one transaction, and the file-busy test.
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include "ImportTest.h"
 #include "import/DriveScan.h"
 
@@ -161,12 +163,16 @@ TEST_F(DriveScanTest, EditingTheDriveMapFilePlugsAndUnplugsAtOnce) {
     EXPECT_EQ(state().RecorderDrive, "f");
 
     struct Bad {
-        const char* edit;
-        const char* said;
+        std::string edit;
+        std::string said;
     };
+    // The recorder's letter given to a file that is there: nothing could be found on it.
+    const auto notAFolder = h.root() / "recorder.txt";
+    writeFile(notAFolder, "not a recorder");
     const Bad bad[] = {
         {"f removable absent relative/folder", "line 2: the folder must be an absolute path"},
         {"f floppy absent /srv", "line 2: expected LETTER TYPE [absent] FOLDER"},
+        {"f removable " + notAFolder.string(), "line 2: " + notAFolder.string() + " is not a folder"},
     };
     for (const Bad& b : bad) {
         ::testing::internal::CaptureStderr();

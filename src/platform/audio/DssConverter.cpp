@@ -220,6 +220,7 @@ private:
                 }
             }
         }
+        if (!demuxer_.lastBlockPlaced()) return kConversionDecodeFailed;
         if (decoder_)
             if (int r = drainDecoder()) return r;
         if (int r = drainResampler()) return r;

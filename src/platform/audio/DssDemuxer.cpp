@@ -1,6 +1,7 @@
 #include "platform/audio/DssDemuxer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vb::audio {
 namespace {
@@ -130,15 +131,35 @@ void DssDemuxer::finishRead(std::vector<Packet>& packets) {
     collected_.clear();
 }
 
-void DssDemuxer::restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes) {
+void DssDemuxer::restart(const std::uint8_t* payload, std::size_t bytes, std::size_t at, bool midWord) {
     collected_.clear();
     fresh_ = false;
     resuming_ = started_;
     started_ = true;
     if (codec_ != DssCodec::Sp) return;
-    swap_ = startsInMidWord(header);
-    const std::size_t at = anchor(header);
+    swap_ = midWord;
     swapByte_ = swap_ && at >= 2 && at - 2 < bytes ? payload[at - 2] : 0;
+}
+
+DssDemuxer::Stream DssDemuxer::stream() const {
+    return {fresh_, started_, resuming_, collected_, swap_, swapByte_};
+}
+
+void DssDemuxer::setStream(const Stream& s) {
+    fresh_ = s.fresh;
+    started_ = s.started;
+    resuming_ = s.resuming;
+    collected_ = s.collected;
+    swap_ = s.swap;
+    swapByte_ = s.swapByte;
+}
+
+std::size_t DssDemuxer::owedFrom(const Stream& s, const std::uint8_t* payload, std::size_t units) {
+    const Stream now = stream();
+    setStream(s);
+    const std::size_t need = owed(payload, units);
+    setStream(now);
+    return need;
 }
 
 bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vector<Packet>& packets) {
@@ -156,34 +177,120 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
     const bool ours = codec_ == DssCodec::Lp ? mode == 2 || mode == 4 : mode == (variable_ ? 1 : 0);
     if (frames > 0 && !ours) return false;
     if (start > unitsIn(kPayload)) return false;
+    if (frames > 0 && !placesBlockBefore(payload, units, start)) return false;
 
+    Before before{stream(), std::vector<std::uint8_t>(block, block + size), 0};
+    const bool continued = !fresh_ && owed(payload, units) == start;
+    const std::size_t packetsBefore = packets.size();
+    const Placement placed = place(payload, bytes, start, frames, startsInMidWord(header), packets);
+    before_.reset();
+    goneOn_.reset();
+    before.frames = packets.size() - packetsBefore;
+    if (!continued && placed.read) before_ = std::move(before);
+    if (placed.endedEarly) goneOn_ = goOn(payload, units, placed.stoppedAt);
+    return true;
+}
+
+bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t units, std::size_t start) {
+    // The block before ended its frames early by its count with whole frames' room after them,
+    // and this one starts just where those would have left the stream: the count was wrong, and
+    // the frames it left out were speech.
+    if (fresh_ && goneOn_) {
+        const std::size_t need = owedFrom(*goneOn_, payload, units);
+        if (need != 0 && need == start) return false;
+    }
+    // This block does not go on from the one before, which did not go on from the one before
+    // it either: the block before stands apart from both neighbours. Where it would have gone on
+    // from the stream before it (or, after a pause, started on its first byte), and this block
+    // then goes on from it, its header placed its frames wrong.
+    if (fresh_ || !before_) return true;
+    const bool goesOn = owed(payload, units) == start;
+    // Frames of one length (not LP's, whose lengths their first bytes tell) keep one grid: a
+    // stream read on across a missing block finds this block's start only by chance. So where
+    // the block before, read on from the stream in front of it, leads here as well as its own
+    // header does, it was not a fresh start: one of its header's bits was wrong.
+    if (goesOn && (codec_ == DssCodec::Lp || variable_ || before_->stream.fresh)) return true;
+    const Stream now = stream();
+    const auto lastResumed = resumedAt_;
+    placeBeforeOtherwise();
+    const bool leadsHere = goesOn ? !fresh_ && owed(payload, units) == start : fresh_ || owed(payload, units) == start;
+    setStream(now);
+    resumedAt_ = lastResumed;
+    return !leadsHere;
+}
+
+bool DssDemuxer::lastBlockPlaced() {
+    // The last block has no block after it to tell. Where it did not go on from the stream
+    // before it, yet would have, holding all its count's frames and more than it gave, its
+    // header placed its frames wrong.
+    if (!before_) return true;
+    const Stream now = stream();
+    const auto lastResumed = resumedAt_;
+    std::vector<Packet> frames;
+    const Placement otherwise = placeBeforeOtherwise(&frames);
+    setStream(now);
+    resumedAt_ = lastResumed;
+    return !(otherwise.endedEarly && frames.size() > before_->frames);
+}
+
+DssDemuxer::Placement DssDemuxer::placeBeforeOtherwise(std::vector<Packet>* frames) {
+    setStream(before_->stream);
+    const std::uint8_t* header = before_->block.data();
+    const std::uint8_t* payload = header + kBlockHeader;
+    const std::size_t bytes = before_->block.size() - kBlockHeader;
+    const std::size_t alternative = fresh_ ? 0 : owed(payload, unitsIn(bytes));
+    std::vector<Packet> scratch;
+    return place(payload, bytes, alternative, frameCount(header), false, frames ? *frames : scratch);
+}
+
+std::optional<DssDemuxer::Stream> DssDemuxer::goOn(const std::uint8_t* payload, std::size_t units, std::size_t pos) {
+    // The frame grid read on past the count, to the end of the block, as if the count were not
+    // there; only where at least one whole frame more fits does it say anything.
+    const Stream now = stream();
+    const auto lastResumed = resumedAt_;
+    fresh_ = false;
+    std::vector<Packet> scratch;
+    readFrom(payload, units, pos, std::numeric_limits<std::size_t>::max(), scratch);
+    const Stream grid = stream();
+    setStream(now);
+    resumedAt_ = lastResumed;
+    if (scratch.empty()) return std::nullopt;
+    return grid;
+}
+
+DssDemuxer::Placement DssDemuxer::place(const std::uint8_t* payload, std::size_t bytes, std::size_t start,
+                                        std::size_t frames, bool midWord, std::vector<Packet>& packets) {
+    const std::size_t units = unitsIn(bytes);
     if (fresh_) {
-        if (frames == 0) return true;  // a pause goes on
-        restart(header, payload, bytes);
+        if (frames == 0) return {};  // a pause goes on
+        restart(payload, bytes, start, midWord);
     } else {
         const std::size_t need = owed(payload, units);
         if (need != start) {
             if (frames == 0) {
                 collected_.clear();
                 fresh_ = true;
-                return true;
+                return {};
             }
-            restart(header, payload, bytes);
+            restart(payload, bytes, start, midWord);
         } else {
             for (std::size_t i = 0; i < std::min(start, units); ++i) collected_.push_back(unit(payload, i));
-            if (start > units) return true;  // the file ends inside this frame
+            if (start > units) return {true, false, 0};  // the file ends inside this frame
             if (need > 0) finishRead(packets);
         }
     }
+    return readFrom(payload, units, start, frames, packets);
+}
 
-    std::size_t pos = start;
+DssDemuxer::Placement DssDemuxer::readFrom(const std::uint8_t* payload, std::size_t units, std::size_t pos,
+                                           std::size_t frames, std::vector<Packet>& packets) {
     std::size_t started = 0;
     while (pos < units) {
         if (collected_.empty()) {
             // Frames beyond the count are filler: the stream resumes at the next block with frames.
             if (started == frames) {
                 fresh_ = true;
-                return true;
+                return {true, true, pos};
             }
             ++started;
         }
@@ -195,7 +302,7 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
         if (take < need) break;
         if (length) finishRead(packets);  // else the units that tell the length are in: read on
     }
-    return true;
+    return {true, false, pos};
 }
 
 }  // namespace vb::audio

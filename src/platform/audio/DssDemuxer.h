@@ -13,6 +13,8 @@
 // where the stream before it ends is a fresh start too. Filler is never read as frames: a count
 // is trusted where it stops early, and where a block counts more frames than it holds (resync
 // blocks do), the frames its bytes hold are read and the next block's start tells the rest.
+// A block whose header puts its frames where neither neighbour has the stream (a damaged start
+// or count, seen from the block after it) makes the file a damaged one.
 //
 // SP frames come out as the 42-byte packets of libavcodec's dss_sp decoder: the stream holds
 // the 41-byte frames as byte-swapped 16-bit words, so every second frame starts in mid word
@@ -41,6 +43,10 @@ public:
     // of this stream (another mode): the file is damaged.
     bool pushBlock(const std::uint8_t* block, std::size_t size, std::vector<Packet>& packets);
 
+    // After the last block: false when the header of the last block placed its frames where
+    // the stream cannot have gone on (the file is damaged).
+    bool lastBlockPlaced();
+
     // After pushBlock: the index in its `packets` of the first frame after a break in the
     // stream (a pause, a cut, a resync), when that frame came out of this block.
     std::optional<std::size_t> resumedAt() const { return resumedAt_; }
@@ -58,7 +64,43 @@ private:
     // What the open frame still needs from the block whose payload this is.
     std::size_t owed(const std::uint8_t* payload, std::size_t units) const;
     void finishRead(std::vector<Packet>& packets);
-    void restart(const std::uint8_t* header, const std::uint8_t* payload, std::size_t bytes);
+    // A fresh start of the stream at unit `at` of the payload.
+    void restart(const std::uint8_t* payload, std::size_t bytes, std::size_t at, bool midWord);
+
+    // Where the stream stands between blocks: what the members below hold.
+    struct Stream {
+        bool fresh;
+        bool started;
+        bool resuming;
+        std::vector<std::uint8_t> collected;
+        bool swap;
+        std::uint8_t swapByte;
+    };
+    Stream stream() const;
+    void setStream(const Stream& s);
+    // What the open frame of `s` would still need from the block whose payload this is.
+    std::size_t owedFrom(const Stream& s, const std::uint8_t* payload, std::size_t units);
+
+    struct Placement {
+        bool read = false;        // frames were read from the block (no pause block)
+        bool endedEarly = false;  // its count ended them before the block's end: filler after
+        std::size_t stoppedAt = 0;
+    };
+    // Reads the block's frames, the first of them starting at unit `start`.
+    Placement place(const std::uint8_t* payload, std::size_t bytes, std::size_t start, std::size_t frames,
+                    bool midWord, std::vector<Packet>& packets);
+    // Reads on from unit `pos` while fewer than `frames` frames have started there.
+    Placement readFrom(const std::uint8_t* payload, std::size_t units, std::size_t pos, std::size_t frames,
+                       std::vector<Packet>& packets);
+    // False when this block, starting at `start`, shows that the header of the block before it
+    // was damaged: that block cannot be placed in the stream.
+    bool placesBlockBefore(const std::uint8_t* payload, std::size_t units, std::size_t start);
+    // The stream as it would stand at the block's end had the frames gone on past the count from
+    // unit `pos`; nullopt when no whole frame more fits there.
+    std::optional<Stream> goOn(const std::uint8_t* payload, std::size_t units, std::size_t pos);
+    // The last block read again from the stream in front of it as if it had gone on from there
+    // (or, after a pause, started on its first unit); its frames into `frames` when given.
+    Placement placeBeforeOtherwise(std::vector<Packet>* frames = nullptr);
 
     DssCodec codec_;
     bool variable_;
@@ -69,6 +111,15 @@ private:
     std::vector<std::uint8_t> collected_;  // units of the frame being read
     bool swap_ = false;                 // SP: the frame being read starts in mid word
     std::uint8_t swapByte_ = 0;         // SP: its first byte, from the word it shares
+
+    // What the next block needs to check the last one by.
+    struct Before {
+        Stream stream;                    // the stream in front of the last block
+        std::vector<std::uint8_t> block;  // that block
+        std::size_t frames;               // the frames it gave
+    };
+    std::optional<Before> before_;  // the last block, where it did not go on from the stream
+    std::optional<Stream> goneOn_;  // the last block's frame grid read on past its count
 };
 
 }  // namespace vb::audio

@@ -27,13 +27,6 @@ constexpr std::size_t kMostTableBytes = std::size_t(8) << 20;
 // past this size holds far more than the program's tables and is not checked, but refused.
 constexpr std::uintmax_t kLargestFile = std::uintmax_t(64) << 20;
 
-// Characters as SQLite's length() counts them in the width checks of the file's layout: every
-// byte that does not continue a UTF-8 sequence.
-std::size_t checkedLength(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // What a failed read of the table says of it, in the words of the layout check.
 std::string readProblem(const TableSpec& table, const Error& e) {
     switch (e.code() & 0xFF) {
@@ -86,11 +79,16 @@ void keepToOwner(const std::filesystem::path& file) {
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& hostPath, const sys::SecretBox* secrets) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(hostPath, ec))
-        throw Error("The settings database " + hostPath.string() + " was not found.");
-    keepToOwner(hostPath);
+    if (hostPath.empty() || !std::filesystem::is_regular_file(hostPath, ec))
+        throw Error("The settings database " + (hostPath.empty() ? std::string("file") : hostPath.string()) +
+                    " was not found.");
+    // A link to the file stands for the file: its journals belong beside the file itself, and
+    // that file is the one kept to its owner. Messages name the path as it was given.
+    const std::filesystem::path file = std::filesystem::canonical(hostPath, ec);
+    if (ec) throw Error("The settings database " + hostPath.string() + " was not found.");
+    keepToOwner(file);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -207,22 +205,6 @@ void Database::validate() const {
     throw Error(message + ".");
 }
 
-std::optional<std::size_t> Database::textWidth(std::string_view table, std::string_view field) const {
-    Statement layout(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-                     "Cannot read the layout of " + std::string(table));
-    bounds_->arm();
-    layout.bindText(1, table);
-    if (!layout.step()) return std::nullopt;
-    // Each text field carries "CHECK (length(Field) <= N)".
-    const std::string sql = text::LCase(layout.text(0));
-    const std::string check = "length(" + text::LCase(field) + ") <= ";
-    const std::size_t at = sql.find(check);
-    if (at == std::string::npos) return std::nullopt;
-    const long long width = text::ValInt(std::string_view(sql).substr(at + check.size()));
-    if (width <= 0) return std::nullopt;
-    return static_cast<std::size_t>(width);
-}
-
 void Database::begin() {
     if (inTransaction_) throw Error("A transaction of the settings database is already open.");
     bounds_->arm();
@@ -290,19 +272,9 @@ int Database::protectClearSecrets() {
     return protectedCount;
 }
 
-const std::vector<std::optional<std::size_t>>& Database::widths(const TableSpec& table) const {
-    auto known = widths_.find(&table);
-    if (known != widths_.end()) return known->second;
-    std::vector<std::optional<std::size_t>> w;
-    for (const auto& f : table.fields)
-        w.push_back(f.kind == FieldKind::Text ? textWidth(table.name, f.name) : std::nullopt);
-    return widths_.emplace(&table, std::move(w)).first->second;
-}
-
 std::vector<StoredRow> Database::readTable(const TableSpec& table) const {
     auto sql = selects_.find(&table);
     if (sql == selects_.end()) sql = selects_.emplace(&table, selectSql(table)).first;
-    const auto& width = widths(table);
     const std::string context = "table " + table.name;
     bounds_->arm();
     Statement st(db_, prepared(sql->second, context), context);
@@ -316,7 +288,8 @@ std::vector<StoredRow> Database::readTable(const TableSpec& table) const {
             const auto* text = std::get_if<std::string>(&row.values.back());
             if (!text) continue;
             bytes += text->size();
-            if (width[i] && checkedLength(*text) > *width[i])
+            const auto& width = table.fields[i].width;
+            if (width && checkedLength(*text) > *width)
                 throw Error("field " + table.name + "." + table.fields[i].name + " holds a value longer than its width");
         }
         if (bytes > kMostTableBytes) throw Error("table " + table.name + " is larger than a settings table can be");
@@ -341,6 +314,14 @@ void Database::writeRow(const TableSpec& table, std::int64_t rowid, const std::v
         sql += (i ? ", " : "") + quoteIdentifier(table.fields[static_cast<std::size_t>(fields[i].first)].name) + " = ?";
     sql += " WHERE rowid = ?";
     const std::string context = "Cannot write a row of " + table.name;
+    // The program's own widths, whatever checks the file's definition holds: a value the next
+    // start would refuse is never stored.
+    for (const auto& [field, value] : fields) {
+        const FieldSpec& f = table.fields[static_cast<std::size_t>(field)];
+        const auto* text = std::get_if<std::string>(&value);
+        if (text && f.width && checkedLength(*text) > *f.width)
+            throw Error(context + ": CHECK constraint failed: " + f.name, SQLITE_CONSTRAINT_CHECK);
+    }
     bounds_->arm();
     Statement st(db_, prepared(sql, context), context);
     int index = 1;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <string>
 #include <unordered_map>
@@ -70,10 +69,6 @@ public:
     // and changes nothing, when a clear value waits and there is no user key.
     int protectClearSecrets();
 
-    // The most characters a text field holds, as the file's layout checks it; nullopt for a
-    // field with no such check (Yes/No, numbers).
-    std::optional<std::size_t> textWidth(std::string_view table, std::string_view field) const;
-
     // The rows of `table` in their presented order. Throws db::Error naming the settings
     // database when they cannot be read whole: a damaged page, a value past its field's width,
     // a table past the bounds. Never an empty or a partial table in their place.
@@ -103,8 +98,6 @@ private:
     sqlite3_stmt* prepared(const std::string& sql, const std::string& context) const;
     // The rows as readRows gives them; throws db::Error saying what is wrong with the table.
     std::vector<StoredRow> readTable(const TableSpec& table) const;
-    // The width of each of the table's fields, as textWidth gives it, read once.
-    const std::vector<std::optional<std::size_t>>& widths(const TableSpec& table) const;
     // What is wrong with the file's table, when it is not one of the program's tables as
     // validate() checks them; empty when it is.
     std::vector<std::string> layoutProblems(const TableSpec& table) const;
@@ -120,7 +113,6 @@ private:
     std::vector<DataControl*> controls_;  // told of commit and rollback, so their rows follow
     mutable std::unordered_map<std::string, sqlite3_stmt*> prepared_;
     mutable std::unordered_map<const TableSpec*, std::string> selects_;  // each table's SELECT
-    mutable std::unordered_map<const TableSpec*, std::vector<std::optional<std::size_t>>> widths_;
 };
 
 // Begins a transaction; rolls it back when it goes out of scope without commit().

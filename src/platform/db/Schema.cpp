@@ -1,6 +1,9 @@
 #include "platform/db/Schema.h"
 
+#include <algorithm>
+
 #include "platform/db/Error.h"
+#include "platform/db/SchemaSql.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::db {
@@ -64,6 +67,33 @@ TableSpec ftpSettings() {
 
 TableSpec revisionInfo() { return {"RevisionInfo", {{"Revision", FieldKind::Text}}, "rowid"}; }
 
+// The part of the built-in schema that defines `table`: from its CREATE TABLE to the next.
+std::string_view definitionOf(std::string_view schema, const std::string& table) {
+    const std::string lower = text::LCase(schema);
+    const std::size_t at = lower.find("create table " + text::LCase(table) + " (");
+    if (at == std::string::npos) return {};
+    const std::size_t end = lower.find("create table ", at + 1);
+    return schema.substr(at, end == std::string::npos ? std::string_view::npos : end - at);
+}
+
+// Each text field's width from its "CHECK (length(Field) <= N)" in the built-in schema.
+void addWidths(TableSpec& table) {
+    const std::string definition = text::LCase(definitionOf(SchemaSql, table.name));
+    for (FieldSpec& f : table.fields) {
+        if (f.kind != FieldKind::Text) continue;
+        const std::string check = "length(" + text::LCase(f.name) + ") <= ";
+        const std::size_t at = definition.find(check);
+        if (at == std::string::npos) continue;
+        const long long width = text::ValInt(std::string_view(definition).substr(at + check.size()));
+        if (width > 0) f.width = static_cast<std::size_t>(width);
+    }
+}
+
+std::vector<TableSpec> withWidths(std::vector<TableSpec> tables) {
+    for (TableSpec& t : tables) addWidths(t);
+    return tables;
+}
+
 }  // namespace
 
 int TableSpec::fieldIndex(std::string_view name) const {
@@ -78,7 +108,8 @@ const FieldSpec* TableSpec::field(std::string_view name) const {
 }
 
 const std::vector<TableSpec>& schemaTables() {
-    static const std::vector<TableSpec> tables{generalSettings(), authors(), ftpSettings(), revisionInfo()};
+    static const std::vector<TableSpec> tables =
+        withWidths({generalSettings(), authors(), ftpSettings(), revisionInfo()});
     return tables;
 }
 
@@ -86,6 +117,17 @@ const TableSpec* findTable(std::string_view name) {
     for (const auto& t : schemaTables())
         if (text::IEquals(t.name, name)) return &t;
     return nullptr;
+}
+
+std::optional<std::size_t> textWidth(std::string_view table, std::string_view field) {
+    const TableSpec* t = findTable(table);
+    const FieldSpec* f = t ? t->field(field) : nullptr;
+    return f ? f->width : std::nullopt;
+}
+
+std::size_t checkedLength(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string_view declaredType(FieldKind kind) {

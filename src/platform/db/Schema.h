@@ -1,6 +1,9 @@
 #pragma once
-// The tables and fields the program expects in its settings database, with their kinds.
-// Widths live in data/schema.sql, where the database itself enforces them.
+// The tables and fields the program expects in its settings database, with their kinds and
+// widths. The widths are those of data/schema.sql as built into the program: a file's own
+// table definitions may say otherwise (checks widened or removed), and are not believed.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,8 @@ struct FieldSpec {
     std::string name;
     FieldKind kind;
     bool secret = false;  // held protected at rest
+    // The most characters a text field holds; none for Yes/No and number fields.
+    std::optional<std::size_t> width = std::nullopt;
 };
 
 struct TableSpec {
@@ -34,12 +39,20 @@ struct TableSpec {
 const std::vector<TableSpec>& schemaTables();
 const TableSpec* findTable(std::string_view name);
 
+// The most characters the text field holds; nullopt for a field with no width (Yes/No,
+// numbers) or one the program does not know.
+std::optional<std::size_t> textWidth(std::string_view table, std::string_view field);
+
+// Characters as the width checks count them (SQLite's length()): every byte that does not
+// continue a UTF-8 sequence.
+std::size_t checkedLength(std::string_view text);
+
 // The declared SQLite type of each kind in data/schema.sql.
 std::string_view declaredType(FieldKind kind);
 
 // The value as `field` holds it: text (or no value) for Text, bool for Yes/No (also from the
 // numbers 0, 1 and -1), a whole number for Number. Throws db::Error naming the field, never the
-// value, when it does not fit the kind. Widths are checked by the database when it is written.
+// value, when it does not fit the kind. Widths are checked when the row is written.
 Value valueForField(const FieldSpec& field, const Value& v);
 
 }  // namespace vb::db

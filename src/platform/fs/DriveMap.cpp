@@ -56,6 +56,15 @@ const char* driveTypeName(DriveType t) {
     return "fixed";
 }
 
+namespace {
+// True when the path names something that is there but is no folder (a file, a device). A
+// folder not made yet is no fault: a recorder's or a fresh drive c's comes later.
+bool namesNoFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+}  // namespace
+
 std::optional<DriveType> parseDriveType(std::string_view name) {
     for (DriveType t : {DriveType::Removable, DriveType::Fixed, DriveType::Network, DriveType::CdRom})
         if (text::IEquals(name, driveTypeName(t))) return t;
@@ -185,6 +194,8 @@ bool DriveMap::load(const std::filesystem::path& file, std::string& error) {
         if (text::IEquals(first, "share")) {
             if (rest.empty() || rest[0] != '/') {
                 bad("expected share \\\\SERVER\\SHARE /absolute/folder");
+            } else if (namesNoFolder(rest)) {
+                bad(rest + " is not a folder");
             } else if (!m.mapShare(second, rest)) {
                 bad("malformed share " + second);
             } else {
@@ -206,6 +217,10 @@ bool DriveMap::load(const std::filesystem::path& file, std::string& error) {
         }
         if (rest.empty() || rest[0] != '/') {
             bad("the folder must be an absolute path");
+            continue;
+        }
+        if (namesNoFolder(rest)) {
+            bad(rest + " is not a folder");
             continue;
         }
         int& seen = letterLine[static_cast<std::size_t>(slotOf(first[0]))];

@@ -518,6 +518,80 @@ TEST(DssDamage, TruncatedOrGarbageBlockFailsAndLeavesNothing) {
     }
 }
 
+// One byte of a block header damaged so that the block's frames no longer sit where its
+// neighbours say: the start moved (byte 1, the mid-word mark in the top of byte 0, the
+// pause form's start read from byte 3 where byte 1 became zero), or a count that ends the
+// frames with whole frames' room while the next block goes on from them. Each is a failed
+// conversion that leaves nothing, never a dictation delivered up to a block short.
+TEST(DssDamage, ABlockHeaderThatPlacesItsFramesWrongFails) {
+    const struct {
+        const char* sample;
+        std::size_t block;
+        std::size_t byte;
+        unsigned char value;
+    } cases[] = {
+        {"grundig-sample.dss", 4, 1, 0x00},
+        {"grundig-sample.dss", 4, 1, 0xff},
+        {"grundig-sample.dss", 9, 1, 0x83},
+        {"grundig-sample.dss", 12, 1, 0x00},
+        {"sp-5s.dss", 2, 1, 0x89},
+        {"sp-5s.dss", 3, 1, 0x13},
+        {"sp-5s.dss", 2, 0, 0x0f},
+        {"sp-5s.dss", 5, 0, 0x8f},
+        {"sp-5s.dss", 1, 2, 0x04},
+        {"sp-5s.dss", 16, 1, 0x8e},
+        {"lp-5s.dss", 3, 1, 0x4c},
+        {"lp-5s.dss", 4, 2, 0x11},
+        {"lp-5s.dss", 7, 1, 0x48},
+    };
+    FfmpegDssConverter converter;
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.sample) + " block " + std::to_string(c.block) + " byte " +
+                                 std::to_string(c.byte) + " = " + std::to_string(c.value);
+        test::TempDir dir;
+        DssBlocks file(test::fixturesDir() / c.sample);
+        ASSERT_NE(at(file.blocks[c.block], c.byte), c.value) << name;
+        file.blocks[c.block][c.byte] = static_cast<char>(c.value);
+        file.write(dir / "damaged.dss");
+        test::TempDir out;
+        EXPECT_EQ(converter.writeFile(dir / "damaged.dss", out / "work.wav", 16000), kConversionDecodeFailed) << name;
+        EXPECT_TRUE(fs::is_empty(out.path())) << name;
+    }
+}
+
+// Every change of the bytes that place a middle block's frames (bytes 0 and 1: the start)
+// fails, or loses no more than one frame (LP, whose frames of many lengths can find their
+// way back to the stream by themselves). Generated dictations as well as the real recording.
+TEST(DssDamage, AMovedStartNeverLosesMoreThanAFrame) {
+    test::TempDir dir;
+    const fs::path generated = dir / "sp-3s.dss";
+    test::makeDss({{generated, {"--mode", "sp", "--seconds", "3"}}});
+    const struct {
+        fs::path sample;
+        std::size_t block;
+        std::size_t frameSamples;  // at 16 kHz
+    } samples[] = {{test::fixturesDir() / "grundig-sample.dss", 6, 384},
+                   {test::fixturesDir() / "sp-5s.dss", 8, 384},
+                   {test::fixturesDir() / "lp-5s.dss", 4, 480},
+                   {generated, 5, 384}};
+    FfmpegDssConverter converter;
+    for (const auto& s : samples) {
+        const auto plain = convert(s.sample, dir / "plain.wav");
+        fs::remove(dir / "plain.wav");
+        ASSERT_FALSE(plain.empty());
+        for (std::size_t byte = 0; byte < 2; ++byte)
+            for (unsigned change = 1; change < 256; change <<= 1) {
+                DssBlocks file(s.sample);
+                file.blocks[s.block][byte] = static_cast<char>(at(file.blocks[s.block], byte) ^ change);
+                file.write(dir / "damaged.dss");
+                if (converter.writeFile(dir / "damaged.dss", dir / "damaged.wav", 16000) != kConversionOk) continue;
+                EXPECT_GE(samplesOf(dir / "damaged.wav").size() + s.frameSamples, plain.size())
+                    << s.sample.filename() << " byte " << byte << " ^ " << change;
+                fs::remove(dir / "damaged.wav");
+            }
+    }
+}
+
 // On files without pauses our frames are the frames FFmpeg's own DSS reader hands its decoders.
 TEST(DssDemuxer, PlainFilesGiveTheFramesFfmpegsReaderGives) {
     for (const char* sample : {"sp-5s.dss", "lp-5s.dss"}) {

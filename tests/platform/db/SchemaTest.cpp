@@ -145,6 +145,62 @@ TEST_P(FieldWidth, IsEnforcedOnUpdate) {
     EXPECT_EQ(f.value(std::string("SELECT ") + c.field + " FROM " + c.table + " ORDER BY rowid"), std::string(c.width, 'x'));
 }
 
+// The widths are the program's own: a file whose check of a field was widened or taken out
+// still holds no longer value there. A longer one is not written, and one put there by hand is
+// refused as any value past its width.
+TEST_P(FieldWidth, IsTheProgramsOwnWhateverTheFileSays) {
+    const auto& c = GetParam();
+    const std::string field = c.field, table = c.table;
+    const std::string check = "CHECK (length(" + field + ") <= " + std::to_string(c.width) + ")";
+    const std::string longer(c.width + 1, 'x');
+    for (const std::string& from : {check, "CONSTRAINT " + field + " " + check}) {
+        const std::string to = from == check ? "CHECK (length(" + field + ") <= 5000)" : "";
+        SettingsFile f;
+        f.sql("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '" + from + "', '" + to +
+              "') WHERE name = '" + table + "'");
+        ASSERT_EQ(f.value("SELECT instr(sql, '" + check + "') FROM sqlite_master WHERE name = '" + table + "'"), "0");
+        DataControl data(f.db());
+        data.setRecordSource(table);
+        data.refresh();
+        const std::string before = f.dump(table);
+        data.edit();
+        data.setField(field, longer);
+        EXPECT_THROW(data.update(), Error) << from;
+        EXPECT_EQ(f.dump(table), before);
+
+        f.sql("UPDATE " + table + " SET " + field + " = '" + longer + "' WHERE rowid = (SELECT min(rowid) FROM " +
+              table + ")");
+        try {
+            f.db().validate();
+            ADD_FAILURE() << "a value past the width passed, the file's check " << (to.empty() ? "removed" : to);
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("field " + table + "." + field + " holds a value longer than its width"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// Every text field has the width data/schema.sql gives it, the one a new file checks.
+TEST(FieldWidth, EveryTextFieldHasTheWidthOfTheSchema) {
+    SettingsFile f;
+    for (const TableSpec& table : schemaTables())
+        for (const FieldSpec& field : table.fields) {
+            if (field.kind != FieldKind::Text) {
+                EXPECT_FALSE(field.width) << field.name;
+                continue;
+            }
+            ASSERT_TRUE(field.width) << table.name << "." << field.name;
+            const std::string check = "length(" + field.name + ") <= " + std::to_string(*field.width) + ")";
+            EXPECT_NE(f.value("SELECT instr(sql, '" + check + "') FROM sqlite_master WHERE name = '" + table.name + "'"),
+                      "0")
+                << check;
+        }
+    EXPECT_EQ(textWidth("authors", "defaultexportpath"), 260u);
+    EXPECT_EQ(textWidth("FtpSettings", "FtpServerPassword"), 512u);
+    EXPECT_FALSE(textWidth("Authors", "NoSuchField"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, FieldWidth,
                          ::testing::Values(WidthCase{"GeneralSettings", "RecorderPath", 1},
                                            WidthCase{"GeneralSettings", "DeleteDays", 3},
