@@ -20,7 +20,13 @@ void writePendingEdits(Program& program) {
     SettingsFailures failures(program);
     for (const auto& form : program.app.forms())
         for (const auto& control : form->controls())
-            if (auto* data = dynamic_cast<ui::Data*>(control.get())) failures.step([data] { data->flushEdits(); });
+            if (auto* data = dynamic_cast<ui::Data*>(control.get())) {
+                try {
+                    failures.step([data] { data->flushEdits(); });
+                } catch (const std::exception&) {
+                    // That control's edits are lost with the end; the others are still written.
+                }
+            }
     failures.report();
 }
 }  // namespace

@@ -27,8 +27,6 @@ bool SettingsFailures::step(const std::function<void()>& step) {
         return true;
     } catch (const db::Error& e) {
         if (std::find(messages_.begin(), messages_.end(), e.what()) == messages_.end()) messages_.push_back(e.what());
-    } catch (const std::exception&) {
-        // Not the settings database: the step is skipped as before and the operation goes on.
     }
     return false;
 }

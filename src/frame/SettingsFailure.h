@@ -29,8 +29,8 @@ bool SettingsStep(Program& program, const std::function<void()>& step);
 class SettingsFailures {
 public:
     explicit SettingsFailures(Program& program) : program_(program) {}
-    // Runs the step; a failure of the database is kept for the box, any other one is ignored
-    // (the operation's next steps go on). False when it failed.
+    // Runs the step; a failure of the database is kept for the box and the operation's next
+    // steps go on: false. Any other failure passes on.
     bool step(const std::function<void()>& step);
     bool any() const { return !messages_.empty(); }
     // Shows the box once, when a step failed.

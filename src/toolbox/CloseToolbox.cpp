@@ -50,12 +50,12 @@ void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
     // the settings database refuses is said once, before the settings load; what the user typed
     // stays in its box, shown at the next opening and stored by the next store that goes through.
     frame::SettingsFailures failures(program);
-    if (fromSettingsWindow && b.SaveFtpConfigSettings) failures.step(b.SaveFtpConfigSettings);
-    failures.step([&] { w.authors.dataAuthors.close(); });
-    failures.step([&] { w.dataGeneralSettings.close(); });
+    if (fromSettingsWindow && b.SaveFtpConfigSettings) ignoringFailure([&] { failures.step(b.SaveFtpConfigSettings); });
+    ignoringFailure([&] { failures.step([&] { w.authors.dataAuthors.close(); }); });
+    ignoringFailure([&] { failures.step([&] { w.dataGeneralSettings.close(); }); });
     // The Settings tab's row is kept open for the whole run; only the fields edited on it are
     // written, so the drive scan's own writes to that row stay as they are.
-    failures.step([&] { b.dataGeneralSettings.flushEdits(); });
+    ignoringFailure([&] { failures.step([&] { b.dataGeneralSettings.flushEdits(); }); });
     ignoringFailure([&] { failures.report(); });
     ignoringFailure([&] { frame::Operations::run(program.ops.InitializeSettingsAndFolders); });
     program.state.TransportTick = 0;
