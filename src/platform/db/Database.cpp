@@ -271,7 +271,7 @@ void Database::rollback() {
 }
 
 Database::ChangeMark Database::changeMark() const {
-    const std::string context = "Cannot read the version of the settings database";
+    const std::string context = "The settings database " + path_.string() + " cannot be read: its version";
     bounds_->arm();
     Statement version(db_, prepared("PRAGMA data_version", context), context);
     const std::int64_t theirs = version.step() ? version.integer(0) : 0;
