@@ -1,5 +1,6 @@
 #include "frame/SettingsLoad.h"
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -7,6 +8,8 @@
 #include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
+#include "frame/SettingsFailure.h"
+#include "platform/db/Error.h"
 #include "platform/fs/Attributes.h"
 
 namespace vb::frame {
@@ -52,6 +55,13 @@ void loadSettings(Program& program, MainWindow& w) {
     ProgramState& s = program.state;
     w.dataSettings.setRecordSource("GeneralSettings");
     w.dataSettings.refresh();
+    // Read whole before any of it is taken: a row that fails leaves the settings held as they were.
+    std::array<std::string, 5> importPaths;
+    for (std::size_t i = 0; i < importPaths.size(); ++i)
+        importPaths[i] = w.dataSettings.text(std::string("OptImportPath") + static_cast<char>('A' + i));
+    const std::string deleteDays = w.dataSettings.text("DeleteDays");
+    const std::string clearDelay = w.dataSettings.text("RecorderClearDelay");
+    const std::string backupPath = w.dataSettings.text("BackupPath");
 
     s.RecorderPath = recorderLetterBox(program);
     s.SanyoBufferFolder = folders::SanyoBufferFolder;
@@ -60,11 +70,11 @@ void loadSettings(Program& program, MainWindow& w) {
     s.SanyoLectureFolder = s.RecorderPath + ":\\VoiceRec\\Author01\\Lecture";
     s.SanyoOthersFolder = s.RecorderPath + ":\\VoiceRec\\Author01\\Others";
 
-    s.ImportPathA = w.dataSettings.text("OptImportPathA");
-    s.ImportPathB = w.dataSettings.text("OptImportPathB");
-    s.ImportPathC = w.dataSettings.text("OptImportPathC");
-    s.ImportPathD = w.dataSettings.text("OptImportPathD");
-    s.ImportPathE = w.dataSettings.text("OptImportPathE");
+    s.ImportPathA = importPaths[0];
+    s.ImportPathB = importPaths[1];
+    s.ImportPathC = importPaths[2];
+    s.ImportPathD = importPaths[3];
+    s.ImportPathE = importPaths[4];
 
     s.ImportPathIndex = 1;
     s.PathWorktype.clear();
@@ -72,9 +82,9 @@ void loadSettings(Program& program, MainWindow& w) {
     s.PendingProcessingFolder = folders::PendingProcessingFolder;
     s.PendingTransportFolder = folders::PendingTransportFolder;
 
-    s.DeleteDays = w.dataSettings.text("DeleteDays");
-    s.RecorderClearDelay = w.dataSettings.text("RecorderClearDelay");
-    s.BackupPath = w.dataSettings.text("BackupPath");
+    s.DeleteDays = deleteDays;
+    s.RecorderClearDelay = clearDelay;
+    s.BackupPath = backupPath;
 }
 
 void resetPolling(Program& program) {
@@ -143,9 +153,13 @@ void fillFtpServerList(Program& program, MainWindow& w) {
 void InitializeSettingsAndFolders(Program& program) {
     MainWindow& w = mainWindow(program);
     createWorkingFolders(program.files);
-    // A settings row that cannot be read ends the load here; the caller goes on.
+    // A settings row that cannot be read ends the load here, said in the settings database's
+    // box; what the program holds stays as it was, and the caller goes on.
     try {
         loadSettings(program, w);
+    } catch (const db::Error& e) {
+        ReportSettingsFailure(program, e.what());
+        return;
     } catch (const std::exception&) {
         return;
     }

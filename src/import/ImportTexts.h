@@ -1,5 +1,7 @@
 #pragma once
 // The texts the import shows: message boxes, their titles and the progress captions.
+#include "frame/SettingsFailure.h"
+
 namespace vb::import::texts {
 
 inline constexpr const char* ConfigurationTitle = "Voxbridge - Configuration";
@@ -16,7 +18,7 @@ inline constexpr const char* UnknownRecorderLead = "The Voxbridge does not recog
 inline constexpr const char* UnknownRecorderTail = "'\n\n\rPlease open the Toolbox and add this user";
 
 // A settings database that cannot be read while the program runs (the message names it).
-inline constexpr const char* SettingsUnreadableTitle = "Voxbridge - Settings Database";
+inline constexpr const char* SettingsUnreadableTitle = frame::SettingsDatabaseTitle;
 
 inline constexpr const char* NoDictationsAvailable = "No dictations available";
 inline constexpr const char* ImportAborted = "Import aborted";

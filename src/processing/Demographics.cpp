@@ -8,7 +8,6 @@
 #include "import/RcaNote.h"
 #include "platform/audio/DssHeader.h"
 #include "platform/db/Criteria.h"
-#include "platform/db/Error.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Data.h"
@@ -61,16 +60,6 @@ AuthorRow readAuthorRow(ui::Data& row) {
     return r;
 }
 
-// A folder field that cannot be read counts as no override; the step goes on.
-template <class Read>
-std::string fieldOrNone(Read read, const char* none) {
-    try {
-        return read();
-    } catch (const db::Error&) {
-        return none;
-    }
-}
-
 // Index 0 to 4 for the suffix digits "1" to "5"; -1 for any other character.
 int folderIndex(const std::string& digit) {
     if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '5') return digit[0] - '1';
@@ -82,15 +71,12 @@ FolderOverrides readFolderOverrides(ui::Data& row, int index) {
     if (index < 0) return o;
     const std::string folder(1, kFolderLetters[index]);
     o.letter = folder;
-    o.worktype = fieldOrNone([&] { return row.text("Path" + folder + "Worktype"); }, "");
-    o.priority = fieldOrNone(
-        [&] {
-            const db::Value v = row.field("Path" + folder + "Priority");
-            const bool* on = std::get_if<bool>(&v);
-            return std::string(on && *on ? "P" : "0");
-        },
-        "0");
-    o.excAsg = fieldOrNone([&] { return row.text("Path" + folder + "ExcAsg"); }, "");
+    // A field that cannot be read fails the step (db::Error): no override is taken for none.
+    o.worktype = row.text("Path" + folder + "Worktype");
+    const db::Value priority = row.field("Path" + folder + "Priority");
+    const bool* on = std::get_if<bool>(&priority);
+    o.priority = on && *on ? "P" : "0";
+    o.excAsg = row.text("Path" + folder + "ExcAsg");
     return o;
 }
 
@@ -161,15 +147,12 @@ SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingNa
     const int folder = hasFolderSuffix(imported) ? folderIndex(Mid(imported, Len(imported) - 4, 1)) : -1;
     // An unknown ID would otherwise take whichever profile the control stands on.
     if (recorderId.empty()) return SetLoad::NoAuthor;
-    try {
-        row.refresh();
-        row.findFirst("RecorderID =  '" + db::quoteCriteriaValue(recorderId) + "'");
-        if (row.noMatch()) return SetLoad::NoAuthor;
-        author = readAuthorRow(row);
-        overrides = readFolderOverrides(row, folder);
-    } catch (const db::Error&) {
-        return SetLoad::NotNow;
-    }
+    // A row that cannot be read throws on (db::Error): the file stays as it is, and the pass says so.
+    row.refresh();
+    row.findFirst("RecorderID =  '" + db::quoteCriteriaValue(recorderId) + "'");
+    if (row.noMatch()) return SetLoad::NoAuthor;
+    author = readAuthorRow(row);
+    overrides = readFolderOverrides(row, folder);
 
     std::string currentName = pendingName;
     if (suffixed) {
@@ -208,13 +191,8 @@ bool DemographicsQueryWanted(const frame::Program& program) {
 
 void ApplyDataDrivenRouting(frame::Program& program) {
     DemographicSet& set = program.state.Demographic;
-    std::string dataDriven;
-    try {
-        dataDriven = authors(program).text("DataDrivenPaths");
-    } catch (const db::Error&) {
-        return;
-    }
-    if (dataDriven != "Y") return;
+    // A row that cannot be read throws on: the dictation is routed by its rows or not at all.
+    if (authors(program).text("DataDrivenPaths") != "Y") return;
 
     const std::string key =
         frame::fromToolbox::txtDataPathsWorktypeOrSecretary(program).text() == "W" ? set.Worktype : set.Secretary;

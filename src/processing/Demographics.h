@@ -22,13 +22,14 @@ enum class SetLoad {
     // untouched, until an author with that ID is added.
     NoAuthor,
     // It stays pending, untouched, for this pass: the name without its folder suffix is taken
-    // by another waiting file, the rename fails, or the author row cannot be read.
+    // by another waiting file, or the rename fails.
     NotNow,
 };
 
 // Everything before the panel, for the file `pendingName` of the pending-processing folder.
 // A file with an import-folder suffix ("_" and a digit before its extension) is renamed
-// without it and the set names the new file.
+// without it and the set names the new file. Throws db::Error, the file untouched, when the
+// author row or its folder's fields cannot be read.
 SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingName);
 
 // Whether the dictation loaded last goes to the demographics panel.
@@ -37,6 +38,7 @@ bool DemographicsQueryWanted(const frame::Program& program);
 // The routing rows, when the author row current now (the panel may have chosen another) has
 // DataDrivenPaths "Y": the first row whose number equals the worktype ("W") or the exc/asg
 // (else) sets the export folder, format and WAV mode. An empty key matches an empty number.
+// Throws db::Error when the author row cannot be read, the set left as it was.
 void ApplyDataDrivenRouting(frame::Program& program);
 
 // The whole set in order: load, the panel when wanted (`queryDemographics`, may be empty

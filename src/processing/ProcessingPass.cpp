@@ -10,7 +10,9 @@
 #include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
+#include "frame/SettingsFailure.h"
 #include "import/RcaNote.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileControls.h"
 #include "platform/ui/Timer.h"
@@ -120,13 +122,14 @@ enum class FileOutcome {
     Done,         // queued, set aside, or left for a later pass: counted, with its pause
     QueryAuthor,  // its author's QueryStatus is "Y": not counted, the folder listed afresh after it
     Skipped,      // left for a reason only other settings mend: remembered, no count, no pause
+    Unreadable,   // the settings database failed: left where it is, and the pass ends
 };
 
 // One file, from its demographic set to the queue. A file that stays pending for a passing
 // reason counts like any other, so the limit bounds every pass; a failure the steps have no
 // handling for leaves the file pending for a later pass.
 FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, PendingListing& listing,
-                           const std::string& name, int listedFiles) {
+                           const std::string& name, int listedFiles, std::string& failure) {
     frame::ProcessingState& ps = p.state.Processing;
     const DemographicSet& set = p.state.Demographic;
     bool queryAuthor = false;
@@ -151,6 +154,11 @@ FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, Pe
         }
         if (!panel) showProgress(p, listedFiles);
         if (naming) ConvertAndQueueCurrentDictation(p, *naming, converter);
+    } catch (const db::Error& e) {
+        // Its author, its folder's fields or its routing could not be read: never taken for an
+        // unknown author nor sent by the author's defaults.
+        failure = e.what();
+        return FileOutcome::Unreadable;
     } catch (const std::exception&) {
         // The file stays pending, as said above: a later pass takes it again.
     }
@@ -198,7 +206,15 @@ void ProcessPendingDictations(frame::Program& program, audio::DssConverter& conv
     while (name) {
         listing.handled(*name);
         const int listedFiles = listing.size();
-        const FileOutcome outcome = processOneFile(program, converter, listing, *name, listedFiles);
+        std::string failure;
+        const FileOutcome outcome = processOneFile(program, converter, listing, *name, listedFiles, failure);
+        if (outcome == FileOutcome::Unreadable) {
+            // Said once, and the pass ends: every file after it would meet the same file. They
+            // all wait where they are for a later pass.
+            endPass(program, ps);
+            frame::ReportSettingsFailure(program, failure);
+            return;
+        }
         if (outcome != FileOutcome::Skipped) {
             worked = true;
             if (outcome == FileOutcome::Done) countFile(program, ps);

@@ -357,6 +357,7 @@ void Run::start() {
     secrets_ = std::make_unique<sys::SecretBox>(work_ / "key" / "secret.key");
     try {
         database_ = db::Database::open(host, secrets_.get());
+        if (settingsReadOnly_) database_->failWrites(true);
         database_->validate();
     } catch (const db::Error& e) {
         // As the real start: a clear box, then the end; nothing written.

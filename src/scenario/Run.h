@@ -167,6 +167,7 @@ private:
     void stepFail(const Step& s);
     void stepRemove(const Step& s);
     void stepFull(const Step& s);
+    void stepSettings(const Step& s);
     void stepAnswer(const Step& s);
     void stepFtpserver(const Step& s);
     void stepFtpdrop(const Step& s);
@@ -221,6 +222,11 @@ private:
 
     // Writes the bytes given in hexadecimal over a file at an offset inside it.
     void patch(const Step& s);
+
+    // `settings damage TABLE`: zeros over the first page of the table's rows in the settings
+    // database, as a failing disk leaves it, with the file's change counter moved on as another
+    // writer's would be, so the program's connection reads the page afresh.
+    void damageSettingsTable(const Step& s);
 
     void put(const Step& s);
 
@@ -289,6 +295,7 @@ private:
     std::unique_ptr<ftp::CurlEngine> curlEngine_;
     std::shared_ptr<ScenarioFtpEngine> ftpEngine_;
     std::set<std::filesystem::path> fullFolders_;  // marked full by the scenario, unmarked at its end
+    bool settingsReadOnly_ = false;                // every write to the settings database fails
 };
 
 }  // namespace vb::scenario

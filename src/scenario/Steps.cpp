@@ -37,6 +37,7 @@ void Run::perform(const Step& s) {
         {"remove", &Run::stepRemove},
         {"full", &Run::stepFull},
         {"unfull", &Run::stepFull},
+        {"settings", &Run::stepSettings},
         {"answer", &Run::stepAnswer},
         {"ftpserver", &Run::stepFtpserver},
         {"ftpdrop", &Run::stepFtpdrop},
@@ -249,6 +250,20 @@ void Run::stepFull(const Step& s) {
     faults_.setFull(folder, v == "full");
     if (v == "full") fullFolders_.insert(folder);
     else if (fullFolders_.erase(folder) == 0) throw ScenarioError(s.line, s[1] + " is not full");
+}
+
+void Run::stepSettings(const Step& s) {
+    need(s, 2);
+    const std::string& what = s[1];
+    if (what == "readonly" || what == "writable") {
+        settingsReadOnly_ = what == "readonly";
+        if (database_) database_->failWrites(settingsReadOnly_);
+    } else if (what == "damage") {
+        need(s, 3);
+        damageSettingsTable(s);
+    } else {
+        throw ScenarioError(s.line, "settings takes readonly, writable or damage TABLE");
+    }
 }
 
 void Run::stepAnswer(const Step& s) {

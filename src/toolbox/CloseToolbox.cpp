@@ -3,6 +3,7 @@
 #include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
+#include "frame/SettingsFailure.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Timer.h"
@@ -44,18 +45,18 @@ bool CheckCurrentAuthorRow(ConfigurationWindow& w) {
 void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
     ConfigurationWindow& w = toolboxWindow(program);
     ConfigurationWindowB& b = settingsWindow(program);
-    if (!fromSettingsWindow) {
-        if (!CheckCurrentAuthorRow(w)) return;
-    } else if (b.SaveFtpConfigSettings) {
-        ignoringFailure(b.SaveFtpConfigSettings);
-    }
-
-    // From here on every step may fail on its own; the windows are always handed back.
-    ignoringFailure([&] { w.authors.dataAuthors.close(); });
-    ignoringFailure([&] { w.dataGeneralSettings.close(); });
+    if (!fromSettingsWindow && !CheckCurrentAuthorRow(w)) return;
+    // From here on every step may fail on its own; the windows are always handed back. A write
+    // the settings database refuses is said once, before the settings load; what the user typed
+    // stays in its box, shown at the next opening and stored by the next store that goes through.
+    frame::SettingsFailures failures(program);
+    if (fromSettingsWindow && b.SaveFtpConfigSettings) ignoringFailure([&] { failures.step(b.SaveFtpConfigSettings); });
+    ignoringFailure([&] { failures.step([&] { w.authors.dataAuthors.close(); }); });
+    ignoringFailure([&] { failures.step([&] { w.dataGeneralSettings.close(); }); });
     // The Settings tab's row is kept open for the whole run; only the fields edited on it are
     // written, so the drive scan's own writes to that row stay as they are.
-    ignoringFailure([&] { b.dataGeneralSettings.flushEdits(); });
+    ignoringFailure([&] { failures.step([&] { b.dataGeneralSettings.flushEdits(); }); });
+    ignoringFailure([&] { failures.report(); });
     ignoringFailure([&] { frame::Operations::run(program.ops.InitializeSettingsAndFolders); });
     program.state.TransportTick = 0;
     program.state.DriveTypeCheckPending = true;

@@ -1,6 +1,7 @@
 #include "toolbox/ConfigurationWindow.h"
 
 #include "frame/MainWindow.h"
+#include "frame/SettingsFailure.h"
 #include "platform/text/BasicText.h"
 #include "toolbox/AuthorRules.h"
 #include "toolbox/AuthorSwitches.h"
@@ -91,8 +92,12 @@ void ConfigurationWindow::activateWindow() {
     recorders.sanyo.txtRecorderID->setText("");
     recorders.philips.txtRecorderID->setText("");
     RefreshDriveList(browser);
-    authors.dataAuthors.refresh();
-    dataGeneralSettings.refresh();
+    // Edits the last close could not store are stored now; while the file refuses them, the
+    // boxes keep showing them and the box says so.
+    frame::SettingsFailures failures(program_);
+    failures.step([this] { authors.dataAuthors.refresh(); });
+    failures.step([this] { dataGeneralSettings.refresh(); });
+    failures.report();
     ResetAuthorControls(*this);
 
     const bool byWork = grundigPaths.txtDataPathsWorktypeOrSecretary.text() == "W";

@@ -4,6 +4,7 @@
 
 #include "frame/MainWindow.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Data.h"
 #include "platform/ui/Lists.h"
@@ -84,6 +85,8 @@ void SaveFtpConfigSettings(ConfigurationWindowB& b) {
         row.setField("FtpSendPathExtension", f.chkFtpSendPathExtension.checked());
         row.update();
         transaction.commit();
+    } catch (const db::Error&) {
+        throw;  // rolled back as the transaction went out of scope; the caller says it
     } catch (const std::exception&) {
         // Rolled back as the transaction goes out of scope; the Toolbox closes all the same.
     }

@@ -15,8 +15,8 @@ void WireFtpServerRows(ConfigurationWindowB& b);
 // stored server (FtpServerSelection), which runs the FTP screen's server choice.
 void RefreshFtpServerList(frame::Program& program);
 
-// Writes the editor's values into its row in one transaction; a failure rolls back and is
-// dropped, so the close goes on.
+// Writes the editor's values into its row in one transaction. A failure rolls back; one of the
+// settings database is thrown on (db::Error) for the close to say, any other is dropped.
 void SaveFtpConfigSettings(ConfigurationWindowB& b);
 
 }  // namespace vb::toolbox

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "frame/SettingsFailure.h"
 #include "toolbox/AuthorRules.h"
 #include "toolbox/ToolboxTab.h"
 #include "toolbox/ToolboxWindows.h"
@@ -46,7 +47,7 @@ void authorTab(ConfigurationWindow& w, const char* scopeCaption, char uncheckedT
 void ShowToolboxTab(ConfigurationWindow& w, int tab) {
     switch (tab) {
         case TabAuthors:
-            w.authors.dataAuthors.refresh();
+            frame::SettingsStep(w.program(), [&w] { w.authors.dataAuthors.refresh(); });
             showOnly(w, {&w.authors.frameAuthorList, &w.browser.frameBrowseToPaths});
             authorTab(w, "Include Olympus Data", 'A');
             break;
@@ -67,7 +68,7 @@ void ShowToolboxTab(ConfigurationWindow& w, int tab) {
             showOnly(w, {&w.grundigData.frameGrundigConf});
             break;
         case TabOlympus:
-            w.authors.dataAuthors.refresh();
+            frame::SettingsStep(w.program(), [&w] { w.authors.dataAuthors.refresh(); });
             showOnly(w, {&w.authors.frameAuthorList, &w.browser.frameBrowseToPaths, &w.olympus.frameOlympus});
             authorTab(w, "Include Author Profile", 'O');
             break;

@@ -1,5 +1,5 @@
-// A settings database that is damaged or was made to harm ends the start with the refusal a
-// missing table gets, and nothing else: no upgrade question, no working folder, no file
+// A settings database that is damaged, was made to harm or cannot be written ends the start with
+// the refusal a missing table gets, and nothing else: no upgrade question, no working folder, no file
 // written, the waiting dictation left where it is. What stops a hostile file are the
 // database's own bounds, so each of these ends in bounded time and memory by itself.
 #include <gtest/gtest.h>
@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "table Authors is damaged; the file fails its integrity check"},
         DamageCase{"AuthorsAsEndlessView", endlessView("Authors"), "table Authors is missing"},
         DamageCase{"RevisionInfoAsEndlessView", endlessView("RevisionInfo"), "table RevisionInfo is missing"},
+        // A file that holds together but takes no write: a read-only mount, a full disk.
+        DamageCase{"Unwritable", "settings readonly\n", "the file cannot be written"},
         DamageCase{"ValueOf300MB", "sql \"" + std::string(vb::test::HugeValueSql) + "\"\n",
                    "table Authors holds a value longer than its field's width; the file is larger than a "
                    "settings database can be"}),

@@ -191,6 +191,35 @@ TEST_F(Desktop, TheAuthorNavigatorsButtonsMoveThroughTheProfiles) {
     EXPECT_FALSE(navigator->isEnabled());
 }
 
+// On a settings file that stops taking writes, the navigator's button pressed on the drawn
+// window says so in the settings database's box and the program goes on: the row stays, the
+// name typed into the drawn box stays, and the next press once the file takes writes stores it.
+TEST_F(Desktop, ANavigatorPressOnAFileThatTakesNoWriteIsSaidAndTheEditStays) {
+    openToolbox();
+    auto* navigator = widget<QWidget>("frmConfiguration", "dataAuthors");
+    auto* row = widget<QLineEdit>("frmConfiguration", "txtNumericSorterImage");
+    auto* name = widget<QLineEdit>("frmConfiguration", "txtName");
+    ASSERT_TRUE(navigator && row && name);
+    h.database().failWrites(true);
+    h.answer("Voxbridge - Settings Database", "OK");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "Jones");
+    QTest::mouseClick(navigator->findChild<QPushButton*>("next"), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(h.ended());
+    EXPECT_NE(h.transcript().find("box \"Voxbridge - Settings Database\" \"The settings database "), std::string::npos)
+        << h.transcript();
+    EXPECT_EQ(row->text(), "1");
+    EXPECT_EQ(name->text(), "Jones");
+
+    h.database().failWrites(false);
+    QTest::mouseClick(navigator->findChild<QPushButton*>("next"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(row->text(), "2");
+    EXPECT_EQ(h.query("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 1"), "Jones");
+}
+
 }  // namespace
 
 namespace {

@@ -183,6 +183,25 @@ std::string Database::integrityProblem() const {
     return {};
 }
 
+std::string Database::writeProblem() const {
+    const std::string unwritable = "the file cannot be written";
+    // SQLite opens a file it may not write (its mode, an immutable mark, a read-only mount)
+    // for reading alone.
+    if (sqlite3_db_readonly(db_, "main") != 0) return unwritable;
+    // A change that is rolled back: its journal is written beside the file, which stays as it
+    // is. A folder that takes no journal, or a full disk, fails it.
+    bounds_->arm();
+    try {
+        execute(db_, "BEGIN IMMEDIATE", "the file");
+        execute(db_, "UPDATE RevisionInfo SET Revision = Revision", "the file");
+        execute(db_, "ROLLBACK", "the file");
+    } catch (const Error&) {
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return unwritable;
+    }
+    return {};
+}
+
 void Database::validate() const {
     std::vector<std::string> problems;
     for (const auto& table : schemaTables()) {
@@ -199,6 +218,9 @@ void Database::validate() const {
         }
     }
     if (std::string integrity = integrityProblem(); !integrity.empty()) problems.push_back(integrity);
+    // A file that holds together must also take the program's writes.
+    if (problems.empty())
+        if (std::string write = writeProblem(); !write.empty()) problems.push_back(write);
     if (problems.empty()) return;
     std::string message = "The settings database " + path_.string() + " cannot be used: ";
     for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
@@ -208,14 +230,14 @@ void Database::validate() const {
 void Database::begin() {
     if (inTransaction_) throw Error("A transaction of the settings database is already open.");
     bounds_->arm();
-    execute(db_, "BEGIN", "Cannot begin a transaction of the settings database");
+    execute(db_, "BEGIN", "The settings database " + path_.string() + " cannot be written: no transaction begins");
     inTransaction_ = true;
 }
 
 void Database::commit() {
     if (!inTransaction_) throw Error("No transaction of the settings database is open.");
     bounds_->arm();
-    execute(db_, "COMMIT", "Cannot commit the transaction of the settings database");
+    execute(db_, "COMMIT", "The settings database " + path_.string() + " cannot be written: the transaction does not commit");
     inTransaction_ = false;
     for (auto* c : controls_) c->forgetJournal();
 }
@@ -231,7 +253,7 @@ void Database::rollback() {
 }
 
 Database::ChangeMark Database::changeMark() const {
-    const std::string context = "Cannot read the version of the settings database";
+    const std::string context = "The settings database " + path_.string() + " cannot be read: its version";
     bounds_->arm();
     Statement version(db_, prepared("PRAGMA data_version", context), context);
     const std::int64_t theirs = version.step() ? version.integer(0) : 0;
@@ -310,25 +332,39 @@ std::vector<StoredRow> Database::readRows(const TableSpec& table) const {
 void Database::writeRow(const TableSpec& table, std::int64_t rowid, const std::vector<std::pair<int, Value>>& fields) {
     if (fields.empty()) return;
     std::string sql = "UPDATE " + quoteIdentifier(table.name) + " SET ";
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        sql += (i ? ", " : "") + quoteIdentifier(table.fields[static_cast<std::size_t>(fields[i].first)].name) + " = ?";
+    std::string names;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string& name = table.fields[static_cast<std::size_t>(fields[i].first)].name;
+        sql += (i ? ", " : "") + quoteIdentifier(name) + " = ?";
+        names += (i ? ", " : "") + table.name + "." + name;
+    }
     sql += " WHERE rowid = ?";
-    const std::string context = "Cannot write a row of " + table.name;
+    // Says which file and which fields; SQLite's own words say why, never a value.
+    const std::string context = "The settings database " + path_.string() + " cannot be written: " + names;
     // The program's own widths, whatever checks the file's definition holds: a value the next
     // start would refuse is never stored.
     for (const auto& [field, value] : fields) {
         const FieldSpec& f = table.fields[static_cast<std::size_t>(field)];
         const auto* text = std::get_if<std::string>(&value);
         if (text && f.width && checkedLength(*text) > *f.width)
-            throw Error(context + ": CHECK constraint failed: " + f.name, SQLITE_CONSTRAINT_CHECK);
+            throw Error(context + ": CHECK constraint failed: " + f.name + ".", SQLITE_CONSTRAINT_CHECK);
     }
     bounds_->arm();
-    Statement st(db_, prepared(sql, context), context);
-    int index = 1;
-    for (const auto& [field, value] : fields) bindValue(st, index++, value);
-    st.bindInt(index, rowid);
-    st.step();
+    try {
+        Statement st(db_, prepared(sql, context), context);
+        int index = 1;
+        for (const auto& [field, value] : fields) bindValue(st, index++, value);
+        st.bindInt(index, rowid);
+        st.step();
+    } catch (const Error& e) {
+        throw Error(std::string(e.what()) + ".", e.code());
+    }
     if (sqlite3_changes(db_) != 1) throw Error(context + ": the row no longer exists.");
+}
+
+void Database::failWrites(bool fail) {
+    execute(db_, fail ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF",
+            "The settings database " + path_.string() + " cannot be set");
 }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }

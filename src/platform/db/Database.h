@@ -52,8 +52,14 @@ public:
     // Checks every table and field the program uses (a table is an object of type table, never
     // a view of that name), their kinds, that every row reads within the bounds and each text
     // within its field's width, that GeneralSettings and RevisionInfo hold a row, and the whole
-    // file's integrity. Throws db::Error listing every problem found.
+    // file's integrity, and that the file takes a write (one rolled back: nothing of the file
+    // changes). Throws db::Error listing every problem found.
     void validate() const;
+
+    // From now on every write fails as on a file that cannot be written (a read-only mount, a
+    // full disk), or works again: for the tests and the scenario runner, which meet such a file
+    // while the program runs. The program itself never calls it.
+    void failWrites(bool fail);
 
     // One transaction at a time. A failure between begin and commit must be rolled back by
     // the caller before it goes on; Transaction below does that by itself.
@@ -85,7 +91,8 @@ public:
     ChangeMark changeMark() const;
     // Writes the given fields (index into table.fields, value as valueForField gives it, secrets
     // already protected) of one row. Throws db::Error, and writes nothing, when a value does
-    // not fit or the row is gone.
+    // not fit, the row is gone or the file cannot be written; its message names the file and
+    // the fields.
     void writeRow(const TableSpec& table, std::int64_t rowid, const std::vector<std::pair<int, Value>>& fields);
 
 private:
@@ -103,6 +110,8 @@ private:
     std::vector<std::string> layoutProblems(const TableSpec& table) const;
     // Empty when SQLite's check of the whole file finds nothing wrong.
     std::string integrityProblem() const;
+    // Empty when the file takes a write.
+    std::string writeProblem() const;
 
     sqlite3* db_;
     std::unique_ptr<StatementBounds> bounds_;  // armed afresh for every operation

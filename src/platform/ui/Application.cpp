@@ -14,7 +14,7 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 }
 
-Application::Application(Backend& backend) : backend_(backend), dialogs_(backend) {
+Application::Application(Backend& backend) : backend_(backend), dialogs_(backend, handlerDepth_) {
     backend_.attach(*this);
 }
 
@@ -41,12 +41,25 @@ LocalTime Application::localTime() const { return backend_.localTime(); }
 
 void Application::pause(Millis ms) {
     if (ended_) return;
+    HandlerDepth::Waiting waiting(handlerDepth_);
     backend_.waitUntil(now() + std::max<Millis>(ms, 0));
 }
 
 void Application::doEvents() {
     if (ended_) return;
+    HandlerDepth::Waiting waiting(handlerDepth_);
     backend_.processEvents();
+}
+
+void Application::reportFailure(const std::exception& e) {
+    if (ended_) return;
+    try {
+        if (failureReport_) failureReport_(e);
+        else dialogs_.msgBox(e.what(), Buttons::OK, Icon::Critical);
+    } catch (const std::exception&) {
+        // The box itself could not be shown: the event is over all the same, and the program
+        // goes on.
+    }
 }
 
 void Application::beep(int frequency, int durationMs) { backend_.beep(frequency, durationMs); }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's windowing context: its forms by name, its timers and clock, pauses that keep
 // handling events, the dialogs, the screen, the mouse pointer and the end of the program.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,29 @@ public:
     void doEvents();
 
     Dialogs& dialogs() { return dialogs_; }
+
+    // Runs one of the program's handlers (a click, a change, a tick, a form's Load ...). The
+    // first handler that runs since the last wait began is an event's edge: a failure that
+    // leaves it is said in a box (setFailureReport) and the program goes on, so no click, key
+    // or tick ends the program by an exception. A handler that program code sets off inside
+    // another one hands its failure on to that code, as a call does. Only std::exception is
+    // caught: what stops a run on purpose passes.
+    template <class F>
+    void runHandler(F&& handler) {
+        if (handlerDepth_.now() > 0) {
+            HandlerDepth::Running running(handlerDepth_);
+            handler();
+            return;
+        }
+        try {
+            HandlerDepth::Running running(handlerDepth_);
+            handler();
+        } catch (const std::exception& e) {
+            reportFailure(e);
+        }
+    }
+    // What says a failure that left an event's handler; without one, a box with its message.
+    void setFailureReport(std::function<void(const std::exception&)> report) { failureReport_ = std::move(report); }
     void beep(int frequency, int durationMs);
 
     int screenWidthTwips() const;
@@ -122,13 +146,16 @@ public:
 
 private:
     void adoptForm(std::unique_ptr<Form> f);
+    void reportFailure(const std::exception& e);
     void runEndHooks();
     std::optional<Millis> nextDue() const override;
     void fireDueTimers() override;
     Timer* firstDue(Millis at) const;
 
     Backend& backend_;
+    HandlerDepth handlerDepth_;
     Dialogs dialogs_;
+    std::function<void(const std::exception&)> failureReport_;
     std::vector<std::unique_ptr<Form>> forms_;
     Form* activeForm_ = nullptr;
     std::vector<Timer*> timers_;  // creation order

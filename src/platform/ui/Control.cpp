@@ -206,6 +206,12 @@ UserResult Control::refuseKind(std::string_view what) const {
                                std::string(what));
 }
 
+void Control::raise(const std::function<void()>& handler) const {
+    if (!handler) return;
+    auto copy = handler;
+    app().runHandler(copy);
+}
+
 void Control::clickedByUser() { raise(onClick); }
 
 UserResult Control::userClick() {
@@ -242,7 +248,7 @@ UserResult mouse(const Control& c, const MouseHandler& h, int b, int s, int x, i
     if (auto r = c.userAvailable(); !r) return r;
     if (h) {
         MouseHandler copy = h;
-        copy(b, s, x, y);
+        c.app().runHandler([&] { copy(b, s, x, y); });
     }
     return UserResult::accepted();
 }

@@ -132,12 +132,9 @@ protected:
         changed(p);
         return true;
     }
-    // A copy runs, so a handler may replace itself.
-    static void raise(const std::function<void()>& handler) {
-        if (!handler) return;
-        auto copy = handler;
-        copy();
-    }
+    // A copy runs, so a handler may replace itself; at an event's edge a failure that leaves it
+    // is said and the program goes on (Application::runHandler).
+    void raise(const std::function<void()>& handler) const;
     // Design-time settings made by a constructor: no touch, no observers.
     void initVisible(bool v) { visible_ = v; }
     void initEnabled(bool v) { enabled_ = v; }

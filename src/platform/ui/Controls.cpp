@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/text/Utf8.h"
 
@@ -97,7 +98,7 @@ UserResult TextBox::userType(const std::string& typed) {
         int key = static_cast<int>(c);
         if (onKeyPress) {
             auto handler = onKeyPress;
-            handler(key);
+            app().runHandler([&] { handler(key); });
         }
         if (key == 0 || locked_) continue;
         std::vector<char32_t> chars = text::utf8::decode(text_);

@@ -92,15 +92,19 @@ UserResult Data::userMove(NavigatorButton button) {
     const Rect place = buttonPlace(button);
     if (auto r = userMouseDown(1, 0, place.left + place.width / 2, place.top + place.height / 2); !r) return r;
     // The press may have opened a box, disabled or hidden the navigator; the move still goes on.
-    switch (button) {
-        case NavigatorButton::First: moveFirst(); break;
-        case NavigatorButton::Previous: movePrevious(); break;
-        case NavigatorButton::Next:
-            moveNext();
-            if (eof()) moveLast();
-            break;
-        case NavigatorButton::Last: moveLast(); break;
-    }
+    // The move is the navigator's own handler: a row it cannot write or read is said, and the
+    // boxes keep what they show.
+    app().runHandler([&] {
+        switch (button) {
+            case NavigatorButton::First: moveFirst(); break;
+            case NavigatorButton::Previous: movePrevious(); break;
+            case NavigatorButton::Next:
+                moveNext();
+                if (eof()) moveLast();
+                break;
+            case NavigatorButton::Last: moveLast(); break;
+        }
+    });
     userMouseUp(1, 0, place.left + place.width / 2, place.top + place.height / 2);
     return UserResult::accepted();
 }

@@ -49,6 +49,8 @@ bool answerFits(Buttons buttons, int a) {
 int Dialogs::msgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
                     DefaultButton defaultButton) {
     OpenBox open(open_);
+    HandlerDepth fresh;
+    HandlerDepth::Waiting waiting(depth_ ? *depth_ : fresh);
     // A box may name a file from outside whose name is not UTF-8: it shows that name readably.
     return backend_.messageBox({text::utf8::readable(text), text::utf8::readable(title), buttons, icon, defaultButton});
 }
@@ -56,6 +58,8 @@ int Dialogs::msgBox(const std::string& text, Buttons buttons, Icon icon, const s
 std::optional<std::string> Dialogs::inputBox(const std::string& prompt, const std::string& title,
                                              const std::string& defaultText) {
     OpenBox open(open_);
+    HandlerDepth fresh;
+    HandlerDepth::Waiting waiting(depth_ ? *depth_ : fresh);
     return backend_.inputBox({text::utf8::readable(prompt), text::utf8::readable(title), defaultText});
 }
 

@@ -43,9 +43,45 @@ struct InputBoxRequest {
     std::string defaultText;
 };
 
+// How many of the program's handlers run now, counted since the last wait began
+// (Application::runHandler). What runs inside a wait, a box's included, is a new event.
+class HandlerDepth {
+public:
+    int now() const { return depth_; }
+
+    // One handler runs.
+    class Running {
+    public:
+        explicit Running(HandlerDepth& d) : d_(d) { ++d_.depth_; }
+        ~Running() { --d_.depth_; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        HandlerDepth& d_;
+    };
+
+    // A wait: the count starts afresh inside it and comes back after it.
+    class Waiting {
+    public:
+        explicit Waiting(HandlerDepth& d) : d_(d), before_(d.depth_) { d_.depth_ = 0; }
+        ~Waiting() { d_.depth_ = before_; }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        HandlerDepth& d_;
+        int before_;
+    };
+
+private:
+    int depth_ = 0;
+};
+
 class Dialogs {
 public:
     explicit Dialogs(Backend& backend) : backend_(backend) {}
+    Dialogs(Backend& backend, HandlerDepth& depth) : backend_(backend), depth_(&depth) {}
     int msgBox(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
                const std::string& title = "", DefaultButton defaultButton = DefaultButton::First);
     // nullopt when the user cancelled.
@@ -56,6 +92,7 @@ public:
 
 private:
     Backend& backend_;
+    HandlerDepth* depth_ = nullptr;
     int open_ = 0;
 };
 

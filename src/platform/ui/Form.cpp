@@ -73,14 +73,14 @@ void Form::runLoad() {
     notify(FormChange::Loaded);
     if (onLoad) {
         auto handler = onLoad;
-        handler();
+        app_.runHandler(handler);
     }
 }
 
 void Form::resized() {
     if (onResize) {
         auto handler = onResize;
-        handler();
+        app_.runHandler(handler);
     }
 }
 
@@ -98,7 +98,7 @@ void Form::show() {
         app_.setActiveForm(this);
         if (onActivate) {
             auto handler = onActivate;
-            handler();
+            app_.runHandler(handler);
         }
     }
 }
@@ -123,12 +123,12 @@ bool Form::unload(UnloadReason reason) {
     int cancel = 0;
     if (onQueryUnload) {
         auto handler = onQueryUnload;
-        handler(cancel, reason);
+        app_.runHandler([&] { handler(cancel, reason); });
     }
     if (cancel) return false;
     if (onUnload) {
         auto handler = onUnload;
-        handler(cancel);
+        app_.runHandler([&] { handler(cancel); });
     }
     if (cancel) return false;
     if (visible_) {
@@ -164,7 +164,7 @@ UserResult Form::userActivate() {
     app_.setActiveForm(this);
     if (onActivate) {
         auto handler = onActivate;
-        handler();
+        app_.runHandler(handler);
     }
     return UserResult::accepted();
 }
@@ -174,7 +174,7 @@ UserResult Form::userMouseMove(int button, int shift, int x, int y) {
     if (!loaded_ || !visible_) return UserResult::refused("form " + name_ + " is not shown");
     if (onMouseMove) {
         auto handler = onMouseMove;
-        handler(button, shift, x, y);
+        app_.runHandler([&] { handler(button, shift, x, y); });
     }
     return UserResult::accepted();
 }
@@ -256,11 +256,11 @@ void Form::moveFocus(Control* to) {
     notify(FormChange::Focus);
     if (from && from->onLostFocus) {
         auto handler = from->onLostFocus;
-        handler();
+        app_.runHandler(handler);
     }
     if (to && activeControl_ == to && to->onGotFocus) {
         auto handler = to->onGotFocus;
-        handler();
+        app_.runHandler(handler);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/text/BasicText.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
 namespace vb::ui {
@@ -196,7 +197,7 @@ UserResult ListView::userChooseIndex(int index) {
     setSelectedIndex(index);
     if (onItemClick) {
         auto handler = onItemClick;
-        handler(index);
+        app().runHandler([&] { handler(index); });
     }
     return UserResult::accepted();
 }
@@ -207,7 +208,7 @@ UserResult ListView::userClickColumn(int column) {
         return UserResult::refused(name() + " has no column " + std::to_string(column));
     if (onColumnClick) {
         auto handler = onColumnClick;
-        handler(column);
+        app().runHandler([&] { handler(column); });
     }
     return UserResult::accepted();
 }

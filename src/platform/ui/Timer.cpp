@@ -47,7 +47,7 @@ void Timer::fire() {
     app().timersChanged();
     if (onTimer) {
         auto handler = onTimer;
-        handler();
+        app().runHandler(handler);
     }
 }
 

@@ -2,6 +2,9 @@
 // edited through them are written, before the control leaves the row.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "DbTestSupport.h"
 #include "platform/db/Error.h"
 
@@ -167,6 +170,41 @@ TEST(Bindings, AWriteThatDoesNotFitFailsAndKeepsTheEdit) {
     settings.flushEdits();
     EXPECT_FALSE(settings.pendingEdits());
     EXPECT_EQ(f.value("SELECT RecorderPath || DeleteDays FROM GeneralSettings"), "f14");
+}
+
+// A file that stops taking writes while the program runs: every move, refresh and close fails,
+// naming the file and the fields, stays on its row and keeps the edit for the first store that
+// goes through.
+TEST(Bindings, AFileThatTakesNoWriteKeepsTheEditForTheNextStore) {
+    SettingsFile f;
+    f.sql("UPDATE Authors SET AuthorLastName = 'Smith' WHERE NumericSorter = 1");
+    FakeBox name("AuthorLastName");
+    DataControl authors(f.db());
+    authors.bind(name);
+    authors.setRecordSource("Authors");
+    authors.refresh();
+    f.db().failWrites(true);
+    name.set(std::string("Jones"));
+    for (const auto& leave : std::vector<std::function<void()>>{[&] { authors.moveNext(); }, [&] { authors.refresh(); },
+                                                                [&] { authors.close(); }}) {
+        try {
+            leave();
+            ADD_FAILURE() << "the row was left";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "The settings database " + f.file().string() +
+                                                 " cannot be written: Authors.AuthorLastName: attempt to write a "
+                                                 "readonly database.");
+        }
+        EXPECT_TRUE(authors.isOpen());
+        EXPECT_EQ(authors.text("NumericSorter"), "1");
+        EXPECT_EQ(name.text(), "Jones");
+    }
+    EXPECT_EQ(f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 1"), "Smith");
+
+    f.db().failWrites(false);
+    authors.close();
+    EXPECT_EQ(f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 1"), "Jones");
+    EXPECT_FALSE(authors.pendingEdits());
 }
 
 TEST(Bindings, AHandlerThatMovesTheControlDuringAFillLeavesTheNewerFillInCharge) {

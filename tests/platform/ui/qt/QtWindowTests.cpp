@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -630,6 +631,39 @@ TEST_F(QtTime, MessageBoxAnswersWithItsButtonsWhileTimersFireBehindIt) {
         EXPECT_EQ(answer, c.answer);
         EXPECT_GE(ticks, 2);
     }
+}
+
+// A failure that leaves a click's handler ends neither the program nor its event loop: the box
+// says it, timers go on behind it, and the next click is handled as any other.
+TEST_F(QtTime, AFailureLeavingAHandlerIsSaidInABoxAndTheProgramGoesOn) {
+    QtRenderer renderer{app};
+    int clicks = 0;
+    form.cmdGo.onClick = [&] {
+        if (++clicks == 1) throw std::runtime_error("The settings database x.mdb cannot be written: Authors.AuthorLastName.");
+    };
+    form.tmrTick.setInterval(20);
+    form.tmrTick.onTimer = [&] { ++ticks; };
+    form.tmrTick.setEnabled(true);
+    form.show();
+    QString text;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    clicker.start(0);
+    auto* button = qobject_cast<QPushButton*>(renderer.widget(form.cmdGo));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(text, "The settings database x.mdb cannot be written: Authors.AuthorLastName.");
+    button->click();
+    EXPECT_EQ(clicks, 2);
+    ticks = 0;
+    app.pause(100);
+    EXPECT_GE(ticks, 2);
+    EXPECT_FALSE(app.ended());
 }
 
 // A box belongs to the window the user sees, so it stays in front of it; a start-up failure
