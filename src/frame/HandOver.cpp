@@ -1,5 +1,6 @@
 #include "frame/HandOver.h"
 
+#include <string>
 #include <utility>
 
 #include "frame/AboutWindow.h"
@@ -62,9 +63,38 @@ void takeOver(Program& program, TakingWindow taker) {
     showWindow(takingWindow(program, taker));
 }
 
+// The gate of a take-over, asked again when a waiting one's tick has returned.
+bool gateHolds(Program& program, TakingWindow taker) {
+    if (taker == TakingWindow::ActivityMonitor) return ProgramStatus(program) == status::Idle;
+    return !busy(program);
+}
+
+const char* windowName(TakingWindow taker) {
+    switch (taker) {
+        case TakingWindow::Toolbox: return "Toolbox";
+        case TakingWindow::About: return "About";
+        case TakingWindow::ActivityMonitor: return "Activity Monitor";
+        case TakingWindow::None: break;
+    }
+    return "";
+}
+
+void showNotOpened(Program& program, TakingWindow taker) {
+    ui::Label& note = mainWindow(program).lblNotOpened;
+    note.setCaption(NotOpenedText(taker, ProgramStatus(program)));
+    note.setVisible(true);
+}
+
+void clearNotOpened(Program& program) {
+    ui::Label& note = mainWindow(program).lblNotOpened;
+    note.setVisible(false);
+    note.setCaption("");
+}
+
 // At once, or once the polling tick under way has returned; the first window asked for wins.
 void takeOverWhenFree(Program& program, TakingWindow taker) {
     HandOverState& h = program.state.HandOver;
+    clearNotOpened(program);
     if (!h.PollingTickUnderWay) return takeOver(program, taker);
     if (h.Waiting == TakingWindow::None) h.Waiting = taker;
 }
@@ -78,12 +108,27 @@ void ToolboxTakeOver(Program& program) {
 
 void AboutTakeOver(Program& program) {
     if (busy(program)) return;
-    takeOverWhenFree(program, TakingWindow::About);
+    HandOverState& h = program.state.HandOver;
+    // The screen is About's now: a window still waiting for the tick is not shown after it.
+    h.Waiting = TakingWindow::None;
+    clearNotOpened(program);
+    takeOver(program, TakingWindow::About);
 }
 
 void ActivityMonitorTakeOver(Program& program) {
     if (ProgramStatus(program) != status::Idle) return;
     takeOverWhenFree(program, TakingWindow::ActivityMonitor);
+}
+
+std::string NotOpenedText(TakingWindow taker, const std::string& status) {
+    return std::string(windowName(taker)) + " not opened while " + status;
+}
+
+void ProgramStatusTurned(Program& program, const std::string& now) {
+    HandOverState& h = program.state.HandOver;
+    if (now == status::Idle) return clearNotOpened(program);
+    const TakingWindow dropped = std::exchange(h.Waiting, TakingWindow::None);
+    if (dropped != TakingWindow::None) showNotOpened(program, dropped);
 }
 
 PollingTickScope::PollingTickScope(Program& program) : handOver_(program.state.HandOver) {
@@ -94,13 +139,19 @@ PollingTickScope::~PollingTickScope() { handOver_.PollingTickUnderWay = false; }
 void TakeOverAfterTick(Program& program) {
     HandOverState& h = program.state.HandOver;
     const TakingWindow taker = std::exchange(h.Waiting, TakingWindow::None);
-    // The click was let through by its gate when it came; the tick's end leaves nothing running.
-    if (taker != TakingWindow::None && !program.app.ended()) takeOver(program, taker);
+    if (taker == TakingWindow::None || program.app.ended()) return;
+    // The status stayed "Idle" (any other drops the request as it is set); the gate is asked
+    // once more all the same, so no window opens in a state it refuses.
+    if (h.Holder != TakingWindow::None) return;
+    if (!gateHolds(program, taker)) return showNotOpened(program, taker);
+    takeOver(program, taker);
 }
 
 void ResumePolling(Program& program) {
     if (program.state.HandOver.Holder == TakingWindow::None) mainWindow(program).tmrImportFiles.setEnabled(true);
 }
+
+bool MainWindowTakenOver(const Program& program) { return program.state.HandOver.Holder != TakingWindow::None; }
 
 void HandBackPolling(Program& program) {
     program.state.HandOver.Holder = TakingWindow::None;

@@ -66,6 +66,10 @@ void MainWindow::designSettings() {
     lblTransportFault.setCaption("Path Not Accessible");
     lblTransportFault.setFontBold(true);
     lblTransportFault.setVisible(false);
+    lblNotOpened.setForeColor(Blue);
+    lblNotOpened.setWordWrap(true);
+    lblNotOpened.setTransparent(true);
+    lblNotOpened.setVisible(false);
 
     frameQuery.setBordered(false);
     frameQuery.setBackColor(LightYellow);

@@ -49,6 +49,8 @@ public:
     ui::CommandButton& cmdToolbox = addIn<ui::CommandButton>(frameMessage, "cmdToolbox", {240, 1220, 1020, 680});
     ui::PictureBox& picIcon = addIn<ui::PictureBox>(frameMessage, "picIcon", {6560, 1200, 2445, 660});
     ui::Label& lblTransportFault = addIn<ui::Label>(frameMessage, "lblTransportFault", {3840, 1440, 2600, 255});
+    // Why a window asked for during a polling run did not open (HandOver.h).
+    ui::Label& lblNotOpened = addIn<ui::Label>(frameMessage, "lblNotOpened", {3840, 1080, 2600, 345});
     ui::TextBox& txtSpare = add<ui::TextBox>("txtSpare", {120, 6300, 375, 285});
 
     // The demographics panel (its controls belong to the processing subsystem).

@@ -116,8 +116,8 @@ private:
 // The windows that take the screen over from the main window.
 enum class TakingWindow { None, Toolbox, About, ActivityMonitor };
 
-// The hand-over of the main window: the window that holds the screen in its place, and a
-// take-over asked for while a polling tick was under way, which happens once the tick returns.
+// The hand-over: the window holding the screen in the main window's place, and a Toolbox or
+// Activity Monitor asked for inside a polling tick, shown when it returns if still "Idle".
 struct HandOverState {
     TakingWindow Holder = TakingWindow::None;
     TakingWindow Waiting = TakingWindow::None;

@@ -1,5 +1,6 @@
 #include "frame/ProgramStatus.h"
 
+#include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 
 namespace vb::frame {
@@ -9,6 +10,12 @@ void SetProgramStatus(Program& program, const std::string& text) {
     w.lblShapeMessage.setCaption(text);
     auto colour = status::ShapeColour(text);
     w.shapeMessage.setFillColor(ui::rgb(colour.red, colour.green, colour.blue));
+    ProgramStatusTurned(program, text);
+}
+
+void SetProgramStatusCaption(Program& program, const std::string& text) {
+    mainWindow(program).lblShapeMessage.setCaption(text);
+    ProgramStatusTurned(program, text);
 }
 
 std::string ProgramStatus(const Program& program) { return mainWindow(program).lblShapeMessage.caption(); }

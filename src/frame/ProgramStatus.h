@@ -8,6 +8,8 @@
 namespace vb::frame {
 
 void SetProgramStatus(Program& program, const std::string& status);
+// The caption alone: the shape keeps the colour it has.
+void SetProgramStatusCaption(Program& program, const std::string& status);
 std::string ProgramStatus(const Program& program);
 // Stops the disconnect blinker; the status caption and its shape are left visible, whatever
 // its phase.

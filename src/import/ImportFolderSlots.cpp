@@ -97,7 +97,7 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setValue(bar.value() + 1);
     frame::mainWindow(program).lblProgress.setCaption("Importing " + name + " ... Please Wait!");
-    frame::mainWindow(program).lblShapeMessage.setCaption(frame::status::Importing);
+    frame::SetProgramStatusCaption(program, frame::status::Importing);
     PauseOneSecond(program);
 
     s.OriginalFileName = name;

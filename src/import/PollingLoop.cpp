@@ -80,7 +80,10 @@ void DisconnectBlinkerTick(frame::Program& program) {
         showStatus(program, true);
 }
 
-void StartDisconnectBlinker(frame::Program& program) { frame::mainWindow(program).tmrDisconnect.setEnabled(true); }
-
+void StartDisconnectBlinker(frame::Program& program) {
+    // Behind a window that holds the main window's place the blinker rests; the hand-back
+    // starts it again while the status reads "Disconnect".
+    if (!frame::MainWindowTakenOver(program)) frame::mainWindow(program).tmrDisconnect.setEnabled(true);
+}
 
 }  // namespace vb::import

@@ -273,7 +273,7 @@ void CountImportedDictation(frame::Program& program) {
     setProgress(program, "Importing " + std::to_string(bar.value()) + " of " + std::to_string(s.JobCount) +
                              " dictations..");
     // The caption alone: the shape keeps the colour the import start gave it.
-    frame::mainWindow(program).lblShapeMessage.setCaption(frame::status::Importing);
+    frame::SetProgramStatusCaption(program, frame::status::Importing);
     PauseOneSecond(program);
 }
 
