@@ -58,7 +58,7 @@ void endImport(frame::Program& program, const Staying& staying) {
 void ImportPhilipsDictation(frame::Program& program) {
     frame::ProgramState& s = program.state;
     s.PathWorktype.clear();
-    s.PathPriority = "0";
+    s.PathPriority = '0';  // as a char: GCC 12 takes the copy of a literal here for an overlap
 
     const RootDictations root = rootDictations(program);
     if (root.takeable.empty()) {
@@ -126,7 +126,7 @@ void PollPhilipsRecorder(frame::Program& program) {
         return;
     }
 
-    if (!s.ImportInProgress) StartImportCount(program, recorderList.listCount());
+    if (!s.Import.ImportInProgress) StartImportCount(program, recorderList.listCount());
     ImportPhilipsDictation(program);
     EndImportRun(program, recorderList, driveRoot(s));
 }

@@ -58,7 +58,7 @@ std::string TakeFreePendingName(frame::Program& program, const std::string& reco
 void ImportRoamlineDictations(frame::Program& program) {
     frame::ProgramState& s = program.state;
     s.PathWorktype.clear();
-    s.PathPriority = "0";
+    s.PathPriority = '0';  // as a char: GCC 12 takes the copy of a literal here for an overlap
 
     auto listing = program.files.listFiles(recorderFolder(s), "*.dss");
     if (!listing || listing->empty()) return;
@@ -106,7 +106,7 @@ void PollRoamlineRecorder(frame::Program& program) {
         return;
     }
 
-    if (!s.ImportInProgress) StartImportCount(program, recorderList.listCount());
+    if (!s.Import.ImportInProgress) StartImportCount(program, recorderList.listCount());
     ImportRoamlineDictations(program);
     EndImportRun(program, recorderList, folder);
 }

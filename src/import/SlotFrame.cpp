@@ -105,7 +105,7 @@ void showStatusPanel(frame::Program& program) { frame::mainWindow(program).frame
 
 void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, bool wait) {
     RestoreMainWindow(program);
-    program.state.AwaitingDisconnect = true;
+    program.state.Import.AwaitingDisconnect = true;
     setProgress(program, texts::NoDictationsAvailable);
     setStatus(program, frame::status::Disconnect);
     SoundBeep(program);
@@ -174,7 +174,7 @@ bool countdownSecond(frame::Program& program) {
 
 void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder, const std::string& leftText) {
     frame::ProgramState& s = program.state;
-    s.ImportInProgress = false;
+    s.Import.ImportInProgress = false;
     s.TransportTick = 0;
     if (!leftText.empty()) setProgress(program, leftText);
     CountDownClearDelay(program, leftText.empty() ? std::string(texts::DisconnectToTransfer) : leftText);
@@ -194,10 +194,10 @@ void CountDownClearDelay(frame::Program& program, const std::string& lastText) {
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setRange(0, static_cast<int>(seconds));
     bar.setValue(0);
-    s.ProgressCount = 0;
+    s.Import.ProgressCount = 0;
     for (long long second = 1; second <= seconds; ++second) {
         if (!countdownSecond(program)) break;
-        bar.setValue(++s.ProgressCount);
+        bar.setValue(++s.Import.ProgressCount);
     }
     setProgress(program, lastText);
 }
@@ -205,7 +205,7 @@ void CountDownClearDelay(frame::Program& program, const std::string& lastText) {
 void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
     frame::ProgramState& s = program.state;
     setStatus(program, frame::status::Disconnect);
-    s.AwaitingDisconnect = true;
+    s.Import.AwaitingDisconnect = true;
     showStatusPanel(program);
     frame::mainWindow(program).CurrentDriveLetters.refresh();
     StartDisconnectBlinker(program);
@@ -229,9 +229,9 @@ void OnRecorderRemoved(frame::Program& program) {
     setStatus(program, frame::status::Idle);
     setProgress(program, frame::status::Idle);
     frame::mainWindow(program).progressBarImportingJobs.setValue(0);
-    s.AwaitingDisconnect = false;
+    s.Import.AwaitingDisconnect = false;
     frame::mainWindow(program).setWindowState(ui::WindowState::Minimized);
-    s.DisconnectBeepsLeft = 5;
+    s.Import.DisconnectBeepsLeft = 5;
     frame::Operations::run(program.ops.ProcessPendingDictations);
 }
 
@@ -240,7 +240,7 @@ bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter
         OnRecorderRemoved(program);
         return true;
     }
-    if (!program.state.AwaitingDisconnect) return false;
+    if (!program.state.Import.AwaitingDisconnect) return false;
     if (!ProbeRecorderDrive(program, letter))
         OnRecorderRemoved(program);
     else
@@ -257,7 +257,7 @@ std::string RecorderLetterBoxText(frame::Program& program) {
 }
 
 void StartImportCount(frame::Program& program, int jobCount) {
-    program.state.JobCount = jobCount;
+    program.state.Import.JobCount = jobCount;
     setStatus(program, frame::status::Importing);
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setRange(0, jobCount);
@@ -266,11 +266,11 @@ void StartImportCount(frame::Program& program, int jobCount) {
 
 void CountImportedDictation(frame::Program& program) {
     frame::ProgramState& s = program.state;
-    s.ImportInProgress = true;
+    s.Import.ImportInProgress = true;
     s.TransportTick = 0;
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setValue(bar.value() + 1);
-    setProgress(program, "Importing " + std::to_string(bar.value()) + " of " + std::to_string(s.JobCount) +
+    setProgress(program, "Importing " + std::to_string(bar.value()) + " of " + std::to_string(s.Import.JobCount) +
                              " dictations..");
     // The caption alone: the shape keeps the colour the import start gave it.
     frame::mainWindow(program).lblShapeMessage.setCaption(frame::status::Importing);

@@ -36,7 +36,7 @@ std::string toolboxBackupRoot(frame::Program& program) {
 QueueOutcome setAsideFailedConversion(frame::Program& program, const std::string& workFile) {
     fs::FileSystem& files = program.files;
     const std::string& backup = program.state.BackupPath;
-    const std::string& name = program.state.Demographic.CurrentPendingFile;
+    const std::string& name = program.state.Processing.Demographic.CurrentPendingFile;
     const std::string pending = pendingPath(name);
     if (files.fileExists(workFile)) files.deleteFile(workFile);
     if (backup.empty()) return QueueOutcome::StaysPending;
@@ -78,11 +78,11 @@ struct PreparedSource {
 // queue copy is the same file under the same name, without a second copy beside it.
 std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::DssConverter& converter,
                                                QueueOutcome& failure) {
-    const DemographicSet& set = program.state.Demographic;
+    const DemographicSet& set = program.state.Processing.Demographic;
     const std::string& name = set.CurrentPendingFile;
     const std::string pending = pendingPath(name);
 
-    if (program.state.SkipConversion) return PreparedSource{pending, {}};
+    if (program.state.Processing.SkipConversion) return PreparedSource{pending, {}};
     if (isDss(name)) {
         const std::string workFile = pendingPath(WorkFileName(name, set.ConversionStatus));
         // The converter never replaces; a work file there now is ours, from a try that failed.
@@ -116,15 +116,15 @@ bool IsConvertingFormat(const std::string& conversionStatus) {
 }
 
 bool CannotTakeItsFormat(const frame::Program& program) {
-    const DemographicSet& set = program.state.Demographic;
-    return IsConvertingFormat(set.ConversionStatus) && !program.state.SkipConversion &&
+    const DemographicSet& set = program.state.Processing.Demographic;
+    return IsConvertingFormat(set.ConversionStatus) && !program.state.Processing.SkipConversion &&
            !isDss(set.CurrentPendingFile) && !isWav(set.CurrentPendingFile);
 }
 
 QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const DictationNaming& naming,
                                              audio::DssConverter& converter) {
     fs::FileSystem& files = program.files;
-    const DemographicSet& set = program.state.Demographic;
+    const DemographicSet& set = program.state.Processing.Demographic;
     const std::string pending = pendingPath(set.CurrentPendingFile);
     const std::string queued = inFolder(frame::folders::PendingTransportFolder, naming.queueName);
     // Made again when it went away behind the program's back, as the settings load makes it.

@@ -146,7 +146,7 @@ void applySubject(frame::Program& program, DemographicSet& set) {
 }  // namespace
 
 SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingName) {
-    DemographicSet& set = program.state.Demographic;
+    DemographicSet& set = program.state.Processing.Demographic;
     frame::ProgramState& state = program.state;
     ui::Data& row = authors(program);
 
@@ -188,11 +188,11 @@ SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingNa
     state.CurrentRecorderID = recorderId;
     state.PathWorktype = overrides.worktype;
     state.PathPriority = overrides.priority;
-    state.PathExcAsg = overrides.excAsg;
+    state.Processing.PathExcAsg = overrides.excAsg;
     if (folder >= 0) {
         state.PathWorktypeCopy[folder] = overrides.worktype;
         state.PathPriorityCopy[folder] = overrides.priority;
-        state.PathExcAsgCopy[folder] = overrides.excAsg;
+        state.Processing.PathExcAsgCopy[folder] = overrides.excAsg;
     }
 
     applyRow(set, author);
@@ -203,11 +203,11 @@ SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingNa
 }
 
 bool DemographicsQueryWanted(const frame::Program& program) {
-    return program.state.Demographic.QueryStatus == "Y" && !program.state.SuppressQuery;
+    return program.state.Processing.Demographic.QueryStatus == "Y" && !program.state.SuppressQuery;
 }
 
 void ApplyDataDrivenRouting(frame::Program& program) {
-    DemographicSet& set = program.state.Demographic;
+    DemographicSet& set = program.state.Processing.Demographic;
     std::string dataDriven;
     try {
         dataDriven = authors(program).text("DataDrivenPaths");

@@ -35,23 +35,23 @@ void FtpScreen::RunAutomaticFtpTransport() {
     if (!autoUpload) return;
     if (c.bConnect.caption() == t::Disconnect) return;
 
-    if (s.FtpSlot < 1 || s.FtpSlot > 5) s.FtpSlot = 1;
-    s.FtpSlotFirstFile.clear();
-    if (auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(s.FtpSlot), "*.*"))
+    if (s.Transport.FtpSlot < 1 || s.Transport.FtpSlot > 5) s.Transport.FtpSlot = 1;
+    s.Transport.FtpSlotFirstFile.clear();
+    if (auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(s.Transport.FtpSlot), "*.*"))
         for (const auto& name : *names)
             if (IsStagedDictation(name)) {
-                s.FtpSlotFirstFile = name;
+                s.Transport.FtpSlotFirstFile = name;
                 break;
             }
     ui::ComboBox& combo = w.comboFtpServerNames;
-    const int index = s.FtpSlot - 1;
-    if (!s.FtpSlotFirstFile.empty() && index < combo.listCount()) {
+    const int index = s.Transport.FtpSlot - 1;
+    if (!s.Transport.FtpSlotFirstFile.empty() && index < combo.listCount()) {
         // The server choice runs even when the entry is selected already.
         if (combo.listIndex() == index) ServerChoice();
         else combo.setListIndex(index);
         if (!combo.list(index).empty()) {
             c.bConnect.click();
-            if (!s.FtpConnectFailed) {
+            if (!s.Transport.FtpConnectFailed) {
                 pause(1000);
                 c.bList.click();
                 c.cmdFtpListToUpload.click();
@@ -59,7 +59,7 @@ void FtpScreen::RunAutomaticFtpTransport() {
             }
         }
     }
-    s.FtpSlot = s.FtpSlot + 1 == 6 ? 1 : s.FtpSlot + 1;
+    s.Transport.FtpSlot = s.Transport.FtpSlot + 1 == 6 ? 1 : s.Transport.FtpSlot + 1;
     w.tmrFtpTransport.setInterval(10000);
     w.tmrFtpTransport.setEnabled(true);
 }

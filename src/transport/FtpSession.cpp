@@ -81,7 +81,7 @@ int FtpScreen::slotInUse() const {
 
 void FtpScreen::markSlot(int slot, bool delivering) {
     if (slot < 1 || slot > 5) return;
-    unsigned& failing = program_.state.FtpFailingSlots;
+    unsigned& failing = program_.state.Transport.FtpFailingSlots;
     const unsigned before = failing;
     const unsigned bit = 1u << (slot - 1);
     failing = delivering ? failing & ~bit : failing | bit;
@@ -111,7 +111,7 @@ void FtpScreen::connectFailed() {
     w.comboFtpServerNames.setEnabled(true);
     w.mnuFile.setEnabled(true);
     w.mnuCloseFtpTransport.setEnabled(true);
-    program_.state.FtpConnectFailed = true;
+    program_.state.Transport.FtpConnectFailed = true;
     focusSpare();
 }
 
@@ -156,7 +156,7 @@ void FtpScreen::connect() {
         connectFailed();
         return;
     }
-    s.FtpConnectFailed = false;
+    s.Transport.FtpConnectFailed = false;
     Display(t::Connected);
 
     const std::string localFolder = frame::folders::FtpSlotFolder(index + 1);

@@ -34,10 +34,10 @@ TEST_F(DestinationTest, TheDriveMapAnswersForMappedDrivesOnly) {
 
 TEST_F(DestinationTest, AWritableFolderPassesAndKeepsNoTestFile) {
     folder("D:\\Out");
-    state().InaccessiblePath = "D:\\Earlier\\";
+    state().Transport.InaccessiblePath = "D:\\Earlier\\";
     h.put(frame::folders::PathTestFile, "stale and longer than the one line");
     TestDestinationPath(h.program(), "D:\\Out\\");
-    EXPECT_EQ(state().InaccessiblePath, "");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "");
     EXPECT_FALSE(exists("D:\\Out\\PathTest.txt"));
     EXPECT_EQ(read(frame::folders::PathTestFile),
               "\"This file was sent by the Voxbridge to verify this path.\"\r\n");
@@ -45,18 +45,18 @@ TEST_F(DestinationTest, AWritableFolderPassesAndKeepsNoTestFile) {
 
 TEST_F(DestinationTest, AMissingFolderOrAReadOnlyTestFileMakesTheFolderInaccessible) {
     TestDestinationPath(h.program(), "D:\\Missing\\");
-    EXPECT_EQ(state().InaccessiblePath, "D:\\Missing\\");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "D:\\Missing\\");
     EXPECT_FALSE(h.files().folderExists("D:\\Missing")) << "never created";
 
     folder("D:\\Locked");
     h.put("D:\\Locked\\PathTest.txt", "the user's own");
     ASSERT_TRUE(h.files().setAttributes("D:\\Locked\\PathTest.txt", fs::Attr::ReadOnly));
     TestDestinationPath(h.program(), "D:\\Locked\\");
-    EXPECT_EQ(state().InaccessiblePath, "D:\\Locked\\");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "D:\\Locked\\");
     EXPECT_EQ(read("D:\\Locked\\PathTest.txt"), "the user's own");
 
     TestDestinationPath(h.program(), "\\\\nowhere\\share\\");
-    EXPECT_EQ(state().InaccessiblePath, "\\\\nowhere\\share\\") << "a share the drive map does not know";
+    EXPECT_EQ(state().Transport.InaccessiblePath, "\\\\nowhere\\share\\") << "a share the drive map does not know";
 }
 
 }  // namespace
