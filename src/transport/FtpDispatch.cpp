@@ -1,21 +1,13 @@
 // The FTP screen's automatic dispatch: on its timer, the next slot's files to their server.
 #include "transport/FtpScreen.h"
 
-#include <cmath>
-#include <functional>
-#include <exception>
 #include <stdexcept>
 
 #include "frame/CrossWindowControls.h"
+#include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
-#include "platform/fs/Attributes.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/LogicalPath.h"
-#include "platform/ftp/SentNote.h"
-#include "platform/text/BasicText.h"
 #include "transport/FtpTexts.h"
-#include "transport/TransportPass.h"
-#include "transport/TransportTexts.h"
 
 namespace vb::transport {
 

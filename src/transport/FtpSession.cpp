@@ -1,21 +1,21 @@
 // The FTP screen's session: the connection, the upload with its transfer driver, and the halt.
 #include "transport/FtpScreen.h"
 
-#include <cmath>
-#include <functional>
+#include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <variant>
 
-#include "frame/CrossWindowControls.h"
+#include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
+#include "platform/db/Value.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/LogicalPath.h"
 #include "platform/ftp/SentNote.h"
-#include "platform/text/BasicText.h"
 #include "transport/FtpTexts.h"
 #include "transport/TransportPass.h"
-#include "transport/TransportTexts.h"
 
 namespace vb::transport {
 
