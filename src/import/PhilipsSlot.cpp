@@ -90,12 +90,7 @@ void PollPhilipsRecorder(frame::Program& program) {
     frame::ProgramState& s = program.state;
     const std::string& letter = s.RecorderPath;
 
-    if (!PassDriveTypeCheck(program, letter)) return;
-    if (letter.empty()) {
-        PromptRecorderDriveLetter(program, PromptWording::WithoutFullStops);
-        return;
-    }
-    if (EndRunWhileUnplugAwaited(program, letter)) return;
+    if (!BeginSlotRun(program, letter, PromptWording::WithoutFullStops)) return;
     // A file or a folder of that name, in any case, marks the recorder.
     std::optional<unsigned> marker = program.files.getAttributes(letter + ":/philipsuser");
     if (!marker) {

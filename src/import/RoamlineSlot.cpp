@@ -75,12 +75,7 @@ void PollRoamlineRecorder(frame::Program& program) {
     frame::ProgramState& s = program.state;
     const std::string& letter = s.RecorderPath;
 
-    if (!PassDriveTypeCheck(program, letter)) return;
-    if (letter.empty()) {
-        PromptRecorderDriveLetter(program, PromptWording::WithFullStops);
-        return;
-    }
-    if (EndRunWhileUnplugAwaited(program, letter)) return;
+    if (!BeginSlotRun(program, letter, PromptWording::WithFullStops)) return;
     CountTransportTick(program);
 
     const std::string folder = recorderFolder(s);

@@ -155,8 +155,8 @@ void PollSanyoRecorder(frame::Program& program) {
     frame::ProgramState& s = program.state;
     const std::string letter = text::Left(s.SanyoAlarmFolder, 1);
 
-    if (!PassDriveTypeCheck(program, letter)) return;
-    if (EndRunWhileUnplugAwaited(program, letter)) return;
+    // Slots 1 and 4 ask for a missing letter; this one polls the folders made from it.
+    if (!BeginSlotRun(program, letter, std::nullopt)) return;
     CountTransportTick(program);
 
     for (const RecorderFolder& f : RecorderFolders) {

@@ -54,7 +54,11 @@ bool RestoreMainWindow(frame::Program& program) {
     return true;
 }
 
-bool PassDriveTypeCheck(frame::Program& program, const std::string& letter) {
+namespace {
+
+// Only while DriveTypeCheckPending: false when the drive of `letter` answers and is not
+// removable.
+bool passDriveTypeCheck(frame::Program& program, const std::string& letter) {
     frame::ProgramState& s = program.state;
     if (!s.DriveTypeCheckPending) return true;
     if (letter.empty()) return true;
@@ -64,7 +68,8 @@ bool PassDriveTypeCheck(frame::Program& program, const std::string& letter) {
     return *type == fs::DriveType::Removable;
 }
 
-void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
+// The message that RecorderPath is empty; Cancel ends the program.
+void promptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
     frame::ProgramState& s = program.state;
     setTopMost(program, false);
     s.MsgBoxAnswer = program.app.dialogs().msgBox(
@@ -77,6 +82,8 @@ void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
     frame::mainWindow(program).frameMessage.setVisible(false);
     frame::mainWindow(program).frameQuery.setVisible(false);
 }
+
+}  // namespace
 
 bool ProbeRecorderDrive(frame::Program& program, const std::string& letter) {
     // A drive the drive map's file now marks absent has been pulled, as a real recorder is.
@@ -235,7 +242,11 @@ void OnRecorderRemoved(frame::Program& program) {
     frame::Operations::run(program.ops.ProcessPendingDictations);
 }
 
-bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter) {
+namespace {
+
+// While the recorder is being imported from or waits for its unplug: ends the run and returns
+// true.
+bool endRunWhileUnplugAwaited(frame::Program& program, const std::string& letter) {
     if (frame::ProgramStatus(program) == frame::status::Importing && !ProbeRecorderDrive(program, letter)) {
         OnRecorderRemoved(program);
         return true;
@@ -250,6 +261,17 @@ bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter
 
 std::string RecorderLetterBoxText(frame::Program& program) {
     try {
+}  // namespace
+
+bool BeginSlotRun(frame::Program& program, const std::string& letter, std::optional<PromptWording> prompt) {
+    if (!passDriveTypeCheck(program, letter)) return false;
+    if (prompt && letter.empty()) {
+        promptRecorderDriveLetter(program, *prompt);
+        return false;
+    }
+    return !endRunWhileUnplugAwaited(program, letter);
+}
+
         return frame::fromToolbox::txtDigitalRoamlinePath(program).text();
     } catch (const std::exception&) {
         return {};
