@@ -375,7 +375,7 @@ void FtpScreen::endItem(bool sent) {
 void FtpScreen::UpdateFtpByteCount() {
     double bytes = 0;
     try {
-        bytes = engine_.fceGetInteger(0, ftp::OptionPassive);
+        bytes = engine_.fceGetInteger(0, ftp::OptionBytesSent);
         c.eByteCount.setText(ByteCountText(bytes, UploadFileSize));
         program_.app.doEvents();
     } catch (const std::exception&) {
