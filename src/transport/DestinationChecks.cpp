@@ -1,4 +1,4 @@
-#include "transport/DestinationTests.h"
+#include "transport/DestinationChecks.h"
 
 #include "transport/TransportTexts.h"
 
