@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <functional>
-#include <stdexcept>
 
 #include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
@@ -41,11 +40,8 @@ void createBackupFolders(fs::FileSystem& files, const std::string& backupPath) {
 
 // The Toolbox's drive-letter box, as shown; empty while the Toolbox has no such window.
 std::string recorderLetterBox(Program& program) {
-    try {
-        return fromToolbox::txtDigitalRoamlinePath(program).text();
-    } catch (const std::out_of_range&) {
-        return {};
-    }
+    ui::TextBox* box = fromToolbox::txtDigitalRoamlinePath(program);
+    return box ? box->text() : std::string();
 }
 
 void loadSettings(Program& program, MainWindow& w) {

@@ -133,11 +133,13 @@ bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorder
     try {
         // While the Toolbox is on the screen its author row is the user's: the look-up goes
         // through the main window's own author rows then, which each pass finds afresh.
-        auto& authors = frame::ToolboxShown(program) ? frame::mainWindow(program).dataAuthors
-                                                     : frame::fromToolbox::dataAuthors(program);
-        authors.refresh();
-        authors.findFirst(RecorderIdCriteria(recorderId));
-        return !authors.noMatch();
+        // A program without the Toolbox knows no author.
+        ui::Data* authors = frame::ToolboxShown(program) ? &frame::mainWindow(program).dataAuthors
+                                                         : frame::fromToolbox::dataAuthors(program);
+        if (!authors) return false;
+        authors->refresh();
+        authors->findFirst(RecorderIdCriteria(recorderId));
+        return !authors->noMatch();
     } catch (const db::Error&) {
         throw;  // the settings database cannot be read: a failed run (ServeRecorderSlot), no unknown author
     } catch (const std::exception&) {
@@ -259,8 +261,6 @@ bool endRunWhileUnplugAwaited(frame::Program& program, const std::string& letter
     return true;
 }
 
-std::string RecorderLetterBoxText(frame::Program& program) {
-    try {
 }  // namespace
 
 bool BeginSlotRun(frame::Program& program, const std::string& letter, std::optional<PromptWording> prompt) {
@@ -272,7 +272,10 @@ bool BeginSlotRun(frame::Program& program, const std::string& letter, std::optio
     return !endRunWhileUnplugAwaited(program, letter);
 }
 
-        return frame::fromToolbox::txtDigitalRoamlinePath(program).text();
+std::string RecorderLetterBoxText(frame::Program& program) {
+    try {
+        ui::TextBox* box = frame::fromToolbox::txtDigitalRoamlinePath(program);
+        return box ? box->text() : std::string();
     } catch (const std::exception&) {
         return {};
     }

@@ -1,7 +1,6 @@
 #include "processing/ConvertAndQueue.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "frame/CrossWindowControls.h"
@@ -24,11 +23,8 @@ std::string pendingPath(const std::string& name) { return inFolder(frame::folder
 // The backup root the failed conversion takes the untouched copy's folder from: the Toolbox's
 // box, or the loaded setting while there is no Toolbox window.
 std::string toolboxBackupRoot(frame::Program& program) {
-    try {
-        return frame::fromToolbox::txtBackupPath(program).text();
-    } catch (const std::out_of_range&) {
-        return program.state.BackupPath;
-    }
+    ui::TextBox* box = frame::fromToolbox::txtBackupPath(program);
+    return box ? box->text() : program.state.BackupPath;
 }
 
 // The DSS file is deleted only once its error copy is complete; without a backup root, or when

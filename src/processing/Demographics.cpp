@@ -214,15 +214,16 @@ void ApplyDataDrivenRouting(frame::Program& program) {
     } catch (const db::Error&) {
         return;
     }
-    if (dataDriven != "Y") return;
+    // The routing rows are the Toolbox's: a program without it has none to route by.
+    frame::ToolboxBoxes* rows = frame::fromToolbox::boxes(program);
+    if (dataDriven != "Y" || !rows) return;
 
-    const std::string key =
-        frame::fromToolbox::txtDataPathsWorktypeOrSecretary(program).text() == "W" ? set.Worktype : set.Secretary;
+    const std::string key = rows->txtDataPathsWorktypeOrSecretary().text() == "W" ? set.Worktype : set.Secretary;
     for (int n = 1; n <= 4; ++n) {
-                if (frame::fromToolbox::txtDataType(program, n).text() != key) continue;
-        set.ExportPath = frame::fromToolbox::txtDataPath(program, n).text();
-        set.ConversionStatus = frame::fromToolbox::txtDataPathConversionStatus(program, n).text();
-        set.WavConvMode = frame::fromToolbox::txtDataPathWavConvMode(program, n).text();
+        if (rows->txtDataType(n).text() != key) continue;
+        set.ExportPath = rows->txtDataPath(n).text();
+        set.ConversionStatus = rows->txtDataPathConversionStatus(n).text();
+        set.WavConvMode = rows->txtDataPathWavConvMode(n).text();
         return;
     }
 }

@@ -1,8 +1,6 @@
 // The FTP screen's automatic dispatch: on its timer, the next slot's files to their server.
 #include "transport/FtpScreen.h"
 
-#include <stdexcept>
-
 #include "frame/CrossWindowControls.h"
 #include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
@@ -18,13 +16,9 @@ namespace t = ftptexts;
 void FtpScreen::RunAutomaticFtpTransport() {
     frame::ProgramState& s = program_.state;
     if (frame::ProgramStatus(program_) != frame::status::Idle || w.frameFtp.visible()) return;
-    bool autoUpload = false;
-    try {
-        autoUpload = frame::fromToolbox::chkAutoFtpUpload(program_).checked();
-    } catch (const std::out_of_range&) {
-        // No Toolbox in this program: no automatic upload was asked for.
-    }
-    if (!autoUpload) return;
+    // No Toolbox in this program: no automatic upload was asked for.
+    ui::CheckBox* autoUpload = frame::fromToolbox::chkAutoFtpUpload(program_);
+    if (!autoUpload || !autoUpload->checked()) return;
     if (c.bConnect.caption() == t::Disconnect) return;
 
     if (s.Transport.FtpSlot < 1 || s.Transport.FtpSlot > 5) s.Transport.FtpSlot = 1;
