@@ -8,9 +8,12 @@
 // the caller, so they are reached through the interfaces of frame/WindowsAbove.h, which those
 // windows implement and register in the Program.
 //
-// The Toolbox's accessors throw std::out_of_range when the program has no Toolbox; the
-// monitor's return nullptr when the program has no Activity Monitor.
+// A program without the Toolbox or the Activity Monitor (a test that puts together part of it),
+// or whose Toolbox lacks a box (ToolboxBoxes throws std::out_of_range for one it does not
+// hold), has none of those controls: every accessor here returns nullptr then, and the caller
+// says what it does without the control.
 #include <stdexcept>
+#include <type_traits>
 
 #include "frame/Program.h"
 #include "frame/WindowsAbove.h"
@@ -18,29 +21,47 @@
 namespace vb::frame {
 
 namespace fromToolbox {
-inline ToolboxBoxes& boxes(const Program& p) {
-    if (!p.toolbox) throw std::out_of_range("the program has no Toolbox");
-    return *p.toolbox;
+inline ToolboxBoxes* boxes(const Program& p) { return p.toolbox.get(); }
+
+// The control `get` finds among the Toolbox's boxes, or none.
+template <class Get>
+auto* control(const Program& p, Get get) {
+    using Control = std::remove_reference_t<decltype(get(*p.toolbox))>;
+    if (!p.toolbox) return static_cast<Control*>(nullptr);
+    try {
+        return &get(*p.toolbox);
+    } catch (const std::out_of_range&) {
+        return static_cast<Control*>(nullptr);  // a Toolbox without that box
+    }
 }
-// The window the Toolbox button hands over to; nullptr when the program has no Toolbox.
+
+// The window the Toolbox button hands over to.
 inline ui::Form* authorsWindow(const Program& p) { return p.toolbox ? &p.toolbox->authorsWindow() : nullptr; }
 
-inline ui::Data& dataAuthors(const Program& p) { return boxes(p).dataAuthors(); }
-inline ui::TextBox& txtImportPath(const Program& p, char letter) { return boxes(p).txtImportPath(letter); }
-inline ui::TextBox& txtDataPathsWorktypeOrSecretary(const Program& p) { return boxes(p).txtDataPathsWorktypeOrSecretary(); }
-inline ui::TextBox& txtDataType(const Program& p, int row) { return boxes(p).txtDataType(row); }
-inline ui::TextBox& txtDataPath(const Program& p, int row) { return boxes(p).txtDataPath(row); }
-inline ui::TextBox& txtDataPathConversionStatus(const Program& p, int row) { return boxes(p).txtDataPathConversionStatus(row); }
-inline ui::TextBox& txtDataPathWavConvMode(const Program& p, int row) { return boxes(p).txtDataPathWavConvMode(row); }
+inline ui::Data* dataAuthors(const Program& p) {
+    return control(p, [](ToolboxBoxes& b) -> ui::Data& { return b.dataAuthors(); });
+}
+// By the folder's letter, A to E.
+inline ui::TextBox* txtImportPath(const Program& p, char letter) {
+    return control(p, [letter](ToolboxBoxes& b) -> ui::TextBox& { return b.txtImportPath(letter); });
+}
 
-inline ui::TextBox& txtDigitalRoamlinePath(const Program& p) { return boxes(p).txtDigitalRoamlinePath(); }
-inline ui::TextBox& txtBackupPath(const Program& p) { return boxes(p).txtBackupPath(); }
-inline ui::TextBox& txtWordProcessorPath(const Program& p) { return boxes(p).txtWordProcessorPath(); }
-inline ui::CheckBox& chkAutoFtpUpload(const Program& p) { return boxes(p).chkAutoFtpUpload(); }
+inline ui::TextBox* txtDigitalRoamlinePath(const Program& p) {
+    return control(p, [](ToolboxBoxes& b) -> ui::TextBox& { return b.txtDigitalRoamlinePath(); });
+}
+inline ui::TextBox* txtBackupPath(const Program& p) {
+    return control(p, [](ToolboxBoxes& b) -> ui::TextBox& { return b.txtBackupPath(); });
+}
+inline ui::TextBox* txtWordProcessorPath(const Program& p) {
+    return control(p, [](ToolboxBoxes& b) -> ui::TextBox& { return b.txtWordProcessorPath(); });
+}
+inline ui::CheckBox* chkAutoFtpUpload(const Program& p) {
+    return control(p, [](ToolboxBoxes& b) -> ui::CheckBox& { return b.chkAutoFtpUpload(); });
+}
 }  // namespace fromToolbox
 
 namespace fromMonitor {
-// The window the Activity Monitor menu hands over to; nullptr when the program has none.
+// The window the Activity Monitor menu hands over to.
 inline ui::Form* window(const Program& p) { return p.monitor ? &p.monitor->window() : nullptr; }
 inline ui::TextBox* txtPleaseWait(const Program& p) { return p.monitor ? &p.monitor->txtPleaseWait() : nullptr; }
 inline ui::Label* lblTransportFault(const Program& p) { return p.monitor ? &p.monitor->lblTransportFault() : nullptr; }

@@ -131,13 +131,13 @@ void MainWindow::onActivation() {
     // Each listing is re-pointed in turn; the first folder that cannot be listed ends it.
     const std::pair<ui::FileListBox*, std::string> listings[] = {
         {&FileListJobsDigitalRoamline, s.RecorderPath + ":\\dss"},
-        {&FileListJobsOlympus, s.CurrentImportPath},
-        {&FileListJobsSanyoBuffer, s.SanyoBufferFolder},
+        {&FileListJobsOlympus, s.Import.CurrentImportPath},
+        {&FileListJobsSanyoBuffer, s.Import.SanyoBufferFolder},
         {&FileListJobsSanyoAlarm, s.SanyoAlarmFolder},
         {&FileListJobsSanyoBusiness, s.SanyoBusinessFolder},
         {&FileListJobsSanyoLecture, s.SanyoLectureFolder},
         {&FileListJobsSanyoOthers, s.SanyoOthersFolder},
-        {&FileListPendingProcessing, s.PendingProcessingFolder},
+        {&FileListPendingProcessing, s.Import.PendingProcessingFolder},
         {&FileListPendingTransport, s.PendingTransportFolder},
     };
     for (const auto& [list, folder] : listings)

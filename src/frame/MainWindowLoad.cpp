@@ -29,13 +29,13 @@ void startUpWork(Program& program, MainWindow& w) {
         app.endProgram();
     }
 
-    s.SkipConversion = program.commandLine == "0";
+    s.Processing.SkipConversion = program.commandLine == "0";
     Operations::run(program.ops.ImportOldDatabase);
     Operations::run(program.ops.DetectRecorderDrive);
-    s.DriveScanTick = 1;
+    s.Import.DriveScanTick = 1;
     InitializeSettingsAndFolders(program);
     w.setWindowState(ui::WindowState::Minimized);
-    if (text::Val(s.DeleteDays) > 0) Operations::run(program.ops.PurgeExpiredBackups);
+    if (text::Val(s.Processing.DeleteDays) > 0) Operations::run(program.ops.PurgeExpiredBackups);
     ListSkins(program);
     w.tmrImportFiles.setEnabled(true);
     w.tmrFtpTransport.setEnabled(true);

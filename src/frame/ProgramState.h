@@ -1,5 +1,8 @@
 #pragma once
-// The program-wide state: one record that every subsystem reads and writes in place.
+// The program-wide state: one record that every subsystem reads and writes in place. What two
+// subsystems share is a field of ProgramState; what one subsystem keeps for itself is in that
+// subsystem's own record within it (Import, Processing, Transport, HandOver), which frame's
+// start-up and settings load reset as they do the rest.
 //
 // Nothing here is saved; the settings persist only in the settings database and are loaded
 // into this record by InitializeSettingsAndFolders at start-up and at every Toolbox close.
@@ -74,15 +77,30 @@ struct QueryAuthorEntry {
 };
 
 // What the processing pass and the demographics panel keep between their steps: the pass's
-// count and guard, the panel's wait flag, its author entries and the optional export paths of
-// the last filled panel. The transport passes read the guard and the window's restore flag.
+// settings, count and guard, the demographic values of the dictation under way, the panel's
+// wait flag, its author entries and the optional export paths of the last filled panel. The
+// transport passes read the guard and the window's restore flag.
 struct ProcessingState {
+    // The pass's settings: the days a backup is kept, the start without conversion (the command
+    // line "0"), and the demographics panel's "send all" for the rest of the pass.
+    std::string DeleteDays;
+    bool SkipConversion = false;
+    bool SendAll = false;
+
     // The pass. PassRunning is shared by the processing and transport passes for the length of
     // one pass.
     bool PassRunning = false;
     int ProcessedCount = 0;
     double FileLength = 0;
     int ConversionResult = 0;
+    // The demographic values of the dictation being processed, handed between the pass and the
+    // demographics panel.
+    DemographicSet Demographic;
+    // The secretary the author row's routing names for the dictation under way, and per import
+    // folder A to E (index 0 to 4) that of the latest dictation processed from it. (The worktype
+    // and priority beside it are the program record's: each import resets them.)
+    std::string PathExcAsg;
+    std::string PathExcAsgCopy[5];
     // Pending files left for a reason only other settings mend (no author for the recorder ID,
     // an unusable name, an export folder that cannot be queued, a format that cannot be made
     // from them), each with its length and time then. Passes leave them alone while they are
@@ -124,84 +142,97 @@ struct HandOverState {
     bool PollingTickUnderWay = false;
 };
 
+// What the polling loop and the recorder slots keep between their runs and hand from one step of
+// an import to the next: the working folders they fill, the slot polled next and the drive
+// scan's count, the run's flags, its counts, and the dictation on its way with its stamp.
+struct ImportState {
+    // The working folders an import fills.
+    std::string PendingProcessingFolder;
+    std::string SanyoBufferFolder;
+
+    // The polling loop and the run under way.
+    int PollSlot = 0;
+    int DriveScanTick = 0;
+    bool ImportInProgress = false;
+    bool AwaitingDisconnect = false;
+    bool ImportedThisPass = false;
+    int DisconnectBeepsLeft = 0;
+    int ImportPathIndex = 0;
+    std::string CurrentImportPath;
+    int ImportFolderFileTotal = 0;
+    int JobCount = 0;
+    // The import's progress bar; the splash's running light counts on it too before the
+    // polling starts.
+    int ProgressCount = 0;
+    bool SanyoHasDictations = false;
+
+    // The dictation on its way: its name on the recorder, the recorder ID its folder holds, and
+    // the stamp its pending name takes.
+    std::string OriginalFileName;
+    std::string UsrRecorderId;
+    std::string DateStamp, TimeStamp;
+    std::string StampMonth, StampDay, StampYear, StampHour, StampMinute, StampSecond;
+};
+
+// What the transport passes and the FTP screen keep between their runs: the file the pass is
+// at, the FTP slot the dispatch serves next and the first file it found there, the last
+// connection's failure, the destination the write test refused, and what the transport fault
+// light stands for.
+struct TransportState {
+    std::string TransportFile;
+    int FtpSlot = 0;
+    std::string FtpSlotFirstFile;
+    bool FtpConnectFailed = false;
+    std::string InaccessiblePath;
+    // Files the last transport pass could not deliver, and the FTP slots (bit n-1 for slot n)
+    // whose server did not take their files.
+    bool FolderTransportFault = false;
+    unsigned FtpFailingSlots = 0;
+};
+
 struct ProgramState {
     // In-memory settings.
     std::string RecorderPath;
     std::string SanyoAlarmFolder, SanyoBusinessFolder, SanyoLectureFolder, SanyoOthersFolder;
     std::string ImportPathA, ImportPathB, ImportPathC, ImportPathD, ImportPathE;
     std::string BackupPath;
-    std::string DeleteDays;
     std::string RecorderClearDelay;
-
-    // Working-folder paths.
-    std::string PendingProcessingFolder;
+    // The working folder of the files that wait for transport.
     std::string PendingTransportFolder;
-    std::string SanyoBufferFolder;
 
-    // Polling and import.
-    int PollSlot = 0;
-    int DriveScanTick = 0;
+    // Between the import and the passes after it.
     bool DriveTypeCheckPending = false;
-    bool ImportInProgress = false;
-    bool AwaitingDisconnect = false;
     bool ImportedAwaitingProcessing = false;
-    bool ImportedThisPass = false;
-    int DisconnectBeepsLeft = 0;
     int TransportTick = 0;
-    int ImportPathIndex = 0;
-    std::string CurrentImportPath;
-    int ImportFolderFileTotal = 0;
-    int JobCount = 0;
-    int ProgressCount = 0;
     std::string CurrentFileName;
-    std::string OriginalFileName;
-    std::string UsrRecorderId;
     std::string CurrentRecorderID;
-    std::string DateStamp, TimeStamp;
-    std::string StampMonth, StampDay, StampYear, StampHour, StampMinute, StampSecond;
-    bool SanyoHasDictations = false;
     std::string PathWorktype;
     std::string PathPriority;
-    std::string PathExcAsg;
     // Per import folder A to E (index 0 to 4), taken from the author row of the latest
     // dictation processed from that folder.
     std::string PathWorktypeCopy[5];
     std::string PathPriorityCopy[5];
-    std::string PathExcAsgCopy[5];
 
     // The recorder found by the drive scan.
     std::string RecorderBrand;
     std::string RecorderDrive;
     bool FolderFound = false;
 
-    // Transport.
+    // Transport: the retry count the Activity Monitor shows.
     int RetryCountdown = 0;
-    std::string TransportFile;
-    bool TransportNowRequested = false;
-    int FtpSlot = 0;
-    bool FtpConnectFailed = false;
-    std::string FtpSlotFirstFile;
-    std::string InaccessiblePath;
-    // What the transport fault light stands for: files the last transport pass could not
-    // deliver, and the FTP slots (bit n-1 for slot n) whose server did not take their files.
-    bool FolderTransportFault = false;
-    unsigned FtpFailingSlots = 0;
 
     // Start-up and pass flags.
     std::string VersionText;
-    bool SkipConversion = false;
     bool SuppressQuery = false;
-    bool SendAll = false;
 
     // Message-box answer and pause start.
     int MsgBoxAnswer = 0;
     double WaitStart = 0;
 
-    // The demographic values of the dictation being processed, handed between the processing
-    // pass and the demographics panel.
-    DemographicSet Demographic;
+    // What each subsystem keeps of its own.
+    ImportState Import;
     ProcessingState Processing;
-
+    TransportState Transport;
     HandOverState HandOver;
 
     // Display.

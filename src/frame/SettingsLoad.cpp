@@ -3,7 +3,6 @@
 #include <array>
 #include <exception>
 #include <functional>
-#include <stdexcept>
 
 #include "frame/CrossWindowControls.h"
 #include "frame/MainWindow.h"
@@ -44,11 +43,8 @@ void createBackupFolders(fs::FileSystem& files, const std::string& backupPath) {
 
 // The Toolbox's drive-letter box, as shown; empty while the Toolbox has no such window.
 std::string recorderLetterBox(Program& program) {
-    try {
-        return fromToolbox::txtDigitalRoamlinePath(program).text();
-    } catch (const std::out_of_range&) {
-        return {};
-    }
+    ui::TextBox* box = fromToolbox::txtDigitalRoamlinePath(program);
+    return box ? box->text() : std::string();
 }
 
 void loadSettings(Program& program, MainWindow& w) {
@@ -64,7 +60,7 @@ void loadSettings(Program& program, MainWindow& w) {
     const std::string backupPath = w.dataSettings.text("BackupPath");
 
     s.RecorderPath = recorderLetterBox(program);
-    s.SanyoBufferFolder = folders::SanyoBufferFolder;
+    s.Import.SanyoBufferFolder = folders::SanyoBufferFolder;
     s.SanyoAlarmFolder = s.RecorderPath + ":\\VoiceRec\\Alarm";
     s.SanyoBusinessFolder = s.RecorderPath + ":\\VoiceRec\\Author01\\Business";
     s.SanyoLectureFolder = s.RecorderPath + ":\\VoiceRec\\Author01\\Lecture";
@@ -76,31 +72,31 @@ void loadSettings(Program& program, MainWindow& w) {
     s.ImportPathD = importPaths[3];
     s.ImportPathE = importPaths[4];
 
-    s.ImportPathIndex = 1;
+    s.Import.ImportPathIndex = 1;
     s.PathWorktype.clear();
     s.PathPriority = "0";
-    s.PendingProcessingFolder = folders::PendingProcessingFolder;
+    s.Import.PendingProcessingFolder = folders::PendingProcessingFolder;
     s.PendingTransportFolder = folders::PendingTransportFolder;
 
-    s.DeleteDays = deleteDays;
+    s.Processing.DeleteDays = deleteDays;
     s.RecorderClearDelay = clearDelay;
     s.BackupPath = backupPath;
 }
 
 void resetPolling(Program& program) {
     ProgramState& s = program.state;
-    s.ImportInProgress = false;
-    s.AwaitingDisconnect = false;
+    s.Import.ImportInProgress = false;
+    s.Import.AwaitingDisconnect = false;
     // Nothing waits for an unplug any more; a recorder still plugged in is found again at its
     // next slot run, which shows "Disconnect" anew.
     if (ProgramStatus(program) == status::Disconnect) SetProgramStatus(program, status::Idle);
     s.DriveTypeCheckPending = true;
     s.TransportTick = 0;
-    s.DisconnectBeepsLeft = 5;
+    s.Import.DisconnectBeepsLeft = 5;
     s.LedBlinkState = false;
-    s.SendAll = false;
+    s.Processing.SendAll = false;
     s.ImportedAwaitingProcessing = false;
-    s.PollSlot = 1;
+    s.Import.PollSlot = 1;
 }
 
 void processWaitingDictations(Program& program, MainWindow& w) {
@@ -108,7 +104,7 @@ void processWaitingDictations(Program& program, MainWindow& w) {
     w.tmrImportFiles.setEnabled(false);
     s.SuppressQuery = true;
     runStepAlone([&] {
-        w.FileListPendingProcessing.setPath(s.PendingProcessingFolder);
+        w.FileListPendingProcessing.setPath(s.Import.PendingProcessingFolder);
         Operations::run(program.ops.ForgetSkippedDictations);
         Operations::run(program.ops.ProcessPendingDictations);
     });
@@ -117,8 +113,8 @@ void processWaitingDictations(Program& program, MainWindow& w) {
 
 void hideTransportFaults(Program& program, MainWindow& w) {
     program.state.RetryCountdown = 0;
-    program.state.FolderTransportFault = false;
-    program.state.FtpFailingSlots = 0;
+    program.state.Transport.FolderTransportFault = false;
+    program.state.Transport.FtpFailingSlots = 0;
     w.lblTransportFault.setVisible(false);
     // A program without the Activity Monitor has nothing more to hide.
     if (ui::Label* monitorFault = fromMonitor::lblTransportFault(program)) monitorFault->setVisible(false);
@@ -131,13 +127,13 @@ void clearTransportMarks(Program& program) {
     auto names = program.files.listFiles(s.PendingTransportFolder, "*.*");
     if (!names) return;
     for (const auto& name : *names) {
-        s.TransportFile = name;
+        s.Transport.TransportFile = name;
         program.files.setAttributes(s.PendingTransportFolder + "\\" + name, fs::Attr::Normal);
     }
 }
 
 void fillFtpServerList(Program& program, MainWindow& w) {
-    program.state.FtpSlot = 1;
+    program.state.Transport.FtpSlot = 1;
     w.comboFtpServerNames.clear();
     w.dataFtpSettings.setRecordSource("FtpSettings");
     w.dataFtpSettings.refresh();

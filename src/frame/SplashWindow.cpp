@@ -58,7 +58,7 @@ void SplashWindow::startUp() {
     lblVersion.setCaption("Version:  " + s.VersionText);
     centre();
     mainWindow(program_).load();
-    s.ProgressCount = 0;
+    s.Import.ProgressCount = 0;
     app().setMousePointer(ui::MousePointer::Hourglass);
     tmrProgressBar.setEnabled(true);
     tmrStartupDelay.setEnabled(true);
@@ -81,8 +81,8 @@ void SplashWindow::readVersion() {
 void SplashWindow::animationStep() {
     ProgramState& s = program_.state;
     tmrProgressBar.setEnabled(false);
-    if (++s.ProgressCount > 10) s.ProgressCount = 0;
-    ProgressBar1.setValue(s.ProgressCount);
+    if (++s.Import.ProgressCount > 10) s.Import.ProgressCount = 0;
+    ProgressBar1.setValue(s.Import.ProgressCount);
     tmrProgressBar.setEnabled(true);
 }
 

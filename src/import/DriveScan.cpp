@@ -45,9 +45,13 @@ bool storeRecorderLetter(frame::Program& program, const std::string& letter) {
     try {
         // The Toolbox boxes as they stand, read first: reaching them may load the Toolbox,
         // whose load must not run inside the transaction.
+        // Without the Toolbox there are no boxes to read, and the letter stays unstored.
         std::array<std::string, 5> boxes;
-        for (int i = 0; i < 5; ++i)
-            boxes[i] = frame::fromToolbox::txtImportPath(program, ImportFolderLetters[i]).text();
+        for (int i = 0; i < 5; ++i) {
+            ui::TextBox* box = frame::fromToolbox::txtImportPath(program, ImportFolderLetters[i]);
+            if (!box) return false;
+            boxes[i] = box->text();
+        }
         ui::Data& row = settingsRow(program);
         db::Transaction transaction(program.database);
         row.edit();
@@ -65,13 +69,14 @@ bool storeRecorderLetter(frame::Program& program, const std::string& letter) {
 
 void writeLetterBox(frame::Program& program, const std::string& letter) {
     try {
-        auto& box = frame::fromToolbox::txtDigitalRoamlinePath(program);
+        ui::TextBox* box = frame::fromToolbox::txtDigitalRoamlinePath(program);
+        if (!box) return;
         // The box's change handler re-letters the import folders; it runs only when the text
         // changes, so an unchanged letter runs the rule directly.
-        if (box.text() == letter)
+        if (box->text() == letter)
             frame::Operations::run(program.ops.ApplyRecorderDriveLetter);
         else
-            box.setText(letter);
+            box->setText(letter);
     } catch (const std::exception&) {
         // The letter is stored already: a box that cannot show it (no Toolbox in this program)
         // or a rule that fails leaves the next settings load to bring it in.

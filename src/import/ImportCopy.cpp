@@ -13,14 +13,14 @@ LocalTime TakeImportStamp(frame::Program& program) {
     frame::ProgramState& s = program.state;
     const LocalTime now = ToLocalTime(program.app.localTime());
     const ImportStampText stamp = ImportStamp(now);
-    s.DateStamp = stamp.DateStamp;
-    s.TimeStamp = stamp.TimeStamp;
-    s.StampMonth = text::Left(stamp.DateStamp, 2);
-    s.StampDay = text::Mid(stamp.DateStamp, 3, 2);
-    s.StampYear = text::Right(stamp.DateStamp, 2);
-    s.StampHour = text::Left(stamp.TimeStamp, 2);
-    s.StampMinute = text::Mid(stamp.TimeStamp, 3, 2);
-    s.StampSecond = text::Right(stamp.TimeStamp, 2);
+    s.Import.DateStamp = stamp.DateStamp;
+    s.Import.TimeStamp = stamp.TimeStamp;
+    s.Import.StampMonth = text::Left(stamp.DateStamp, 2);
+    s.Import.StampDay = text::Mid(stamp.DateStamp, 3, 2);
+    s.Import.StampYear = text::Right(stamp.DateStamp, 2);
+    s.Import.StampHour = text::Left(stamp.TimeStamp, 2);
+    s.Import.StampMinute = text::Mid(stamp.TimeStamp, 3, 2);
+    s.Import.StampSecond = text::Right(stamp.TimeStamp, 2);
     return now;
 }
 
@@ -28,7 +28,7 @@ namespace {
 
 // The name, or its stem under any extension, already waits in the pending-processing folder.
 bool pendingNameTaken(frame::Program& program, const std::string& name) {
-    const std::string& folder = program.state.PendingProcessingFolder;
+    const std::string& folder = program.state.Import.PendingProcessingFolder;
     if (program.files.exists(folder + "\\" + name)) return true;
     const std::string stem = PendingStem(name);
     for (const std::string& waiting : program.files.listFiles(folder, "*.*").value_or(std::vector<std::string>{}))
@@ -40,7 +40,7 @@ bool pendingNameTaken(frame::Program& program, const std::string& name) {
 
 std::string TakeFreePendingName(frame::Program& program, const PendingNameSource& source) {
     frame::ProgramState& s = program.state;
-    program.files.createFolders(s.PendingProcessingFolder);
+    program.files.createFolders(s.Import.PendingProcessingFolder);
     for (;;) {
         std::string name = PendingDictationName(source, TakeImportStamp(program));
         if (!fs::fitsAsFileName(name)) return {};
@@ -57,13 +57,13 @@ std::string OriginalFilePath(frame::Program& program, const std::string& pending
 }
 
 DictationCopy PendingCopy(frame::Program& program, const std::string& source, const std::string& pendingName) {
-    return {source, program.state.PendingProcessingFolder + "\\" + pendingName, OriginalFilePath(program, pendingName)};
+    return {source, program.state.Import.PendingProcessingFolder + "\\" + pendingName, OriginalFilePath(program, pendingName)};
 }
 
 void RelistPendingProcessing(frame::Program& program) {
     ui::FileListBox& list = frame::mainWindow(program).FileListPendingProcessing;
     // Setting the path lists the folder; nothing changes it before a refresh would list it again.
-    list.setPath(program.state.PendingProcessingFolder);
+    list.setPath(program.state.Import.PendingProcessingFolder);
 }
 
 }  // namespace vb::import

@@ -58,7 +58,7 @@ struct Listed {
 // call has already given up on.
 Listed firstListed(frame::Program& program, const FolderKind& kind, const std::set<std::string>& skipped) {
     for (const char* pattern : kind.patterns) {
-        auto names = program.files.listFiles(program.state.CurrentImportPath, pattern);
+        auto names = program.files.listFiles(program.state.Import.CurrentImportPath, pattern);
         if (!names) return {Listed::Failed, {}};
         for (const std::string& name : *names)
             if (!skipped.count(name)) return {Listed::Found, name};
@@ -68,14 +68,14 @@ Listed firstListed(frame::Program& program, const FolderKind& kind, const std::s
 
 // Whether the folder CurrentImportPath lies on the drive of the last drive scan's recorder.
 bool onRecorderDrive(const frame::ProgramState& s) {
-    const auto folder = fs::parseLogicalPath(s.CurrentImportPath);
+    const auto folder = fs::parseLogicalPath(s.Import.CurrentImportPath);
     return folder && folder->kind == fs::LogicalPath::Kind::Drive && !s.RecorderDrive.empty() &&
            text::LCase(std::string(1, folder->letter)) == text::LCase(text::Left(s.RecorderDrive, 1));
 }
 
 // The recorder's ID file names only the files of folders on the recorder's own drive; a file
 // of any other folder (an office folder, a share) keeps the ID its own name carries.
-std::string folderRecorderId(const frame::ProgramState& s) { return onRecorderDrive(s) ? s.UsrRecorderId : std::string(); }
+std::string folderRecorderId(const frame::ProgramState& s) { return onRecorderDrive(s) ? s.Import.UsrRecorderId : std::string(); }
 
 // The ID the call looks up for a file: the recorder's ID file, else the name's first four.
 bool recorderKnown(frame::Program& program, const std::string& name) {
@@ -92,7 +92,7 @@ enum class Taken { Imported, LeftInPlace, Stop };
 Taken importFile(frame::Program& program, const FolderKind& kind, const std::string& name, Staying& staying) {
     frame::ProgramState& s = program.state;
     frame::mainWindow(program).setWindowState(ui::WindowState::Normal);
-    s.ImportedThisPass = true;
+    s.Import.ImportedThisPass = true;
     s.TransportTick = 0;
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setValue(bar.value() + 1);
@@ -100,16 +100,16 @@ Taken importFile(frame::Program& program, const FolderKind& kind, const std::str
     frame::SetProgramStatusCaption(program, frame::status::Importing);
     PauseOneSecond(program);
 
-    s.OriginalFileName = name;
+    s.Import.OriginalFileName = name;
     const std::string pendingName =
-        TakeFreePendingName(program, {kind.slot, name, folderRecorderId(s), s.ImportPathIndex});
+        TakeFreePendingName(program, {kind.slot, name, folderRecorderId(s), s.Import.ImportPathIndex});
     auto leftInPlace = [&](StayReason why) {
         NoteStaying(staying, name, why);
         return Taken::LeftInPlace;
     };
     if (pendingName.empty()) return leftInPlace(StayReason::NameTooLong);
     s.CurrentFileName = pendingName;
-    const std::string source = s.CurrentImportPath + "\\" + name;
+    const std::string source = s.Import.CurrentImportPath + "\\" + name;
     // Taken while an RCA recorder is plugged in, the dictation is named as one of its recordings
     // whenever it is processed: its note is there before its pending copy.
     const bool rca = s.RecorderBrand == "RCA";
@@ -143,7 +143,7 @@ void folderDone(frame::Program& program) {
 // folder of the recorder's own drive is kept in `staying`.
 void importFolderDictations(frame::Program& program, const FolderKind& kind, Staying& pass) {
     frame::ProgramState& s = program.state;
-    if (s.CurrentImportPath.empty()) return;
+    if (s.Import.CurrentImportPath.empty()) return;
     const CurrentFileScope atHand(s);
     Staying ownFolder;
     Staying& staying = onRecorderDrive(s) ? pass : ownFolder;
@@ -175,7 +175,7 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Sta
     for (;;) {
         if (program.app.ended()) return;
         const std::string& name = next.name;
-        const std::string source = s.CurrentImportPath + "\\" + name;
+        const std::string source = s.Import.CurrentImportPath + "\\" + name;
         // A file gone since the listing, or the recorder pulled: the call ends at once.
         if (SourceGone(program, source)) return;
         if (IsFileBusy(program, source)) {
@@ -212,7 +212,7 @@ std::string recorderIdFromFile(frame::Program& program, const FolderKind& kind) 
 bool countWork(frame::Program& program, const FolderKind& kind) {
     frame::ProgramState& s = program.state;
     ui::FileListBox& list = kind.countList(frame::mainWindow(program));
-    s.ImportFolderFileTotal = 0;
+    s.Import.ImportFolderFileTotal = 0;
     bool any = false;
     auto paths = importPaths(s);
     for (int i = 0; i < kind.folders; ++i) {
@@ -220,7 +220,7 @@ bool countWork(frame::Program& program, const FolderKind& kind) {
         if (folder.empty() || !(s.FolderFound = program.files.folderExists(folder))) continue;
         any = true;
         // A folder that cannot be listed counts as holding nothing.
-        if (list.setPath(folder)) s.ImportFolderFileTotal += list.listCount();
+        if (list.setPath(folder)) s.Import.ImportFolderFileTotal += list.listCount();
     }
     return any;
 }
@@ -239,7 +239,7 @@ void endOfPass(frame::Program& program) {
     frame::SetProgramStatus(program, frame::status::Idle);
     frame::mainWindow(program).lblProgress.setCaption(frame::status::Idle);
     frame::mainWindow(program).progressBarImportingJobs.setValue(0);
-    if (s.ImportedThisPass) frame::mainWindow(program).setWindowState(ui::WindowState::Minimized);
+    if (s.Import.ImportedThisPass) frame::mainWindow(program).setWindowState(ui::WindowState::Minimized);
     PauseOneSecond(program);
     frame::Operations::run(program.ops.ProcessPendingDictations);
     frame::Operations::run(program.ops.TransportPendingDictations);
@@ -257,19 +257,19 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
         const std::string letter = text::Left(s.ImportPathA, 1);
         for (int i = 0; i < 4; ++i) *paths[static_cast<std::size_t>(i)] = letter + ":\\" + "ABCD"[i];
     }
-    s.ImportedThisPass = false;
+    s.Import.ImportedThisPass = false;
     if (!countWork(program, kind)) return;
-    if (s.ImportFolderFileTotal > 0) {
+    if (s.Import.ImportFolderFileTotal > 0) {
         ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
-        bar.setRange(0, s.ImportFolderFileTotal);
+        bar.setRange(0, s.Import.ImportFolderFileTotal);
         bar.setValue(0);
     }
-    s.UsrRecorderId = recorderIdFromFile(program, kind);
+    s.Import.UsrRecorderId = recorderIdFromFile(program, kind);
 
     Staying staying;
     for (int i = 1; i <= kind.folders; ++i) {
-        s.CurrentImportPath = *paths[static_cast<std::size_t>(i - 1)];
-        s.ImportPathIndex = i;
+        s.Import.CurrentImportPath = *paths[static_cast<std::size_t>(i - 1)];
+        s.Import.ImportPathIndex = i;
         if (kind.slot == ImportSlot::RcaFolder) {
             s.PathWorktype = s.PathPriority = "0";
         } else {
@@ -282,7 +282,7 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
 
     const std::string watched = watchedFolder(s, kind);
     if ((s.FolderFound = program.files.folderExists(watched))) {
-        if (s.ImportedThisPass || staying)
+        if (s.Import.ImportedThisPass || staying)
             disconnectAfterImports(program, watched, staying);
         else
             EmptyListingEnd(program, watched, true);

@@ -58,7 +58,7 @@ void endImport(frame::Program& program, const Staying& staying) {
 void ImportPhilipsDictation(frame::Program& program) {
     frame::ProgramState& s = program.state;
     s.PathWorktype.clear();
-    s.PathPriority = "0";
+    s.PathPriority = '0';  // as a char: GCC 12 takes the copy of a literal here for an overlap
 
     const RootDictations root = rootDictations(program);
     if (root.takeable.empty()) {
@@ -90,12 +90,7 @@ void PollPhilipsRecorder(frame::Program& program) {
     frame::ProgramState& s = program.state;
     const std::string& letter = s.RecorderPath;
 
-    if (!PassDriveTypeCheck(program, letter)) return;
-    if (letter.empty()) {
-        PromptRecorderDriveLetter(program, PromptWording::WithoutFullStops);
-        return;
-    }
-    if (EndRunWhileUnplugAwaited(program, letter)) return;
+    if (!BeginSlotRun(program, letter, PromptWording::WithoutFullStops)) return;
     // A file or a folder of that name, in any case, marks the recorder.
     std::optional<unsigned> marker = program.files.getAttributes(letter + ":/philipsuser");
     if (!marker) {
@@ -126,7 +121,7 @@ void PollPhilipsRecorder(frame::Program& program) {
         return;
     }
 
-    if (!s.ImportInProgress) StartImportCount(program, recorderList.listCount());
+    if (!s.Import.ImportInProgress) StartImportCount(program, recorderList.listCount());
     ImportPhilipsDictation(program);
     EndImportRun(program, recorderList, driveRoot(s));
 }

@@ -28,15 +28,15 @@ void ImportPollingLoop::tick() {
         frame::ProgramState& s = program_.state;
 
         frame::mainWindow(program_).tmrImportFiles.setEnabled(false);
-        if (s.DriveScanTick == 2) {
-            s.DriveScanTick = 1;
+        if (s.Import.DriveScanTick == 2) {
+            s.Import.DriveScanTick = 1;
             DetectRecorderDrive(program_);
         } else {
-            ++s.DriveScanTick;
+            ++s.Import.DriveScanTick;
         }
-        ServeRecorderSlot(program_, s.PollSlot);
+        ServeRecorderSlot(program_, s.Import.PollSlot);
         frame::ResumePolling(program_);
-        if (++s.PollSlot == 6) s.PollSlot = 1;
+        if (++s.Import.PollSlot == 6) s.Import.PollSlot = 1;
     }
     // A window asked for inside one of the tick's pauses takes over now.
     frame::TakeOverAfterTick(program_);
@@ -69,8 +69,8 @@ void DisconnectBlinkerTick(frame::Program& program) {
         showStatus(program, false);
     } else {
         showStatus(program, true);
-        if (s.DisconnectBeepsLeft > 0) {
-            --s.DisconnectBeepsLeft;  // spent even when no tone can be sounded
+        if (s.Import.DisconnectBeepsLeft > 0) {
+            --s.Import.DisconnectBeepsLeft;  // spent even when no tone can be sounded
             SoundBeep(program);
         }
     }

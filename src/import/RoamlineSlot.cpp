@@ -58,7 +58,7 @@ std::string TakeFreePendingName(frame::Program& program, const std::string& reco
 void ImportRoamlineDictations(frame::Program& program) {
     frame::ProgramState& s = program.state;
     s.PathWorktype.clear();
-    s.PathPriority = "0";
+    s.PathPriority = '0';  // as a char: GCC 12 takes the copy of a literal here for an overlap
 
     auto listing = program.files.listFiles(recorderFolder(s), "*.dss");
     if (!listing || listing->empty()) return;
@@ -75,12 +75,7 @@ void PollRoamlineRecorder(frame::Program& program) {
     frame::ProgramState& s = program.state;
     const std::string& letter = s.RecorderPath;
 
-    if (!PassDriveTypeCheck(program, letter)) return;
-    if (letter.empty()) {
-        PromptRecorderDriveLetter(program, PromptWording::WithFullStops);
-        return;
-    }
-    if (EndRunWhileUnplugAwaited(program, letter)) return;
+    if (!BeginSlotRun(program, letter, PromptWording::WithFullStops)) return;
     CountTransportTick(program);
 
     const std::string folder = recorderFolder(s);
@@ -106,7 +101,7 @@ void PollRoamlineRecorder(frame::Program& program) {
         return;
     }
 
-    if (!s.ImportInProgress) StartImportCount(program, recorderList.listCount());
+    if (!s.Import.ImportInProgress) StartImportCount(program, recorderList.listCount());
     ImportRoamlineDictations(program);
     EndImportRun(program, recorderList, folder);
 }

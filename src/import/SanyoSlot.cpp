@@ -58,7 +58,7 @@ bool holdsDictation(frame::Program& program) {
 }
 
 bool bufferHoldsRecordings(frame::Program& program) {
-    auto names = program.files.listFiles(program.state.SanyoBufferFolder, "*.wav");
+    auto names = program.files.listFiles(program.state.Import.SanyoBufferFolder, "*.wav");
     return names && !names->empty();
 }
 
@@ -96,7 +96,7 @@ LeftOnRecorder moveIntoBuffer(frame::Program& program) {
         ++left.count;
         NoteStaying(left.staying, name, why);
     };
-    auto taken = [&](const std::string& name) { return files.exists(s.SanyoBufferFolder + "\\" + name); };
+    auto taken = [&](const std::string& name) { return files.exists(s.Import.SanyoBufferFolder + "\\" + name); };
     for (const RecorderFolder& f : RecorderFolders) {
         for (const std::string& name : recordingsOf(program, f)) {
             const std::string source = s.*f.path + "\\" + name;
@@ -111,7 +111,7 @@ LeftOnRecorder moveIntoBuffer(frame::Program& program) {
                 ++left.unnamed;
                 continue;
             }
-            const TakeOutcome outcome = TakeDictationFile(program, {source, s.SanyoBufferFolder + "\\" + bufferName, {}});
+            const TakeOutcome outcome = TakeDictationFile(program, {source, s.Import.SanyoBufferFolder + "\\" + bufferName, {}});
             if (auto why = StayReasonOf(program, outcome, source)) stays(name, *why);
         }
     }
@@ -133,7 +133,7 @@ void ImportSanyoBufferDictations(frame::Program& program, const std::string& lef
     s.PathWorktype.clear();
     s.PathPriority = "0";
 
-    auto names = program.files.listFiles(s.SanyoBufferFolder, "*.wav");
+    auto names = program.files.listFiles(s.Import.SanyoBufferFolder, "*.wav");
     if (!names || names->empty()) return;
     s.ImportedAwaitingProcessing = true;
     for (const std::string& name : *names) {
@@ -143,7 +143,7 @@ void ImportSanyoBufferDictations(frame::Program& program, const std::string& lef
 
         s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::SanyoBuffer, name, "", 0});
         const TakeOutcome outcome =
-            TakeDictationFile(program, PendingCopy(program, s.SanyoBufferFolder + "\\" + name, s.CurrentFileName));
+            TakeDictationFile(program, PendingCopy(program, s.Import.SanyoBufferFolder + "\\" + name, s.CurrentFileName));
         // A buffered recording that could not be copied waits there for the next import.
         if (outcome != TakeOutcome::Taken && outcome != TakeOutcome::SourceKept) return;
         RelistPendingProcessing(program);
@@ -155,8 +155,8 @@ void PollSanyoRecorder(frame::Program& program) {
     frame::ProgramState& s = program.state;
     const std::string letter = text::Left(s.SanyoAlarmFolder, 1);
 
-    if (!PassDriveTypeCheck(program, letter)) return;
-    if (EndRunWhileUnplugAwaited(program, letter)) return;
+    // Slots 1 and 4 ask for a missing letter; this one polls the folders made from it.
+    if (!BeginSlotRun(program, letter, std::nullopt)) return;
     CountTransportTick(program);
 
     for (const RecorderFolder& f : RecorderFolders) {
@@ -166,18 +166,18 @@ void PollSanyoRecorder(frame::Program& program) {
             return;
         }
     }
-    s.SanyoHasDictations = holdsDictation(program);
+    s.Import.SanyoHasDictations = holdsDictation(program);
     // Recordings a stopped import left in the buffer are taken even when the recorder brings
     // no new one.
-    if (!s.SanyoHasDictations && !bufferHoldsRecordings(program)) {
+    if (!s.Import.SanyoHasDictations && !bufferHoldsRecordings(program)) {
         EmptyListingEnd(program, s.SanyoAlarmFolder, true);
         EndSlotRun(program);
         return;
     }
 
     ui::FileListBox& buffer = frame::mainWindow(program).FileListJobsSanyoBuffer;
-    if (!program.files.folderExists(s.SanyoBufferFolder)) program.files.createFolders(s.SanyoBufferFolder);
-    if (buffer.setPath(s.SanyoBufferFolder)) buffer.refresh();
+    if (!program.files.folderExists(s.Import.SanyoBufferFolder)) program.files.createFolders(s.Import.SanyoBufferFolder);
+    if (buffer.setPath(s.Import.SanyoBufferFolder)) buffer.refresh();
     if (RestoreMainWindow(program)) PauseOneSecond(program);
 
     s.CurrentFileName.clear();
@@ -201,14 +201,14 @@ void PollSanyoRecorder(frame::Program& program) {
     PauseOneSecond(program);
     const LeftOnRecorder left = moveIntoBuffer(program);
 
-    if (!s.ImportInProgress)
-        StartImportCount(program, buffer.setPath(s.SanyoBufferFolder) ? buffer.listCount() : 0);
+    if (!s.Import.ImportInProgress)
+        StartImportCount(program, buffer.setPath(s.Import.SanyoBufferFolder) ? buffer.listCount() : 0);
     if (bufferHoldsRecordings(program))
         ImportSanyoBufferDictations(program, leftText(left));
     else
         // Nothing could be taken now: the import ends as a finished one does, saying what stays.
         ClearDelayCountdown(program, s.SanyoAlarmFolder, leftText(left));
-    EndImportRun(program, buffer, s.SanyoBufferFolder);
+    EndImportRun(program, buffer, s.Import.SanyoBufferFolder);
 }
 
 }  // namespace vb::import

@@ -54,7 +54,11 @@ bool RestoreMainWindow(frame::Program& program) {
     return true;
 }
 
-bool PassDriveTypeCheck(frame::Program& program, const std::string& letter) {
+namespace {
+
+// Only while DriveTypeCheckPending: false when the drive of `letter` answers and is not
+// removable.
+bool passDriveTypeCheck(frame::Program& program, const std::string& letter) {
     frame::ProgramState& s = program.state;
     if (!s.DriveTypeCheckPending) return true;
     if (letter.empty()) return true;
@@ -64,7 +68,8 @@ bool PassDriveTypeCheck(frame::Program& program, const std::string& letter) {
     return *type == fs::DriveType::Removable;
 }
 
-void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
+// The message that RecorderPath is empty; Cancel ends the program.
+void promptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
     frame::ProgramState& s = program.state;
     setTopMost(program, false);
     s.MsgBoxAnswer = program.app.dialogs().msgBox(
@@ -77,6 +82,8 @@ void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
     frame::mainWindow(program).frameMessage.setVisible(false);
     frame::mainWindow(program).frameQuery.setVisible(false);
 }
+
+}  // namespace
 
 bool ProbeRecorderDrive(frame::Program& program, const std::string& letter) {
     // A drive the drive map's file now marks absent has been pulled, as a real recorder is.
@@ -105,7 +112,7 @@ void showStatusPanel(frame::Program& program) { frame::mainWindow(program).frame
 
 void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, bool wait) {
     RestoreMainWindow(program);
-    program.state.AwaitingDisconnect = true;
+    program.state.Import.AwaitingDisconnect = true;
     setProgress(program, texts::NoDictationsAvailable);
     setStatus(program, frame::status::Disconnect);
     SoundBeep(program);
@@ -126,11 +133,13 @@ bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorder
     try {
         // While the Toolbox is on the screen its author row is the user's: the look-up goes
         // through the main window's own author rows then, which each pass finds afresh.
-        auto& authors = frame::ToolboxShown(program) ? frame::mainWindow(program).dataAuthors
-                                                     : frame::fromToolbox::dataAuthors(program);
-        authors.refresh();
-        authors.findFirst(RecorderIdCriteria(recorderId));
-        return !authors.noMatch();
+        // A program without the Toolbox knows no author.
+        ui::Data* authors = frame::ToolboxShown(program) ? &frame::mainWindow(program).dataAuthors
+                                                         : frame::fromToolbox::dataAuthors(program);
+        if (!authors) return false;
+        authors->refresh();
+        authors->findFirst(RecorderIdCriteria(recorderId));
+        return !authors->noMatch();
     } catch (const db::Error&) {
         throw;  // the settings database cannot be read: a failed run (ServeRecorderSlot), no unknown author
     } catch (const std::exception&) {
@@ -174,7 +183,7 @@ bool countdownSecond(frame::Program& program) {
 
 void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder, const std::string& leftText) {
     frame::ProgramState& s = program.state;
-    s.ImportInProgress = false;
+    s.Import.ImportInProgress = false;
     s.TransportTick = 0;
     if (!leftText.empty()) setProgress(program, leftText);
     CountDownClearDelay(program, leftText.empty() ? std::string(texts::DisconnectToTransfer) : leftText);
@@ -194,10 +203,10 @@ void CountDownClearDelay(frame::Program& program, const std::string& lastText) {
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setRange(0, static_cast<int>(seconds));
     bar.setValue(0);
-    s.ProgressCount = 0;
+    s.Import.ProgressCount = 0;
     for (long long second = 1; second <= seconds; ++second) {
         if (!countdownSecond(program)) break;
-        bar.setValue(++s.ProgressCount);
+        bar.setValue(++s.Import.ProgressCount);
     }
     setProgress(program, lastText);
 }
@@ -205,7 +214,7 @@ void CountDownClearDelay(frame::Program& program, const std::string& lastText) {
 void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
     frame::ProgramState& s = program.state;
     setStatus(program, frame::status::Disconnect);
-    s.AwaitingDisconnect = true;
+    s.Import.AwaitingDisconnect = true;
     showStatusPanel(program);
     frame::mainWindow(program).CurrentDriveLetters.refresh();
     StartDisconnectBlinker(program);
@@ -229,18 +238,22 @@ void OnRecorderRemoved(frame::Program& program) {
     setStatus(program, frame::status::Idle);
     setProgress(program, frame::status::Idle);
     frame::mainWindow(program).progressBarImportingJobs.setValue(0);
-    s.AwaitingDisconnect = false;
+    s.Import.AwaitingDisconnect = false;
     frame::mainWindow(program).setWindowState(ui::WindowState::Minimized);
-    s.DisconnectBeepsLeft = 5;
+    s.Import.DisconnectBeepsLeft = 5;
     frame::Operations::run(program.ops.ProcessPendingDictations);
 }
 
-bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter) {
+namespace {
+
+// While the recorder is being imported from or waits for its unplug: ends the run and returns
+// true.
+bool endRunWhileUnplugAwaited(frame::Program& program, const std::string& letter) {
     if (frame::ProgramStatus(program) == frame::status::Importing && !ProbeRecorderDrive(program, letter)) {
         OnRecorderRemoved(program);
         return true;
     }
-    if (!program.state.AwaitingDisconnect) return false;
+    if (!program.state.Import.AwaitingDisconnect) return false;
     if (!ProbeRecorderDrive(program, letter))
         OnRecorderRemoved(program);
     else
@@ -248,16 +261,28 @@ bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter
     return true;
 }
 
+}  // namespace
+
+bool BeginSlotRun(frame::Program& program, const std::string& letter, std::optional<PromptWording> prompt) {
+    if (!passDriveTypeCheck(program, letter)) return false;
+    if (prompt && letter.empty()) {
+        promptRecorderDriveLetter(program, *prompt);
+        return false;
+    }
+    return !endRunWhileUnplugAwaited(program, letter);
+}
+
 std::string RecorderLetterBoxText(frame::Program& program) {
     try {
-        return frame::fromToolbox::txtDigitalRoamlinePath(program).text();
+        ui::TextBox* box = frame::fromToolbox::txtDigitalRoamlinePath(program);
+        return box ? box->text() : std::string();
     } catch (const std::exception&) {
         return {};
     }
 }
 
 void StartImportCount(frame::Program& program, int jobCount) {
-    program.state.JobCount = jobCount;
+    program.state.Import.JobCount = jobCount;
     setStatus(program, frame::status::Importing);
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setRange(0, jobCount);
@@ -266,11 +291,11 @@ void StartImportCount(frame::Program& program, int jobCount) {
 
 void CountImportedDictation(frame::Program& program) {
     frame::ProgramState& s = program.state;
-    s.ImportInProgress = true;
+    s.Import.ImportInProgress = true;
     s.TransportTick = 0;
     ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
     bar.setValue(bar.value() + 1);
-    setProgress(program, "Importing " + std::to_string(bar.value()) + " of " + std::to_string(s.JobCount) +
+    setProgress(program, "Importing " + std::to_string(bar.value()) + " of " + std::to_string(s.Import.JobCount) +
                              " dictations..");
     // The caption alone: the shape keeps the colour the import start gave it.
     frame::SetProgramStatusCaption(program, frame::status::Importing);

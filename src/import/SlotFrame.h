@@ -2,6 +2,7 @@
 // What the recorder slots 1, 3 and 4 share: the drive checks, the transport trigger, the
 // recorder ID lookup and refusal, the clear-delay countdown, the wait for the unplug and the
 // return to "Idle" once the recorder is gone.
+#include <optional>
 #include <string>
 
 #include "frame/Program.h"
@@ -25,22 +26,22 @@ void SoundBeep(frame::Program& program);
 // Restores the main window from minimised; true when it was minimised.
 bool RestoreMainWindow(frame::Program& program);
 
-// Only while DriveTypeCheckPending: false when the drive of `letter` answers and is not
-// removable (the run then ends at once). The check is spent by the first run that reaches the
-// drive; when none answers it stays pending.
-bool PassDriveTypeCheck(frame::Program& program, const std::string& letter);
-
 enum class PromptWording { WithFullStops, WithoutFullStops };
-// The message that RecorderPath is empty. Cancel ends the program; OK restores the main
-// window with both of its panels hidden.
-void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording);
+
+// The poll every recorder slot on the recorder's drive starts with; false when the run ends
+// there. In turn:
+//  - only while DriveTypeCheckPending, the drive type check: the run ends at once when the drive
+//    of `letter` answers and is not removable. The check is spent by the first run that
+//    reaches the drive; when none answers it stays pending;
+//  - for a slot that asks for the letter (`prompt`), while none is set, the message that
+//    RecorderPath is empty, in that wording: Cancel ends the program, OK restores the main
+//    window with both of its panels hidden, and the run ends;
+//  - while the recorder is being imported from or waits for its unplug, the run ends (back to
+//    "Idle" once the drive no longer answers).
+bool BeginSlotRun(frame::Program& program, const std::string& letter, std::optional<PromptWording> prompt);
 
 // The removal probe: true while a drive answers to the letter (its first character).
 bool ProbeRecorderDrive(frame::Program& program, const std::string& letter);
-
-// While the recorder is being imported from or waits for its unplug: ends the run (back to
-// "Idle" once the drive no longer answers) and returns true; false when the run goes on.
-bool EndRunWhileUnplugAwaited(frame::Program& program, const std::string& letter);
 
 // The Toolbox's recorder drive-letter box, as shown; empty while there is no such box.
 std::string RecorderLetterBoxText(frame::Program& program);

@@ -3,7 +3,6 @@
 #include "frame/CrossWindowControls.h"
 #include "monitor/MonitorActions.h"
 #include "monitor/MonitorViews.h"
-#include <stdexcept>
 
 namespace vb::monitor {
 
@@ -148,11 +147,9 @@ View ActivityMonitorWindow::chosenView() const {
 }
 
 std::string ActivityMonitorWindow::backupFolder() const {
-    try {
-        return frame::fromToolbox::txtBackupPath(program_).text();
-    } catch (const std::out_of_range&) {
-        return {};  // a program without the Toolbox has no backup folder to show
-    }
+    // A program without the Toolbox has no backup folder to show.
+    ui::TextBox* box = frame::fromToolbox::txtBackupPath(program_);
+    return box ? box->text() : std::string();
 }
 
 // A focus that cannot move (the window hidden) stays where it is.

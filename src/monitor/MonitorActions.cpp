@@ -273,12 +273,9 @@ void ReportMenu(ActivityMonitorWindow& w) {
         tell(w, texts::ReportNotWritten, ui::Icon::Critical, texts::ReportTitle);
         return;
     }
+    // No Toolbox in this program: no word processor is set, which is told as such below.
     std::string setting;
-    try {
-        setting = frame::fromToolbox::txtWordProcessorPath(program).text();
-    } catch (const std::out_of_range&) {
-        // No Toolbox in this program: no word processor is set, which is told as such below.
-    }
+    if (ui::TextBox* box = frame::fromToolbox::txtWordProcessorPath(program)) setting = box->text();
     const WordProcessor wordProcessor = WordProcessorProgram(program, setting);
     auto report = program.files.hostPath(ReportFile);
     sys::ProgramStarter& starter = w.app().programStarter();

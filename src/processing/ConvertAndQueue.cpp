@@ -1,7 +1,6 @@
 #include "processing/ConvertAndQueue.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "frame/CrossWindowControls.h"
@@ -24,11 +23,8 @@ std::string pendingPath(const std::string& name) { return inFolder(frame::folder
 // The backup root the failed conversion takes the untouched copy's folder from: the Toolbox's
 // box, or the loaded setting while there is no Toolbox window.
 std::string toolboxBackupRoot(frame::Program& program) {
-    try {
-        return frame::fromToolbox::txtBackupPath(program).text();
-    } catch (const std::out_of_range&) {
-        return program.state.BackupPath;
-    }
+    ui::TextBox* box = frame::fromToolbox::txtBackupPath(program);
+    return box ? box->text() : program.state.BackupPath;
 }
 
 // The DSS file is deleted only once its error copy is complete; without a backup root, or when
@@ -36,7 +32,7 @@ std::string toolboxBackupRoot(frame::Program& program) {
 QueueOutcome setAsideFailedConversion(frame::Program& program, const std::string& workFile) {
     fs::FileSystem& files = program.files;
     const std::string& backup = program.state.BackupPath;
-    const std::string& name = program.state.Demographic.CurrentPendingFile;
+    const std::string& name = program.state.Processing.Demographic.CurrentPendingFile;
     const std::string pending = pendingPath(name);
     if (files.fileExists(workFile)) files.deleteFile(workFile);
     if (backup.empty()) return QueueOutcome::StaysPending;
@@ -78,11 +74,11 @@ struct PreparedSource {
 // queue copy is the same file under the same name, without a second copy beside it.
 std::optional<PreparedSource> prepareConverted(frame::Program& program, audio::DssConverter& converter,
                                                QueueOutcome& failure) {
-    const DemographicSet& set = program.state.Demographic;
+    const DemographicSet& set = program.state.Processing.Demographic;
     const std::string& name = set.CurrentPendingFile;
     const std::string pending = pendingPath(name);
 
-    if (program.state.SkipConversion) return PreparedSource{pending, {}};
+    if (program.state.Processing.SkipConversion) return PreparedSource{pending, {}};
     if (isDss(name)) {
         const std::string workFile = pendingPath(WorkFileName(name, set.ConversionStatus));
         // The converter never replaces; a work file there now is ours, from a try that failed.
@@ -116,15 +112,15 @@ bool IsConvertingFormat(const std::string& conversionStatus) {
 }
 
 bool CannotTakeItsFormat(const frame::Program& program) {
-    const DemographicSet& set = program.state.Demographic;
-    return IsConvertingFormat(set.ConversionStatus) && !program.state.SkipConversion &&
+    const DemographicSet& set = program.state.Processing.Demographic;
+    return IsConvertingFormat(set.ConversionStatus) && !program.state.Processing.SkipConversion &&
            !isDss(set.CurrentPendingFile) && !isWav(set.CurrentPendingFile);
 }
 
 QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const DictationNaming& naming,
                                              audio::DssConverter& converter) {
     fs::FileSystem& files = program.files;
-    const DemographicSet& set = program.state.Demographic;
+    const DemographicSet& set = program.state.Processing.Demographic;
     const std::string pending = pendingPath(set.CurrentPendingFile);
     const std::string queued = inFolder(frame::folders::PendingTransportFolder, naming.queueName);
     // Made again when it went away behind the program's back, as the settings load makes it.

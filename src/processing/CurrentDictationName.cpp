@@ -58,7 +58,7 @@ std::optional<DictationNaming> NameCurrentDictation(frame::Program& program, Nam
     NamingFault ignored;
     NamingFault& why = fault ? *fault : ignored;
     why = NamingFault::None;
-    DemographicSet& set = program.state.Demographic;
+    DemographicSet& set = program.state.Processing.Demographic;
     // Named by what the import knew, never by the recorder plugged in now.
     const std::string brand = set.RcaRecording ? "RCA" : "";
 

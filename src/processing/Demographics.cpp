@@ -132,7 +132,7 @@ void applySubject(frame::Program& program, DemographicSet& set) {
 }  // namespace
 
 SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingName) {
-    DemographicSet& set = program.state.Demographic;
+    DemographicSet& set = program.state.Processing.Demographic;
     frame::ProgramState& state = program.state;
     ui::Data& row = authors(program);
 
@@ -171,11 +171,11 @@ SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingNa
     state.CurrentRecorderID = recorderId;
     state.PathWorktype = overrides.worktype;
     state.PathPriority = overrides.priority;
-    state.PathExcAsg = overrides.excAsg;
+    state.Processing.PathExcAsg = overrides.excAsg;
     if (folder >= 0) {
         state.PathWorktypeCopy[folder] = overrides.worktype;
         state.PathPriorityCopy[folder] = overrides.priority;
-        state.PathExcAsgCopy[folder] = overrides.excAsg;
+        state.Processing.PathExcAsgCopy[folder] = overrides.excAsg;
     }
 
     applyRow(set, author);
@@ -186,21 +186,23 @@ SetLoad LoadDemographicSet(frame::Program& program, const std::string& pendingNa
 }
 
 bool DemographicsQueryWanted(const frame::Program& program) {
-    return program.state.Demographic.QueryStatus == "Y" && !program.state.SuppressQuery;
+    return program.state.Processing.Demographic.QueryStatus == "Y" && !program.state.SuppressQuery;
 }
 
 void ApplyDataDrivenRouting(frame::Program& program) {
-    DemographicSet& set = program.state.Demographic;
+    DemographicSet& set = program.state.Processing.Demographic;
     // A row that cannot be read throws on: the dictation is routed by its rows or not at all.
     if (authors(program).text("DataDrivenPaths") != "Y") return;
+    // The routing rows are the Toolbox's: a program without it has none to route by.
+    frame::ToolboxBoxes* rows = frame::fromToolbox::boxes(program);
+    if (!rows) return;
 
-    const std::string key =
-        frame::fromToolbox::txtDataPathsWorktypeOrSecretary(program).text() == "W" ? set.Worktype : set.Secretary;
+    const std::string key = rows->txtDataPathsWorktypeOrSecretary().text() == "W" ? set.Worktype : set.Secretary;
     for (int n = 1; n <= 4; ++n) {
-                if (frame::fromToolbox::txtDataType(program, n).text() != key) continue;
-        set.ExportPath = frame::fromToolbox::txtDataPath(program, n).text();
-        set.ConversionStatus = frame::fromToolbox::txtDataPathConversionStatus(program, n).text();
-        set.WavConvMode = frame::fromToolbox::txtDataPathWavConvMode(program, n).text();
+        if (rows->txtDataType(n).text() != key) continue;
+        set.ExportPath = rows->txtDataPath(n).text();
+        set.ConversionStatus = rows->txtDataPathConversionStatus(n).text();
+        set.WavConvMode = rows->txtDataPathWavConvMode(n).text();
         return;
     }
 }

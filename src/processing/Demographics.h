@@ -1,5 +1,5 @@
 #pragma once
-// The demographic set of the current dictation (program.state.Demographic), refilled for each
+// The demographic set of the current dictation (program.state.Processing.Demographic), refilled for each
 // pending file in a fixed order in which later sources override earlier ones: the author row
 // found by the recorder ID, the overrides of the import folder, the export format, the DSS
 // header, the processing stamp and the subject; then the demographics panel, then the

@@ -64,7 +64,7 @@ bool sameContent(frame::Program& program, const std::string& a, const std::strin
 void PurgeExpiredBackups(frame::Program& program) {
     const std::string backupPath = program.state.BackupPath;
     if (backupPath.empty()) return;
-    const long long deleteDays = text::ValInt(program.state.DeleteDays);
+    const long long deleteDays = text::ValInt(program.state.Processing.DeleteDays);
     if (deleteDays <= 0) return;
 
     const LocalTime now = import::ToLocalTime(program.app.localTime());

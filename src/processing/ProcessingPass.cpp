@@ -131,7 +131,7 @@ enum class FileOutcome {
 FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, PendingListing& listing,
                            const std::string& name, int listedFiles, std::string& failure) {
     frame::ProcessingState& ps = p.state.Processing;
-    const DemographicSet& set = p.state.Demographic;
+    const DemographicSet& set = p.state.Processing.Demographic;
     bool queryAuthor = false;
     try {
         const SetLoad load = LoadDemographicSet(p, name);
@@ -168,7 +168,7 @@ FileOutcome processOneFile(frame::Program& p, audio::DssConverter& converter, Pe
 void endPass(frame::Program& p, frame::ProcessingState& ps) {
     frame::ProgramState& s = p.state;
     s.ImportedAwaitingProcessing = false;
-    s.SendAll = false;
+    s.Processing.SendAll = false;
     frame::mainWindow(p).frameQuery.setVisible(false);
     frame::SetProgramStatus(p, frame::status::Idle);
     frame::mainWindow(p).lblProgress.setCaption(frame::status::Idle);
@@ -195,7 +195,7 @@ void ProcessPendingDictations(frame::Program& program, audio::DssConverter& conv
     PendingListing listing(program);
     std::optional<std::string> name = nextFile(program, ps, listing);
     auto nothingToDo = [&] {
-        s.SendAll = false;
+        s.Processing.SendAll = false;
         s.ImportedAwaitingProcessing = false;
         frame::ResumePolling(program);
     };

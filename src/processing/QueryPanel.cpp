@@ -45,7 +45,7 @@ void fillSendTo(frame::Program& p) {
     ui::ComboBox& combo = queryPanel(p).comboQuerySendToChoices;
     combo.clear();
     combo.setText("");
-    combo.addItem(p.state.Demographic.DefaultExportPathName);
+    combo.addItem(p.state.Processing.Demographic.DefaultExportPathName);
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         ps.OptionalExportPath[i] = fieldText(row, "OptionalExportPath" + n);
@@ -94,7 +94,7 @@ std::string authorInfoCaption(const DemographicSet& set) {
 }
 
 void fillPanel(frame::Program& p) {
-    DemographicSet& set = p.state.Demographic;
+    DemographicSet& set = p.state.Processing.Demographic;
     frame::mainWindow(p).lblSending.setVisible(false);
     frame::mainWindow(p).shapeSending.setVisible(false);
 
@@ -132,7 +132,7 @@ void announceAndWait(frame::Program& p) {
 
 void readBack(frame::Program& p) {
     const frame::ProcessingState& ps = p.state.Processing;
-    DemographicSet& set = p.state.Demographic;
+    DemographicSet& set = p.state.Processing.Demographic;
     set.AuthorLastName = queryPanel(p).comboQueryAuthorName.text();
     set.AuthorID = frame::mainWindow(p).txtAuthorID.text();
     set.Department = frame::mainWindow(p).txtDepartment.text();
@@ -190,7 +190,7 @@ void ChooseQueryAuthor(frame::Program& p) {
     moveToRow(row, ps.QueryAuthors[static_cast<std::size_t>(index)].numericSorter);
     if (row.noMatch()) return;
 
-    DemographicSet& set = p.state.Demographic;
+    DemographicSet& set = p.state.Processing.Demographic;
     const frame::ProgramState& s = p.state;
     set.AuthorID = row.text("AuthorID");
     set.Department = row.text("Department");
@@ -198,7 +198,7 @@ void ChooseQueryAuthor(frame::Program& p) {
     if (fromProfile) {
         set.Worktype = !s.PathWorktype.empty() ? s.PathWorktype : row.text("Worktype");
         set.Priority = s.PathPriority != "0" ? s.PathPriority : row.text("Priority");
-        set.Secretary = !s.PathExcAsg.empty() ? s.PathExcAsg : row.text("Secretary");
+        set.Secretary = !s.Processing.PathExcAsg.empty() ? s.Processing.PathExcAsg : row.text("Secretary");
     }
     set.SystemID = row.text("SystemID");
     set.ExportPath = row.text("DefaultExportPath");
@@ -222,7 +222,7 @@ void SendQueriedDictation(frame::Program& p, bool all) {
     frame::ProcessingState& ps = p.state.Processing;
     if (all) {
         focusSpare(p);
-        p.state.SendAll = true;
+        p.state.Processing.SendAll = true;
     }
     ps.QueryWaiting = false;
     queryPanel(p).cmdQueryDone.setVisible(false);
@@ -241,8 +241,8 @@ void QueryDemographics(frame::Program& p) {
     frame::mainWindow(p).frameMessage.setVisible(false);
     frame::mainWindow(p).frameQuery.setVisible(true);
 
-    const DemographicSet& set = p.state.Demographic;
-    if (p.state.SendAll) {
+    const DemographicSet& set = p.state.Processing.Demographic;
+    if (p.state.Processing.SendAll) {
         queryPanel(p).frameQueryAuthorInfo.setCaption(authorInfoCaption(set));
         frame::mainWindow(p).lblSending.setCaption("Sending " + dictationNumber(set));
         frame::mainWindow(p).lblSending.setVisible(true);

@@ -1,21 +1,11 @@
 // The FTP screen's automatic dispatch: on its timer, the next slot's files to their server.
 #include "transport/FtpScreen.h"
 
-#include <cmath>
-#include <functional>
-#include <exception>
-#include <stdexcept>
-
 #include "frame/CrossWindowControls.h"
+#include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
-#include "platform/fs/Attributes.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/LogicalPath.h"
-#include "platform/ftp/SentNote.h"
-#include "platform/text/BasicText.h"
 #include "transport/FtpTexts.h"
-#include "transport/TransportPass.h"
-#include "transport/TransportTexts.h"
 
 namespace vb::transport {
 
@@ -26,32 +16,28 @@ namespace t = ftptexts;
 void FtpScreen::RunAutomaticFtpTransport() {
     frame::ProgramState& s = program_.state;
     if (frame::ProgramStatus(program_) != frame::status::Idle || w.frameFtp.visible()) return;
-    bool autoUpload = false;
-    try {
-        autoUpload = frame::fromToolbox::chkAutoFtpUpload(program_).checked();
-    } catch (const std::out_of_range&) {
-        // No Toolbox in this program: no automatic upload was asked for.
-    }
-    if (!autoUpload) return;
+    // No Toolbox in this program: no automatic upload was asked for.
+    ui::CheckBox* autoUpload = frame::fromToolbox::chkAutoFtpUpload(program_);
+    if (!autoUpload || !autoUpload->checked()) return;
     if (c.bConnect.caption() == t::Disconnect) return;
 
-    if (s.FtpSlot < 1 || s.FtpSlot > 5) s.FtpSlot = 1;
-    s.FtpSlotFirstFile.clear();
-    if (auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(s.FtpSlot), "*.*"))
+    if (s.Transport.FtpSlot < 1 || s.Transport.FtpSlot > 5) s.Transport.FtpSlot = 1;
+    s.Transport.FtpSlotFirstFile.clear();
+    if (auto names = program_.files.listFiles(frame::folders::FtpSlotFolder(s.Transport.FtpSlot), "*.*"))
         for (const auto& name : *names)
             if (IsStagedDictation(name)) {
-                s.FtpSlotFirstFile = name;
+                s.Transport.FtpSlotFirstFile = name;
                 break;
             }
     ui::ComboBox& combo = w.comboFtpServerNames;
-    const int index = s.FtpSlot - 1;
-    if (!s.FtpSlotFirstFile.empty() && index < combo.listCount()) {
+    const int index = s.Transport.FtpSlot - 1;
+    if (!s.Transport.FtpSlotFirstFile.empty() && index < combo.listCount()) {
         // The server choice runs even when the entry is selected already.
         if (combo.listIndex() == index) ServerChoice();
         else combo.setListIndex(index);
         if (!combo.list(index).empty()) {
             c.bConnect.click();
-            if (!s.FtpConnectFailed) {
+            if (!s.Transport.FtpConnectFailed) {
                 pause(1000);
                 c.bList.click();
                 c.cmdFtpListToUpload.click();
@@ -59,7 +45,7 @@ void FtpScreen::RunAutomaticFtpTransport() {
             }
         }
     }
-    s.FtpSlot = s.FtpSlot + 1 == 6 ? 1 : s.FtpSlot + 1;
+    s.Transport.FtpSlot = s.Transport.FtpSlot + 1 == 6 ? 1 : s.Transport.FtpSlot + 1;
     w.tmrFtpTransport.setInterval(10000);
     w.tmrFtpTransport.setEnabled(true);
 }

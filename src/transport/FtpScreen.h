@@ -10,7 +10,10 @@
 #include "frame/MainWindow.h"
 #include "frame/Program.h"
 #include "platform/ftp/FtpEngine.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Data.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Types.h"
 #include "transport/FtpRefusals.h"
 
 namespace vb::transport {

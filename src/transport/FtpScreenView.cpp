@@ -2,21 +2,18 @@
 // and the pending and upload lists.
 #include "transport/FtpScreen.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <exception>
-#include <stdexcept>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
-#include "frame/CrossWindowControls.h"
+#include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
-#include "platform/fs/Attributes.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/LogicalPath.h"
 #include "platform/ftp/SentNote.h"
 #include "platform/text/BasicText.h"
 #include "transport/FtpTexts.h"
-#include "transport/TransportPass.h"
-#include "transport/TransportTexts.h"
 
 namespace vb::transport {
 

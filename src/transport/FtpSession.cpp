@@ -1,21 +1,21 @@
 // The FTP screen's session: the connection, the upload with its transfer driver, and the halt.
 #include "transport/FtpScreen.h"
 
-#include <cmath>
-#include <functional>
+#include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <variant>
 
-#include "frame/CrossWindowControls.h"
+#include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
+#include "platform/db/Value.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/LogicalPath.h"
 #include "platform/ftp/SentNote.h"
-#include "platform/text/BasicText.h"
 #include "transport/FtpTexts.h"
 #include "transport/TransportPass.h"
-#include "transport/TransportTexts.h"
 
 namespace vb::transport {
 
@@ -81,7 +81,7 @@ int FtpScreen::slotInUse() const {
 
 void FtpScreen::markSlot(int slot, bool delivering) {
     if (slot < 1 || slot > 5) return;
-    unsigned& failing = program_.state.FtpFailingSlots;
+    unsigned& failing = program_.state.Transport.FtpFailingSlots;
     const unsigned before = failing;
     const unsigned bit = 1u << (slot - 1);
     failing = delivering ? failing & ~bit : failing | bit;
@@ -111,7 +111,7 @@ void FtpScreen::connectFailed() {
     w.comboFtpServerNames.setEnabled(true);
     w.mnuFile.setEnabled(true);
     w.mnuCloseFtpTransport.setEnabled(true);
-    program_.state.FtpConnectFailed = true;
+    program_.state.Transport.FtpConnectFailed = true;
     focusSpare();
 }
 
@@ -156,7 +156,7 @@ void FtpScreen::connect() {
         connectFailed();
         return;
     }
-    s.FtpConnectFailed = false;
+    s.Transport.FtpConnectFailed = false;
     Display(t::Connected);
 
     const std::string localFolder = frame::folders::FtpSlotFolder(index + 1);
@@ -378,7 +378,7 @@ void FtpScreen::endItem(bool sent) {
 void FtpScreen::UpdateFtpByteCount() {
     double bytes = 0;
     try {
-        bytes = engine_.fceGetInteger(0, ftp::OptionPassive);
+        bytes = engine_.fceGetInteger(0, ftp::OptionBytesSent);
         c.eByteCount.setText(ByteCountText(bytes, UploadFileSize));
         program_.app.doEvents();
     } catch (const std::exception&) {

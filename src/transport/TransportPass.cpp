@@ -53,8 +53,8 @@ void TransportPass::TransportPendingDictations() {
 
     int TransportCount = 0;
     for (std::size_t i = 0; i < names->size(); ++i) {
-        s.TransportFile = (*names)[i];
-        handleName(s.TransportFile, i == 0);
+        s.Transport.TransportFile = (*names)[i];
+        handleName(s.Transport.TransportFile, i == 0);
         ++TransportCount;
         afterName(TransportCount);
         // The rest wait, unmarked, for a later pass; the caller's polling lifts the status.
@@ -97,9 +97,9 @@ TransportPass::Outcome TransportPass::handleName(const std::string& name, bool f
     }
 
     if (!valid) return markFailed(queued);
-    if (!firstName && folder == s.InaccessiblePath) return markFailed(queued);
+    if (!firstName && folder == s.Transport.InaccessiblePath) return markFailed(queued);
     TestDestinationPath(program_, folder);
-    if (!s.InaccessiblePath.empty()) return markFailed(queued);
+    if (!s.Transport.InaccessiblePath.empty()) return markFailed(queued);
 
     fs::CopyOptions options;
     options.replace = true;
@@ -145,13 +145,13 @@ void TransportPass::endOfPass() {
 }
 
 void TransportPass::showTransportFault(bool show) {
-    program_.state.FolderTransportFault = show;
+    program_.state.Transport.FolderTransportFault = show;
     ShowTransportFault(program_);
 }
 
 void ShowTransportFault(frame::Program& program) {
     const frame::ProgramState& s = program.state;
-    const bool show = s.FolderTransportFault || s.FtpFailingSlots != 0;
+    const bool show = s.Transport.FolderTransportFault || s.Transport.FtpFailingSlots != 0;
     frame::MainWindow& w = frame::mainWindow(program);
     ui::Label* labels[] = {&w.lblTransportFault, frame::fromMonitor::lblTransportFault(program)};
     for (ui::Label* label : labels) {

@@ -7,7 +7,7 @@
 
 #include "frame/MainWindow.h"
 #include "frame/Program.h"
-#include "transport/DestinationTests.h"
+#include "transport/DestinationChecks.h"
 
 namespace vb::transport {
 

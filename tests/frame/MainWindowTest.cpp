@@ -64,9 +64,9 @@ TEST_F(MainWindowTest, ActivationRepointsTheListingsUntilOneCannotBeSet) {
     ProgramState& s = state();
     s.RecorderPath = "c";
     h.put("c:\\dss\\KT05012.DSS", "dss");
-    s.CurrentImportPath = "c:\\dss";
+    s.Import.CurrentImportPath = "c:\\dss";
     for (std::string* sanyo : {&s.SanyoAlarmFolder, &s.SanyoBusinessFolder, &s.SanyoLectureFolder, &s.SanyoOthersFolder})
-        *sanyo = s.SanyoBufferFolder;
+        *sanyo = s.Import.SanyoBufferFolder;
     h.put("C:\\Norvane\\Voxbridge\\PendingTransport\\C`Typed=KT05012.dss", "dss");
     activate();
     EXPECT_THAT(main().FileListJobsDigitalRoamline.items(), ::testing::ElementsAre("KT05012.DSS"));

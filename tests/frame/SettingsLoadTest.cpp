@@ -41,19 +41,19 @@ TEST_F(SettingsLoadTest, MakesTheWorkingFoldersAndLoadsTheSettingsRow) {
     EXPECT_EQ(s.ImportPathA, "F:\\DSS_FLDA");
     EXPECT_EQ(s.ImportPathB, "");
     EXPECT_EQ(s.ImportPathE, "\\\\srv\\in");
-    EXPECT_EQ(s.DeleteDays, "14");
+    EXPECT_EQ(s.Processing.DeleteDays, "14");
     EXPECT_EQ(s.RecorderClearDelay, "9");
     EXPECT_EQ(s.RecorderPath, "f");
     EXPECT_EQ(s.SanyoAlarmFolder, "f:\\VoiceRec\\Alarm");
     EXPECT_EQ(s.SanyoOthersFolder, "f:\\VoiceRec\\Author01\\Others");
-    EXPECT_EQ(s.SanyoBufferFolder, "C:\\Norvane\\Voxbridge\\SanyoBuffer");
+    EXPECT_EQ(s.Import.SanyoBufferFolder, "C:\\Norvane\\Voxbridge\\SanyoBuffer");
     EXPECT_EQ(s.PendingTransportFolder, "C:\\Norvane\\Voxbridge\\PendingTransport");
     EXPECT_EQ(s.PathPriority, "0");
-    EXPECT_EQ(s.ImportPathIndex, 1);
-    EXPECT_EQ(s.PollSlot, 1);
-    EXPECT_EQ(s.DisconnectBeepsLeft, 5);
+    EXPECT_EQ(s.Import.ImportPathIndex, 1);
+    EXPECT_EQ(s.Import.PollSlot, 1);
+    EXPECT_EQ(s.Import.DisconnectBeepsLeft, 5);
     EXPECT_TRUE(s.DriveTypeCheckPending);
-    EXPECT_EQ(s.FtpSlot, 1);
+    EXPECT_EQ(s.Transport.FtpSlot, 1);
 }
 
 TEST_F(SettingsLoadTest, ASecondRunMakesNothingAndAsksNothing) {
@@ -115,7 +115,7 @@ TEST_F(SettingsLoadTest, FailedTransportsAreFreedAndHiddenFilesKeepTheirMarks) {
     ASSERT_TRUE(h.files().setAttributes(hidden, fs::Attr::ReadOnly));
     reload();
     EXPECT_EQ(*h.files().getAttributes(queued) & fs::Attr::ReadOnly, 0u);
-    EXPECT_EQ(state().TransportFile, "C`Typed=KT05012.dss");
+    EXPECT_EQ(state().Transport.TransportFile, "C`Typed=KT05012.dss");
     EXPECT_NE(*h.files().getAttributes(hidden) & fs::Attr::ReadOnly, 0u);
 }
 
@@ -188,10 +188,10 @@ TEST_F(SettingsLoadTest, ForgettingAnUnplugWaitLiftsTheDisconnectStatus) {
     struct Case { const char* before; const char* after; };
     for (const Case& c : {Case{"Disconnect", "Idle"}, Case{"Importing", "Importing"}, Case{"Idle", "Idle"}}) {
         SetProgramStatus(program(), c.before);
-        state().AwaitingDisconnect = true;
+        state().Import.AwaitingDisconnect = true;
         reload();
         EXPECT_EQ(ProgramStatus(program()), c.after) << c.before;
-        EXPECT_FALSE(state().AwaitingDisconnect);
+        EXPECT_FALSE(state().Import.AwaitingDisconnect);
     }
     EXPECT_EQ(main().shapeMessage.fillColor(), ui::rgb(192, 255, 192));
 }

@@ -91,7 +91,7 @@ TEST_F(FrameTest, TheStartUpWorkRunsInItsOrderBeforeTheSplashShows) {
 
     ASSERT_FALSE(start());
     EXPECT_THAT(order, ElementsAre("scan", "old database", "scan", "process quietly", "purge"));
-    EXPECT_EQ(state().DriveScanTick, 1);
+    EXPECT_EQ(state().Import.DriveScanTick, 1);
     EXPECT_FALSE(state().SuppressQuery);
     EXPECT_TRUE(splash().isShown());
     EXPECT_FALSE(main().isShown());
@@ -112,7 +112,7 @@ TEST_F(FrameTest, OnlyTheCommandLineZeroSkipsConversion) {
         AddFrame(fresh.program());
         fresh.program().commandLine = c.line;
         ASSERT_FALSE(fresh.runUntilEnd([&] { StartProgram(fresh.program()); }));
-        EXPECT_EQ(fresh.state().SkipConversion, c.skip) << '"' << c.line << '"';
+        EXPECT_EQ(fresh.state().Processing.SkipConversion, c.skip) << '"' << c.line << '"';
     }
 }
 

@@ -79,8 +79,8 @@ TEST_F(ImportFolderSlotsTest, AnUnknownRecorderIsRefusedWhileItsFolderIsThereAnd
         toolboxOffDuringWait = !main().cmdToolbox.enabled();
         unplug('f');
     });
-    state().CurrentImportPath = "f:\\DSS_FLDA";
-    state().UsrRecorderId = "ZZZZ";
+    state().Import.CurrentImportPath = "f:\\DSS_FLDA";
+    state().Import.UsrRecorderId = "ZZZZ";
     ImportOlympusPathDictations(program());
 
     EXPECT_THAT(boxes(), ElementsAre("Unknown Recorder ID|The Voxbridge does not recognize Recorder ID: 'ZZZZ'"
@@ -88,7 +88,7 @@ TEST_F(ImportFolderSlotsTest, AnUnknownRecorderIsRefusedWhileItsFolderIsThereAnd
     EXPECT_TRUE(toolboxOffDuringWait);
     EXPECT_EQ(main().lblProgress.caption(), "Import aborted");
     EXPECT_EQ(status(), "Disconnect");
-    EXPECT_TRUE(state().AwaitingDisconnect);
+    EXPECT_TRUE(state().Import.AwaitingDisconnect);
     EXPECT_TRUE(main().cmdToolbox.enabled());
     EXPECT_FALSE(main().tmrDisconnect.enabled());
     EXPECT_TRUE(main().tmrImportFiles.enabled());
@@ -189,7 +189,7 @@ TEST_F(ImportFolderSlotsTest, ARecorderPulledOutDuringTheCountdownEndsItAtOnce) 
 
     ASSERT_GT(unpluggedAt, 0);
     EXPECT_EQ(main().progressBarImportingJobs.value(), 0);  // the end of the pass resets it
-    EXPECT_EQ(state().ProgressCount, 1);
+    EXPECT_EQ(state().Import.ProgressCount, 1);
     EXPECT_THAT(statuses, ElementsAre("Importing", "Please Wait", "Disconnect", "Idle"));
     EXPECT_THAT(std::vector<std::string>(progress.end() - 3, progress.end()),
                 ElementsAre("Initializing Recorder..", "The recorder may be disconnected now.", "Idle"));
@@ -208,7 +208,7 @@ TEST_F(ImportFolderSlotsTest, ARecorderWithNothingInItsFoldersBeepsAndWaitsForTh
     EXPECT_THAT(progress, ElementsAre("No dictations available", "Idle"));
     EXPECT_THAT(statuses, ElementsAre("Disconnect", "Idle"));
     EXPECT_EQ(beepTimes().size(), 1u);
-    EXPECT_TRUE(state().AwaitingDisconnect);
+    EXPECT_TRUE(state().Import.AwaitingDisconnect);
     EXPECT_NE(main().windowState(), ui::WindowState::Minimized);
     EXPECT_EQ(processingPasses, 1);
     EXPECT_EQ(transportPasses, 1);

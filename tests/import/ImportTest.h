@@ -88,8 +88,8 @@ protected:
     // One polling tick serving `slot`, without the drive scan; ticks that come due inside it do
     // nothing, as in the running program.
     void serve(int slot) {
-        state().DriveScanTick = 1;
-        state().PollSlot = slot;
+        state().Import.DriveScanTick = 1;
+        state().Import.PollSlot = slot;
         tick();
     }
     // Unplugs the recorder on f once the slot waits for that.

@@ -17,13 +17,13 @@ protected:
 
 TEST_F(PollingLoopTest, SixTicksServeSlotsOneToFiveThenOneWithAScanEverySecondTick) {
     main().tmrImportFiles.setEnabled(false);
-    state().PollSlot = 1;  // as the start-up leaves them
-    state().DriveScanTick = 1;
+    state().Import.PollSlot = 1;  // as the start-up leaves them
+    state().Import.DriveScanTick = 1;
     state().TransportTick = 0;
     std::vector<std::string> served;
     for (int n = 1; n <= 6; ++n) {
         state().RecorderDrive.clear();
-        const int slot = state().PollSlot;
+        const int slot = state().Import.PollSlot;
         const int counted = state().TransportTick;  // only slots 1 and 3 count it while no recorder is in
         tick();
         served.push_back(std::to_string(slot) + (state().RecorderDrive == "z" ? " scan" : "") +
@@ -41,14 +41,14 @@ TEST_F(PollingLoopTest, ATickDueDuringAnUnplugWaitDoesNothingAndTheRotationGoesO
     auto root = recorder('f');
     std::filesystem::create_directories(root / "dss");
     main().tmrImportFiles.setEnabled(false);
-    state().PollSlot = 1;
-    state().DriveScanTick = 1;
+    state().Import.PollSlot = 1;
+    state().Import.DriveScanTick = 1;
 
     vb::test::ScheduledActions at(h.app());
     std::vector<std::string> during;
     const ui::Millis t0 = h.app().now();
     at.at(t0 + 3000, [&] {
-        during.push_back(std::to_string(state().PollSlot) + "/" + std::to_string(state().DriveScanTick) + "/" +
+        during.push_back(std::to_string(state().Import.PollSlot) + "/" + std::to_string(state().Import.DriveScanTick) + "/" +
                          state().RecorderDrive + "/" + (main().tmrImportFiles.enabled() ? "on" : "off"));
         state().RecorderDrive = "untouched";
     });
@@ -61,18 +61,18 @@ TEST_F(PollingLoopTest, ATickDueDuringAnUnplugWaitDoesNothingAndTheRotationGoesO
 
     EXPECT_EQ(transportPasses, 1);
     EXPECT_THAT(during, ElementsAre("1/2//on", "untouched"));
-    EXPECT_EQ(state().PollSlot, 2);
+    EXPECT_EQ(state().Import.PollSlot, 2);
     EXPECT_GE(h.app().now(), t0 + 5000);
 
     tick();  // the next real tick serves slot 2, with its scan
-    EXPECT_EQ(state().PollSlot, 3);
+    EXPECT_EQ(state().Import.PollSlot, 3);
     EXPECT_EQ(state().RecorderDrive, "z");
 }
 
 TEST_F(PollingLoopTest, BlinkerBeepsFiveTimesOncePerSecondThenBlinksSilently) {
     main().tmrImportFiles.setEnabled(false);
     frame::SetProgramStatus(program(), frame::status::Disconnect);
-    state().DisconnectBeepsLeft = 5;
+    state().Import.DisconnectBeepsLeft = 5;
     const long t0 = static_cast<long>(h.app().now());
     StartDisconnectBlinker(program());
 
@@ -82,7 +82,7 @@ TEST_F(PollingLoopTest, BlinkerBeepsFiveTimesOncePerSecondThenBlinksSilently) {
     EXPECT_TRUE(beepTimes().empty());
     h.wait(11500);
     EXPECT_THAT(beepTimes(), ElementsAre(t0 + 1000, t0 + 2000, t0 + 3000, t0 + 4000, t0 + 5000));
-    EXPECT_EQ(state().DisconnectBeepsLeft, 0);
+    EXPECT_EQ(state().Import.DisconnectBeepsLeft, 0);
     EXPECT_TRUE(main().tmrDisconnect.enabled());
     EXPECT_TRUE(main().lblShapeMessage.visible());  // 12 s: a showing tick
 

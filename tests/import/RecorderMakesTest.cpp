@@ -122,7 +122,7 @@ TEST_F(RecorderMakesTest, UnknownAndUnsetRecorderIdsAreRefusedAndNothingIsTouche
         EXPECT_THAT(listing(Pending), IsEmpty()) << c.make;
         EXPECT_THAT(listing(Buffer), IsEmpty()) << c.make;
         std::filesystem::remove_all(root);
-        state().AwaitingDisconnect = false;
+        state().Import.AwaitingDisconnect = false;
     }
 }
 
@@ -159,8 +159,8 @@ TEST_F(RecorderMakesTest, PhilipsDictationsThatCannotBeTakenEndTheImport) {
             EXPECT_EQ(listing(Pending).size(), takesOneFirst ? 1u : 0u) << label;
             EXPECT_EQ(main().lblProgress.caption(), c.name == longName ? longName + c.text : c.text) << label;
             EXPECT_EQ(statuses.back(), "Disconnect") << label;
-            EXPECT_FALSE(state().ImportInProgress) << label;
-            EXPECT_TRUE(state().AwaitingDisconnect) << label;
+            EXPECT_FALSE(state().Import.ImportInProgress) << label;
+            EXPECT_TRUE(state().Import.AwaitingDisconnect) << label;
             EXPECT_TRUE(main().cmdToolbox.enabled()) << label;
             plug('f');
             EXPECT_TRUE(h.files().fileExists("f:\\" + c.name)) << label;
@@ -168,7 +168,7 @@ TEST_F(RecorderMakesTest, PhilipsDictationsThatCannotBeTakenEndTheImport) {
             h.files().setAttributes("f:\\" + c.name, fs::Attr::Normal);
             for (const auto& name : listing(Pending)) h.files().deleteFile(std::string(Pending) + "\\" + name);
             std::filesystem::remove_all(root);
-            state().AwaitingDisconnect = false;
+            state().Import.AwaitingDisconnect = false;
         }
     }
 }
@@ -189,7 +189,7 @@ TEST_F(RecorderMakesTest, PhilipsWithoutDictationsBlinksWithoutWaitingUntilItIsU
     unplug('f');
     serve(4);
     EXPECT_EQ(status(), "Idle");
-    EXPECT_FALSE(state().AwaitingDisconnect);
+    EXPECT_FALSE(state().Import.AwaitingDisconnect);
     EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
     EXPECT_EQ(processingPasses, 1);
 }
@@ -214,8 +214,8 @@ TEST_F(RecorderMakesTest, APhilipsRecorderPulledOutMidCopyKeepsTheDictationForTh
 
     EXPECT_THAT(listing(Pending), IsEmpty());
     EXPECT_THAT(listing("f:\\"), ElementsAre("DPM00001.DSS", "DPM00002.DSS"));
-    EXPECT_TRUE(state().ImportInProgress);
-    EXPECT_EQ(state().JobCount, 2);
+    EXPECT_TRUE(state().Import.ImportInProgress);
+    EXPECT_EQ(state().Import.JobCount, 2);
 
     // The next run takes the same dictation again, under the job count of the first.
     serve(4);
@@ -240,7 +240,7 @@ TEST_F(RecorderMakesTest, SanyoBufferNamesThatAreTakenNeverReplaceAWaitingRecord
                 ElementsAre(std::pair{std::string("JDOE000070311090410.wav"), std::string(100, 'b')},
                             std::pair{std::string("JDOE012070311090411.wav"), std::string("waiting business")},
                             std::pair{std::string("JDOE301070311090409.wav"), std::string("waiting alarm")}));
-    EXPECT_EQ(state().JobCount, 3);
+    EXPECT_EQ(state().Import.JobCount, 3);
     plug('f');
     // The Alarm recording's one name is taken: it waits on the recorder for the next import.
     EXPECT_THAT(listing("f:\\VoiceRec\\Alarm"), ElementsAre("ALRM0001.WAV"));
@@ -259,7 +259,7 @@ TEST_F(RecorderMakesTest, SanyoRecordingLeavesTheRecorderOnlyOnceItsCopyIsInTheB
     EXPECT_THAT(listing(Pending), IsEmpty());
     // Nothing reached the buffer: the import ends as a finished one, saying what stays.
     EXPECT_FALSE(state().ImportedAwaitingProcessing);
-    EXPECT_FALSE(state().ImportInProgress);
+    EXPECT_FALSE(state().Import.ImportInProgress);
     EXPECT_EQ(state().TransportTick, 70);
     EXPECT_EQ(main().lblProgress.caption(), "VN000107.WAV stays on the recorder: it could not be copied.");
     EXPECT_THAT(statuses, ElementsAre("Importing", "Disconnect"));
@@ -304,7 +304,7 @@ TEST_F(RecorderMakesTest, SanyoRecordingsBeyondTheBuffersNamesAreLeftForTheNextI
     EXPECT_THAT(listing("f:\\VoiceRec\\Author01\\Business"), ElementsAre("VN000101.WAV", "VN000102.WAV"));
 
     for (const auto& name : listing(Pending)) h.files().deleteFile(std::string(Pending) + "\\" + name);
-    state().AwaitingDisconnect = false;
+    state().Import.AwaitingDisconnect = false;
     vb::test::ScheduledActions again(h.app());
     unplugWhenAsked(again);
     serve(3);
@@ -327,10 +327,10 @@ TEST_F(RecorderMakesTest, SanyoRecordingThatIsHeldStaysAndTheImportSaysWhy) {
     EXPECT_THAT(listing(Pending), IsEmpty());
     EXPECT_EQ(main().lblProgress.caption(), "VN000107.WAV stays on the recorder: another program is using it.");
     EXPECT_THAT(statuses, ElementsAre("Importing", "Disconnect"));
-    EXPECT_FALSE(state().ImportInProgress);
+    EXPECT_FALSE(state().Import.ImportInProgress);
 
     plug('f');
-    state().AwaitingDisconnect = false;
+    state().Import.AwaitingDisconnect = false;
     vb::test::writeFile(root / "VoiceRec/Author01/Others/VN000201.WAV", std::string(500, 'o'));
     vb::test::ScheduledActions again(h.app());
     unplugWhenAsked(again);

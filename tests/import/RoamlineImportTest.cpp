@@ -56,12 +56,12 @@ TEST_F(RoamlineImportTest, TwoDictationsArriveUnderTheirPendingNamesAndTheRecord
     EXPECT_THAT(progress, ElementsAre("Importing 1 of 2 dictations..", "Importing 2 of 2 dictations..",
                                       "Initializing Recorder..", "Disconnect recorder to initiate file transfer!",
                                       "Idle"));
-    EXPECT_EQ(state().JobCount, 2);
+    EXPECT_EQ(state().Import.JobCount, 2);
     // Slot 2's turn after the import, then once the recorder is gone.
     EXPECT_EQ(processingPasses, 2);
     EXPECT_FALSE(state().ImportedAwaitingProcessing);
-    EXPECT_FALSE(state().AwaitingDisconnect);
-    EXPECT_FALSE(state().ImportInProgress);
+    EXPECT_FALSE(state().Import.AwaitingDisconnect);
+    EXPECT_FALSE(state().Import.ImportInProgress);
     EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
     EXPECT_EQ(status(), "Idle");
 }
@@ -117,8 +117,8 @@ TEST_F(RoamlineImportTest, ARecorderPulledOutMidCopyLeavesNoPartialFileAndKeepsI
     EXPECT_EQ(bytesAt(std::string(Pending) + "\\JDOE0001041810140508.dss"), fixture("sp-5s.dss"));
     EXPECT_THAT(listing("f:\\dss"), ElementsAre("JDOE0002.dss", "JDOE0003.dss"));
     EXPECT_EQ(status(), "Importing");
-    EXPECT_TRUE(state().ImportInProgress);
-    EXPECT_FALSE(state().AwaitingDisconnect);
+    EXPECT_TRUE(state().Import.ImportInProgress);
+    EXPECT_FALSE(state().Import.AwaitingDisconnect);
     EXPECT_EQ(state().TransportTick, 70);
     EXPECT_EQ(processingPasses, 0);
 
@@ -127,8 +127,8 @@ TEST_F(RoamlineImportTest, ARecorderPulledOutMidCopyLeavesNoPartialFileAndKeepsI
     after.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
     PollRoamlineRecorder(program());
     EXPECT_EQ(listing(Pending).size(), 3u);
-    EXPECT_EQ(state().JobCount, 3);
-    EXPECT_FALSE(state().ImportInProgress);
+    EXPECT_EQ(state().Import.JobCount, 3);
+    EXPECT_FALSE(state().Import.ImportInProgress);
 }
 
 TEST_F(RoamlineImportTest, APendingNameThatExistsIsNeverReplaced) {
@@ -153,8 +153,8 @@ TEST_F(RoamlineImportTest, APendingNameThatExistsIsNeverReplaced) {
 
         EXPECT_EQ(TakeFreePendingName(program(), "JDOE0001.DSS"), "JDOE0001041810" + stamp + ".dss");
         EXPECT_EQ(h.app().now(), t0 + 1000 * c.secondsLater);
-        EXPECT_EQ(state().DateStamp, "041810");
-        EXPECT_EQ(state().TimeStamp, stamp);
+        EXPECT_EQ(state().Import.DateStamp, "041810");
+        EXPECT_EQ(state().Import.TimeStamp, stamp);
         EXPECT_EQ(bytesAt(waiting), "earlier dictation");
         ASSERT_TRUE(h.files().deleteFile(waiting));
         ASSERT_TRUE(h.wait(1000));

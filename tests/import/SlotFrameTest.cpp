@@ -146,29 +146,29 @@ TEST_F(SlotFrameTest, AnEmptyRecorderWaitsInDisconnectAndItsRemovalBringsBackIdl
     EXPECT_EQ(status(), "Disconnect");
     EXPECT_EQ(beepTimes().front(), t0);  // the empty recorder's own beep, then the blinker's
     EXPECT_EQ(main().windowState(), ui::WindowState::Normal);
-    EXPECT_TRUE(state().AwaitingDisconnect);
+    EXPECT_TRUE(state().Import.AwaitingDisconnect);
     EXPECT_TRUE(main().cmdToolbox.enabled());
     EXPECT_FALSE(main().tmrDisconnect.enabled());
     EXPECT_TRUE(main().lblShapeMessage.visible());
 
-    state().DisconnectBeepsLeft = 0;
+    state().Import.DisconnectBeepsLeft = 0;
     slot1();  // the next run finds the drive gone
     EXPECT_EQ(status(), "Idle");
     EXPECT_EQ(main().lblProgress.caption(), "Idle");
-    EXPECT_FALSE(state().AwaitingDisconnect);
+    EXPECT_FALSE(state().Import.AwaitingDisconnect);
     EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
-    EXPECT_EQ(state().DisconnectBeepsLeft, 5);
+    EXPECT_EQ(state().Import.DisconnectBeepsLeft, 5);
     EXPECT_EQ(processingPasses, 1);
 }
 
 TEST_F(SlotFrameTest, WhileAwaitingTheUnplugARunOnlyProbes) {
     std::filesystem::create_directories(recorder('f') / "dss");
-    state().AwaitingDisconnect = true;
+    state().Import.AwaitingDisconnect = true;
     state().TransportTick = 5;
     slot1();
     EXPECT_EQ(state().TransportTick, 5);
     EXPECT_EQ(processingPasses, 0);
-    EXPECT_TRUE(state().AwaitingDisconnect);
+    EXPECT_TRUE(state().Import.AwaitingDisconnect);
 }
 
 TEST_F(SlotFrameTest, RecorderIdLookupDoublesQuotesAndIgnoresCase) {
@@ -208,7 +208,7 @@ TEST_F(SlotFrameTest, AnUnknownRecorderIsRefusedAndKeepsItsDictations) {
     EXPECT_GE(beepTimes().front(), boxAt + 1000 - 50);
     plug('f');
     EXPECT_TRUE(h.files().fileExists("f:\\dss\\JDOE0001.dss"));
-    EXPECT_THAT(listing(state().PendingProcessingFolder), ElementsAre());
+    EXPECT_THAT(listing(state().Import.PendingProcessingFolder), ElementsAre());
 }
 
 // The settings file damaged while the program runs: the look-up of the recorder's author fails
@@ -229,7 +229,7 @@ TEST_F(SlotFrameTest, ASettingsDatabaseDamagedWhileRunningStopsTheRunWithItsOwnM
     EXPECT_EQ(main().lblProgress.caption(), "Import aborted");
     EXPECT_TRUE(main().tmrImportFiles.enabled()) << "the polling goes on";
     EXPECT_TRUE(h.files().fileExists("f:\\dss\\JDOE0001.dss"));
-    EXPECT_THAT(listing(state().PendingProcessingFolder), ElementsAre());
+    EXPECT_THAT(listing(state().Import.PendingProcessingFolder), ElementsAre());
 }
 
 TEST_F(SlotFrameTest, CountdownRunsTheBarAndAnUnplugEndsItAtOnce) {
@@ -248,7 +248,7 @@ TEST_F(SlotFrameTest, CountdownRunsTheBarAndAnUnplugEndsItAtOnce) {
     EXPECT_THAT(progress, ElementsAre("Initializing Recorder..", "Disconnect recorder to initiate file transfer!"));
     EXPECT_THAT(statuses, ElementsAre("Please Wait", "Disconnect"));
     EXPECT_TRUE(main().tmrImportFiles.enabled());
-    EXPECT_FALSE(state().ImportInProgress);
+    EXPECT_FALSE(state().Import.ImportInProgress);
     EXPECT_EQ(state().TransportTick, 0);
 }
 
@@ -284,11 +284,11 @@ TEST_F(SlotFrameTest, ClearDelayValues) {
         EXPECT_THAT(statuses, ElementsAre("Please Wait")) << c.delay;
         if (c.seconds == -2) {
             EXPECT_EQ(main().progressBarImportingJobs.max(), std::numeric_limits<int>::max()) << c.delay;
-            EXPECT_EQ(state().ProgressCount, 2) << c.delay;
+            EXPECT_EQ(state().Import.ProgressCount, 2) << c.delay;
             continue;
         }
         EXPECT_EQ(main().progressBarImportingJobs.max(), c.seconds) << c.delay;
-        EXPECT_EQ(state().ProgressCount, c.seconds) << c.delay;
+        EXPECT_EQ(state().Import.ProgressCount, c.seconds) << c.delay;
         EXPECT_GE(h.app().now() - t0, c.seconds * 1000) << c.delay;
         EXPECT_LT(h.app().now() - t0, c.seconds * 1000 + 200) << c.delay;
     }

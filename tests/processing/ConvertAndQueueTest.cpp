@@ -81,7 +81,7 @@ TEST_F(ConvertAndQueueTest, UnchangedCopiesKeepTheirBytes) {
                          Case{"RX12007041810130509.WAV", "gN4", false},
                          Case{"RX120007041810130509.WAV", "wav", false}}) {
         SCOPED_TRACE(c.name + std::string(" ") + c.format);
-        h.state().SkipConversion = c.skipConversion;
+        h.state().Processing.SkipConversion = c.skipConversion;
         format(c.format, "11");
         const std::string bytes = text::IEquals(text::Right(c.name, 4), ".dss") ? dss : wav;
         pending(c.name, bytes);

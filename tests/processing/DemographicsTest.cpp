@@ -58,14 +58,14 @@ TEST_F(DemographicsTest, ImportFolderOverridesByFolderDigit) {
         EXPECT_EQ(set().Secretary, c.secretary) << name;
         EXPECT_EQ(h.state().PathWorktype, set().PathWorktype) << name;
         EXPECT_EQ(h.state().PathPriority, set().PathPriority) << name;
-        EXPECT_EQ(h.state().PathExcAsg, set().PathExcAsg) << name;
+        EXPECT_EQ(h.state().Processing.PathExcAsg, set().PathExcAsg) << name;
         EXPECT_EQ(set().AuthorLastName, "Lastname") << name;
         ASSERT_TRUE(h.files().deleteFile(kPending + "RX12007041810130509.dss"));
     }
     // The per-folder values are kept for the polling loop.
     EXPECT_EQ(h.state().PathWorktypeCopy[1], "12");
     EXPECT_EQ(h.state().PathPriorityCopy[1], "P");
-    EXPECT_EQ(h.state().PathExcAsgCopy[4], "35");
+    EXPECT_EQ(h.state().Processing.PathExcAsgCopy[4], "35");
 
     // A folder without a priority of its own leaves the author's.
     profile(2, "Priority = 'P'");

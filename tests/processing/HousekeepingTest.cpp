@@ -23,7 +23,7 @@ protected:
     HousekeepingTest() {
         h.mapDrive('d', fs::DriveType::Fixed);
         h.state().BackupPath = kBackup;
-        h.state().DeleteDays = "1";
+        h.state().Processing.DeleteDays = "1";
         h.backend().setWallClock({2010, 4, 20, 12, 0, 30});
         AddProcessing(h.program());
     }
@@ -68,7 +68,7 @@ TEST_F(HousekeepingTest, PurgeKeepsEverythingWithoutBackupFolderOrRetention) {
     for (const Setting& s : {Setting{"", "1"}, Setting{"D:\\Backup", "0"}, Setting{"D:\\Backup", ""},
                              Setting{"D:\\Backup", "x"}}) {
         h.state().BackupPath = s.backupPath;
-        h.state().DeleteDays = s.deleteDays;
+        h.state().Processing.DeleteDays = s.deleteDays;
         PurgeExpiredBackups(h.program());
         EXPECT_TRUE(exists(expired)) << s.backupPath << "/" << s.deleteDays;
     }

@@ -19,11 +19,11 @@ protected:
 
 TEST_F(ProcessingPassTest, EmptyFolderTouchesNoDisplay) {
     frame::SetProgramStatus(program(), "Transporting");
-    h.state().SendAll = true;
+    h.state().Processing.SendAll = true;
     h.state().ImportedAwaitingProcessing = true;
     main().tmrImportFiles.setEnabled(false);
     runPass();
-    EXPECT_FALSE(h.state().SendAll);
+    EXPECT_FALSE(h.state().Processing.SendAll);
     EXPECT_FALSE(h.state().ImportedAwaitingProcessing);
     EXPECT_TRUE(main().tmrImportFiles.enabled());
     EXPECT_EQ(status(), "Transporting");

@@ -49,7 +49,7 @@ protected:
     StandInToolbox toolbox{h.program()};
 
     frame::Program& program() { return h.program(); }
-    DemographicSet& set() { return h.state().Demographic; }
+    DemographicSet& set() { return h.state().Processing.Demographic; }
     // Sets fields of the author profile with the given number.
     void profile(int number, const std::string& assignments) {
         h.sql("UPDATE Authors SET " + assignments + " WHERE NumericSorter = " + std::to_string(number) + ";");

@@ -82,7 +82,7 @@ TEST_F(QueryPanelTest, SendAndSendAllAnsweredBetweenWaits) {
     EXPECT_TRUE(main().frameMessage.visible());
     EXPECT_TRUE(main().mnuFile.enabled());
     EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
-    EXPECT_FALSE(h.state().SendAll);
+    EXPECT_FALSE(h.state().Processing.SendAll);
     EXPECT_EQ(status(), "Idle");
 }
 

@@ -28,25 +28,26 @@ TEST(Assembly, TheControlsReachedFromBelowAreTheRealWindowsOwn) {
     auto& m = monitor::monitorWindow(h.program());
 
     EXPECT_EQ(tb::authorsWindow(p), &a);
-    EXPECT_EQ(&tb::dataAuthors(p), &a.authors.dataAuthors);
+    EXPECT_EQ(tb::dataAuthors(p), &a.authors.dataAuthors);
     for (std::size_t i = 0; i < 5; ++i) {
         const char letter = static_cast<char>('A' + i);
-        EXPECT_EQ(&tb::txtImportPath(p, letter), a.olympus.txtImportPath[i]) << letter;
+        EXPECT_EQ(tb::txtImportPath(p, letter), a.olympus.txtImportPath[i]) << letter;
     }
-    EXPECT_THROW(tb::txtImportPath(p, 'F'), std::out_of_range);
-    EXPECT_EQ(&tb::txtDataPathsWorktypeOrSecretary(p), &a.grundigPaths.txtDataPathsWorktypeOrSecretary);
+    EXPECT_EQ(tb::txtImportPath(p, 'F'), nullptr) << "the Toolbox holds no such box";
+    frame::ToolboxBoxes& rows = *tb::boxes(p);
+    EXPECT_EQ(&rows.txtDataPathsWorktypeOrSecretary(), &a.grundigPaths.txtDataPathsWorktypeOrSecretary);
     for (int row = 1; row <= 4; ++row) {
         const auto& r = a.grundigPaths.rows[static_cast<std::size_t>(row - 1)];
-        EXPECT_EQ(&tb::txtDataType(p, row), r.txtDataType) << row;
-        EXPECT_EQ(&tb::txtDataPath(p, row), r.txtDataPath) << row;
-        EXPECT_EQ(&tb::txtDataPathConversionStatus(p, row), r.txtDataPathConversionStatus) << row;
-        EXPECT_EQ(&tb::txtDataPathWavConvMode(p, row), r.txtDataPathWavConvMode) << row;
+        EXPECT_EQ(&rows.txtDataType(row), r.txtDataType) << row;
+        EXPECT_EQ(&rows.txtDataPath(row), r.txtDataPath) << row;
+        EXPECT_EQ(&rows.txtDataPathConversionStatus(row), r.txtDataPathConversionStatus) << row;
+        EXPECT_EQ(&rows.txtDataPathWavConvMode(row), r.txtDataPathWavConvMode) << row;
     }
-    EXPECT_THROW(tb::txtDataPath(p, 5), std::out_of_range);
-    EXPECT_EQ(&tb::txtDigitalRoamlinePath(p), &b.settings.txtDigitalRoamlinePath);
-    EXPECT_EQ(&tb::txtBackupPath(p), &b.settings.txtBackupPath);
-    EXPECT_EQ(&tb::txtWordProcessorPath(p), &b.settings.txtWordProcessorPath);
-    EXPECT_EQ(&tb::chkAutoFtpUpload(p), &b.settings.chkAutoFtpUpload);
+    EXPECT_THROW(rows.txtDataPath(5), std::out_of_range);
+    EXPECT_EQ(tb::txtDigitalRoamlinePath(p), &b.settings.txtDigitalRoamlinePath);
+    EXPECT_EQ(tb::txtBackupPath(p), &b.settings.txtBackupPath);
+    EXPECT_EQ(tb::txtWordProcessorPath(p), &b.settings.txtWordProcessorPath);
+    EXPECT_EQ(tb::chkAutoFtpUpload(p), &b.settings.chkAutoFtpUpload);
     EXPECT_EQ(frame::fromMonitor::window(p), &m);
     EXPECT_EQ(frame::fromMonitor::txtPleaseWait(p), &m.txtPleaseWait);
     EXPECT_EQ(frame::fromMonitor::lblTransportFault(p), &m.lblTransportFault);

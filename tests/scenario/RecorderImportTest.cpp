@@ -71,7 +71,7 @@ TEST(RecorderImport, TwoDictationsFromAPluggedRecorderWaitForProcessingUntilItIs
                 ElementsAre("Importing", "Please Wait", "Disconnect"));
     EXPECT_EQ(statuses.back(), "Idle");
     EXPECT_EQ(vb::frame::ProgramStatus(program), "Idle");
-    EXPECT_FALSE(program.state.AwaitingDisconnect);
+    EXPECT_FALSE(program.state.Import.AwaitingDisconnect);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(FtpScreenTest, AConnectRunsItsStepsInOrderAndLeavesTheScreenConnected) {
     EXPECT_EQ(ctl("bConnect").caption(), "Disconnect");
     EXPECT_TRUE(ctl("bConnect").enabled());
     EXPECT_FALSE(main().comboFtpServerNames.enabled());
-    EXPECT_FALSE(h.state().FtpConnectFailed);
+    EXPECT_FALSE(h.state().Transport.FtpConnectFailed);
 
     engine->calls.clear();
     ctl("bConnect").click();
@@ -151,7 +151,7 @@ TEST_F(FtpScreenTest, AFailedStepShowsTheEngineTextAndResetsTheScreenWithTheConn
         choose(-1);
         choose(0);
         ctl("bConnect").click();
-        EXPECT_TRUE(h.state().FtpConnectFailed);
+        EXPECT_TRUE(h.state().Transport.FtpConnectFailed);
         EXPECT_EQ(message(), "engine error " + std::to_string(failing == 0 ? -5 : failing == 1 ? -8 : -7));
         EXPECT_EQ(ctl("bConnect").caption(), "Connect");
         EXPECT_TRUE(ctl("bConnect").enabled());

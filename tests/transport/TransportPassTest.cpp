@@ -115,7 +115,7 @@ TEST_F(TransportTest, AFailedFileWaitsTenPassesThenIsTriedWithItsMarkCleared) {
     ASSERT_TRUE(queued("D;`Out=a.wav"));
     EXPECT_TRUE(marked("D;`Out=a.wav"));
     EXPECT_EQ(state().RetryCountdown, 10);
-    EXPECT_EQ(state().InaccessiblePath, "D:\\Out\\");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "D:\\Out\\");
     EXPECT_TRUE(faultShown());
     EXPECT_EQ(main().lblTransportFault.caption(), "Network Fault");
     EXPECT_EQ(main().lblTransportFault.toolTip(), "A network fault has kept one or more files from transporting");
@@ -194,7 +194,7 @@ TEST_F(TransportTest, AFolderThatFailedItsTestFailsAtOnceForTheRestOfThePass) {
     EXPECT_TRUE(marked("D;`Missing=2.wav"));
     EXPECT_FALSE(exists("D:\\Missing\\2.wav"));
     EXPECT_TRUE(exists("D:\\Other\\3.wav")) << "another folder is tested";
-    EXPECT_EQ(state().InaccessiblePath, "");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "");
 }
 
 TEST_F(TransportTest, TheInaccessibleFolderOfAnEarlierPassHoldsWhenTheFirstNameIsSkipped) {
@@ -203,7 +203,7 @@ TEST_F(TransportTest, TheInaccessibleFolderOfAnEarlierPassHoldsWhenTheFirstNameI
     queue("D;`Out=second.wav");
     mark("D;`A=first.wav");
     state().RetryCountdown = 5;
-    state().InaccessiblePath = "D:\\Out\\";  // left by a test in an earlier pass
+    state().Transport.InaccessiblePath = "D:\\Out\\";  // left by a test in an earlier pass
     pass();
     EXPECT_TRUE(marked("D;`Out=second.wav")) << "compared with the cached folder, not tested";
     EXPECT_FALSE(exists("D:\\Out\\second.wav"));
@@ -240,7 +240,7 @@ TEST_F(TransportTest, AReadOnlyTestFileInTheDestinationRefusesTheDelivery) {
     pass();
     EXPECT_FALSE(exists("D:\\Out\\a.wav"));
     EXPECT_TRUE(marked("D;`Out=a.wav"));
-    EXPECT_EQ(state().InaccessiblePath, "D:\\Out\\");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "D:\\Out\\");
     EXPECT_EQ(read("D:\\Out\\PathTest.txt"), "the user's own");
 }
 

@@ -93,7 +93,7 @@ bool engineUpload(int port, const stdfs::path& local, const std::string& folder,
         while (r > 0) {
             std::this_thread::sleep_for(55ms);
             for (int i = 0; i < 25 && r > 0; ++i) r = e.fceDriver(0);
-            e.fceGetInteger(0, vb::ftp::OptionPassive);
+            e.fceGetInteger(0, vb::ftp::OptionBytesSent);
         }
         if (r < 0 || e.fceSetInteger(0, vb::ftp::OptionWaitForTransfer, 1) < 0) return false;
     }

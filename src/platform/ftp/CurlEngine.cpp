@@ -168,7 +168,7 @@ int CurlEngine::fceSetInteger(int channel, int option, int value) {
 
 int CurlEngine::fceGetInteger(int channel, int option) {
     if (channel != 0) return BadChannel;
-    if (option == OptionPassive) return clamp32(s_->worker.sent());
+    if (option == OptionBytesSent) return clamp32(s_->worker.sent());
     if (option == OptionServerRefusals) return s_->worker.refusals();
     return 0;
 }

@@ -10,7 +10,9 @@ namespace vb::ftp {
 
 // Option numbers of fceSetInteger / fceGetInteger.
 inline constexpr int OptionWaitForTransfer = 6;  // set 1 after a complete transfer: was it delivered?
-inline constexpr int OptionPassive = 12;         // set: passive mode on/off; get: bytes sent so far
+// Option 12 sets one thing and reads another, so each has a name of its own.
+inline constexpr int OptionPassive = 12;    // set: passive mode on/off
+inline constexpr int OptionBytesSent = 12;  // get: the bytes of the upload sent so far
 // Set after the log-in: what the server is known to refuse, so no upload asks again; get:
 // that and what the connection has met since. Refuses* bits.
 inline constexpr int OptionServerRefusals = 100;

@@ -56,7 +56,7 @@ int drive(CurlEngine& e, int& peak) {
     for (int i = 0; r > 0 && i < 600; ++i) {
         e.waitForOperation(std::chrono::milliseconds(100));
         r = e.fceDriver(0);
-        peak = std::max(peak, e.fceGetInteger(0, OptionPassive));
+        peak = std::max(peak, e.fceGetInteger(0, OptionBytesSent));
     }
     return r;
 }
@@ -427,7 +427,7 @@ TEST(LoopbackServer, AServerKilledMidTransferIsALostConnection) {
     StartedUpload u({}, "big.wav", randomBytes(64u << 20));
     ASSERT_TRUE(u.start("big.wav"));
     int r = 1;
-    while (r > 0 && u.e.fceGetInteger(0, OptionPassive) == 0) {
+    while (r > 0 && u.e.fceGetInteger(0, OptionBytesSent) == 0) {
         u.e.waitForOperation(std::chrono::milliseconds(5));
         r = u.e.fceDriver(0);
     }
@@ -482,7 +482,7 @@ TEST(LoopbackServer, NoCallWaitsOnAFrozenServer) {
     u.server.slowUploadsTo(2u << 20);
     ASSERT_TRUE(u.start("big.wav"));
     int r = 1;
-    while (r > 0 && e.fceGetInteger(0, OptionPassive) == 0) {
+    while (r > 0 && e.fceGetInteger(0, OptionBytesSent) == 0) {
         e.waitForOperation(std::chrono::milliseconds(5));
         r = e.fceDriver(0);
     }
@@ -493,7 +493,7 @@ TEST(LoopbackServer, NoCallWaitsOnAFrozenServer) {
         e.waitForOperation(std::chrono::milliseconds(100));
         u.now += 5000;
         r = timed([&] { return e.fceDriver(0); });
-        timed([&] { return e.fceGetInteger(0, OptionPassive); });
+        timed([&] { return e.fceGetInteger(0, OptionBytesSent); });
     }
     EXPECT_LT(r, 0);
     EXPECT_LT(e.fceSetInteger(0, OptionWaitForTransfer, 1), 0);

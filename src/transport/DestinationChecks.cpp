@@ -1,4 +1,4 @@
-#include "transport/DestinationTests.h"
+#include "transport/DestinationChecks.h"
 
 #include "transport/TransportTexts.h"
 
@@ -15,7 +15,7 @@ bool CheckDriveFreeSpace(const FreeSpaceQuery& freeSpace, double RequiredBytes, 
 }
 
 void TestDestinationPath(frame::Program& program, const std::string& folder) {
-    std::string& InaccessiblePath = program.state.InaccessiblePath;
+    std::string& InaccessiblePath = program.state.Transport.InaccessiblePath;
     InaccessiblePath.clear();
     // A local file that cannot be rewritten is tested as it stands, as the old one may do.
     // The test only proves that the folder takes a file: neither file is flushed or renamed.

@@ -1,5 +1,5 @@
 // The free-space and write tests of a destination.
-#include "transport/DestinationTests.h"
+#include "transport/DestinationChecks.h"
 
 #include "TransportTest.h"
 #include "transport/TransportTexts.h"
@@ -7,9 +7,9 @@
 namespace vb::transport::test {
 namespace {
 
-using DestinationTest = TransportTest;
+using DestinationChecks = TransportTest;
 
-TEST_F(DestinationTest, FreeSpaceEqualToTheNeedIsEnough) {
+TEST_F(DestinationChecks, FreeSpaceEqualToTheNeedIsEnough) {
     struct Case {
         std::optional<std::uint64_t> free;
         double required;
@@ -23,7 +23,7 @@ TEST_F(DestinationTest, FreeSpaceEqualToTheNeedIsEnough) {
     }
 }
 
-TEST_F(DestinationTest, TheDriveMapAnswersForMappedDrivesOnly) {
+TEST_F(DestinationChecks, TheDriveMapAnswersForMappedDrivesOnly) {
     h.mapDrive('f', fs::DriveType::Removable, /*present=*/false);
     const FreeSpaceQuery real = DriveFreeSpace(h.files());
     EXPECT_TRUE(CheckDriveFreeSpace(real, 1, "D:"));
@@ -32,31 +32,31 @@ TEST_F(DestinationTest, TheDriveMapAnswersForMappedDrivesOnly) {
     EXPECT_FALSE(CheckDriveFreeSpace(real, 0, "F:")) << "removable drive without a medium";
 }
 
-TEST_F(DestinationTest, AWritableFolderPassesAndKeepsNoTestFile) {
+TEST_F(DestinationChecks, AWritableFolderPassesAndKeepsNoTestFile) {
     folder("D:\\Out");
-    state().InaccessiblePath = "D:\\Earlier\\";
+    state().Transport.InaccessiblePath = "D:\\Earlier\\";
     h.put(frame::folders::PathTestFile, "stale and longer than the one line");
     TestDestinationPath(h.program(), "D:\\Out\\");
-    EXPECT_EQ(state().InaccessiblePath, "");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "");
     EXPECT_FALSE(exists("D:\\Out\\PathTest.txt"));
     EXPECT_EQ(read(frame::folders::PathTestFile),
               "\"This file was sent by the Voxbridge to verify this path.\"\r\n");
 }
 
-TEST_F(DestinationTest, AMissingFolderOrAReadOnlyTestFileMakesTheFolderInaccessible) {
+TEST_F(DestinationChecks, AMissingFolderOrAReadOnlyTestFileMakesTheFolderInaccessible) {
     TestDestinationPath(h.program(), "D:\\Missing\\");
-    EXPECT_EQ(state().InaccessiblePath, "D:\\Missing\\");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "D:\\Missing\\");
     EXPECT_FALSE(h.files().folderExists("D:\\Missing")) << "never created";
 
     folder("D:\\Locked");
     h.put("D:\\Locked\\PathTest.txt", "the user's own");
     ASSERT_TRUE(h.files().setAttributes("D:\\Locked\\PathTest.txt", fs::Attr::ReadOnly));
     TestDestinationPath(h.program(), "D:\\Locked\\");
-    EXPECT_EQ(state().InaccessiblePath, "D:\\Locked\\");
+    EXPECT_EQ(state().Transport.InaccessiblePath, "D:\\Locked\\");
     EXPECT_EQ(read("D:\\Locked\\PathTest.txt"), "the user's own");
 
     TestDestinationPath(h.program(), "\\\\nowhere\\share\\");
-    EXPECT_EQ(state().InaccessiblePath, "\\\\nowhere\\share\\") << "a share the drive map does not know";
+    EXPECT_EQ(state().Transport.InaccessiblePath, "\\\\nowhere\\share\\") << "a share the drive map does not know";
 }
 
 }  // namespace
