@@ -82,5 +82,4 @@ void DisconnectBlinkerTick(frame::Program& program) {
 
 void StartDisconnectBlinker(frame::Program& program) { frame::mainWindow(program).tmrDisconnect.setEnabled(true); }
 
-
 }  // namespace vb::import
