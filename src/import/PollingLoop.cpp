@@ -82,4 +82,5 @@ void DisconnectBlinkerTick(frame::Program& program) {
 
 void StartDisconnectBlinker(frame::Program& program) { frame::mainWindow(program).tmrDisconnect.setEnabled(true); }
 
+
 }  // namespace vb::import

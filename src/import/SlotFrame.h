@@ -30,8 +30,7 @@ bool RestoreMainWindow(frame::Program& program);
 // drive; when none answers it stays pending.
 bool PassDriveTypeCheck(frame::Program& program, const std::string& letter);
 
-enum class PromptWording { WithFullStops,
-                           WithoutFullStops };
+enum class PromptWording { WithFullStops, WithoutFullStops };
 // The message that RecorderPath is empty. Cancel ends the program; OK restores the main
 // window with both of its panels hidden.
 void PromptRecorderDriveLetter(frame::Program& program, PromptWording wording);

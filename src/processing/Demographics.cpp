@@ -219,7 +219,7 @@ void ApplyDataDrivenRouting(frame::Program& program) {
     const std::string key =
         frame::fromToolbox::txtDataPathsWorktypeOrSecretary(program).text() == "W" ? set.Worktype : set.Secretary;
     for (int n = 1; n <= 4; ++n) {
-        if (frame::fromToolbox::txtDataType(program, n).text() != key) continue;
+                if (frame::fromToolbox::txtDataType(program, n).text() != key) continue;
         set.ExportPath = frame::fromToolbox::txtDataPath(program, n).text();
         set.ConversionStatus = frame::fromToolbox::txtDataPathConversionStatus(program, n).text();
         set.WavConvMode = frame::fromToolbox::txtDataPathWavConvMode(program, n).text();
