@@ -177,17 +177,22 @@ std::optional<std::set<std::string>> UploadProtocol::namesInFolder(ServerCommand
     return out;
 }
 
-// Where a server that keeps both files put a store under `target` it held already: a new
-// entry "TARGET.N" at the file's length that was not in the folder before the store.
+// Where a store under `target`, which the server held already and shows unchanged, went: a
+// server that keeps both files made a new entry "TARGET.N" at the file's length that was not in
+// the folder before the store (its name); one that made no new "TARGET.N" at all wrote over
+// the name within its clock's step ("" : the name itself); nothing when that cannot be told.
 std::optional<std::string> UploadProtocol::keptBeside(ServerCommands& c, const StagedFile& f,
                                                       const std::string& target, const std::set<std::string>& before) {
     const auto now = namesInFolder(c);
     if (!now) return std::nullopt;
+    bool madeAny = false;
     for (const auto& name : *now) {
         if (before.count(name) || !keptName(name, target) || c.cancelled()) continue;
+        madeAny = true;
         if (auto size = serverSize(c, name); size && *size == f.length) return name;
     }
-    return std::nullopt;
+    if (madeAny || c.cancelled()) return std::nullopt;
+    return std::string();
 }
 
 // Whether our temporary `temp`, stored and proved at `length`, is still in the server folder,
@@ -311,7 +316,8 @@ int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const st
             return NotConfirmed;
         }
         if (namesBefore)
-            if (auto kept = keptBeside(c, f, target, *namesBefore)) {
+            if (auto kept = keptBeside(c, f, target, *namesBefore); kept && (!kept->empty() || after)) {
+                if (after && kept->empty() && after->size != f.length) return NotConfirmed;
                 storedAs_ = *kept;
                 return 0;
             }
