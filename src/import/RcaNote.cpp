@@ -31,7 +31,7 @@ bool WriteRcaNote(frame::Program& program, const std::string& pendingName) {
 }
 
 std::optional<std::string> RcaImportedName(frame::Program& program, const std::string& pendingName) {
-    const std::optional<std::string> imported = program.files.readWholeFile(inPendingFolder(RcaNoteName(pendingName)));
+    std::optional<std::string> imported = program.files.readWholeFile(inPendingFolder(RcaNoteName(pendingName)));
     if (!imported || (pendingName != *imported && pendingName != withoutFolderSuffix(*imported))) return std::nullopt;
     return imported;
 }

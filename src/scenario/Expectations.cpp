@@ -3,8 +3,9 @@
 #include "scenario/Run.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <map>
 
 #include "platform/audio/Wav.h"
 #include "platform/db/SetUpSql.h"
@@ -14,128 +15,158 @@
 namespace vb::scenario {
 
 bool Run::expect(const Step& s, std::string& found) {
+    using Handler = bool (Run::*)(const Step&, std::string&);
+    static const std::map<std::string, Handler> handlers = {
+        {"file", &Run::expectFile},
+        {"nofile", &Run::expectNoFile},
+        {"empty", &Run::expectEmpty},
+        {"folder", &Run::expectFolder},
+        {"nofolder", &Run::expectFolder},
+        {"status", &Run::expectStatus},
+        {"text", &Run::expectText},
+        {"visible", &Run::expectVisibleOrEnabled},
+        {"enabled", &Run::expectVisibleOrEnabled},
+        {"box", &Run::expectBox},
+        {"nobox", &Run::expectBox},
+        {"sql", &Run::expectSql},
+        {"unchanged", &Run::expectUnchanged},
+        {"ended", &Run::expectEndedOrRunning},
+        {"running", &Run::expectEndedOrRunning},
+        {"transcript", &Run::expectTranscript},
+        {"notranscript", &Run::expectTranscript},
+        {"ftpfile", &Run::expectFtpFile},
+        {"noftpfile", &Run::expectNoFtpFile},
+        {"line", &Run::expectLines},
+        {"lines", &Run::expectLines},
+    };
     need(s, 2);
+    auto it = handlers.find(s[1]);
+    if (it == handlers.end()) throw ScenarioError(s.line, "unknown expectation " + s[1]);
+    return (this->*it->second)(s, found);
+}
+
+bool Run::expectNoFile(const Step& s, std::string& found) {
+    need(s, 3);
+    auto m = matching(s[2]);
+    found = m.empty() ? "" : "found " + m.front();
+    return m.empty();
+}
+
+bool Run::expectEmpty(const Step& s, std::string& found) {
+    need(s, 3);
+    auto names = files_->listFiles(s[2], "*.*", fs::Attr::Hidden | fs::Attr::System);
+    found = !names ? "no such folder" : names->empty() ? "" : "holds " + names->front();
+    return names && names->empty();
+}
+
+bool Run::expectFolder(const Step& s, std::string& found) {
+    need(s, 3);
+    bool there = files_->folderExists(s[2]);
+    found = there ? "it exists" : "it does not exist";
+    return there == (s[1] == "folder");
+}
+
+bool Run::expectStatus(const Step& s, std::string& found) {
+    need(s, 3);
+    std::string now = controlOf("frmMain.lblShapeMessage").displayText();
+    found = "status reads \"" + now + "\"";
+    return now == s[2];
+}
+
+bool Run::expectText(const Step& s, std::string& found) {
+    need(s, 4);
+    std::string now;
+    if (s[2].find('.') == std::string::npos) now = formOf(s[2]).caption();
+    else now = controlOf(s[2]).displayText();
+    found = "it reads \"" + now + "\"";
+    return now == unescapeLineBreaks(s[3]);
+}
+
+bool Run::expectVisibleOrEnabled(const Step& s, std::string& found) {
+    need(s, 4);
     const std::string& what = s[1];
-    if (what == "file") return expectFile(s, found);
-    if (what == "nofile") {
-        need(s, 3);
-        auto m = matching(s[2]);
-        found = m.empty() ? "" : "found " + m.front();
-        return m.empty();
+    ui::Control& c = controlOf(s[2]);
+    // Visible means the user can see it: on a shown window too.
+    bool now = what == "visible" ? c.effectiveVisible() && c.form().isShown() : c.effectiveEnabled();
+    found = std::string("it is ") + (now ? "" : "not ") + what;
+    return now == (s[3] == "1");
+}
+
+bool Run::expectBox(const Step& s, std::string& found) {
+    need(s, 3);
+    std::optional<std::string> textWanted;
+    if (s.size() > 3) textWanted = unescapeLineBreaks(s[3]);
+    bool seen = false;
+    for (const auto& b : backend_.shownBoxes())
+        if ((s[2] == "*" || b.title == s[2]) && (!textWanted || b.text == *textWanted)) seen = true;
+    found = seen ? "such a box was shown" : "no such box was shown";
+    if (!seen && s[1] == "box" && !backend_.shownBoxes().empty())
+        found +=
+            " (last: \"" + backend_.shownBoxes().back().title + "\" \"" + backend_.shownBoxes().back().text + "\")";
+    return seen == (s[1] == "box");
+}
+
+bool Run::expectSql(const Step& s, std::string& found) {
+    need(s, 4);
+    auto value = db::queryFirstValue(settingsFile(), s[2]);
+    found = value ? "it is \"" + *value + "\"" : "no row";
+    return value && *value == s[3];
+}
+
+bool Run::expectUnchanged(const Step&, std::string& found) {
+    auto now = driveStamps();
+    found = "";
+    for (const auto& [path, stamp] : now) {
+        auto was = beforeStart_.find(path);
+        if (was == beforeStart_.end()) found = "made " + path;
+        else if (was->second != stamp) found = "changed " + path;
+        if (!found.empty()) return false;
     }
-    if (what == "empty") {
-        need(s, 3);
-        auto names = files_->listFiles(s[2], "*.*", fs::Attr::Hidden | fs::Attr::System);
-        found = !names ? "no such folder" : names->empty() ? ""
-                                                           : "holds " + names->front();
-        return names && names->empty();
-    }
-    if (what == "folder" || what == "nofolder") {
-        need(s, 3);
-        bool there = files_->folderExists(s[2]);
-        found = there ? "it exists" : "it does not exist";
-        return there == (what == "folder");
-    }
-    if (what == "status") {
-        need(s, 3);
-        std::string now = controlOf("frmMain.lblShapeMessage").displayText();
-        found = "status reads \"" + now + "\"";
-        return now == s[2];
-    }
-    if (what == "text") {
-        need(s, 4);
-        std::string now;
-        if (s[2].find('.') == std::string::npos)
-            now = formOf(s[2]).caption();
-        else
-            now = controlOf(s[2]).displayText();
-        found = "it reads \"" + now + "\"";
-        return now == unescapeLineBreaks(s[3]);
-    }
-    if (what == "visible" || what == "enabled") {
-        need(s, 4);
-        ui::Control& c = controlOf(s[2]);
-        // Visible means the user can see it: on a shown window too.
-        bool now = what == "visible" ? c.effectiveVisible() && c.form().isShown() : c.effectiveEnabled();
-        found = std::string("it is ") + (now ? "" : "not ") + what;
-        return now == (s[3] == "1");
-    }
-    if (what == "box" || what == "nobox") {
-        need(s, 3);
-        std::optional<std::string> textWanted;
-        if (s.size() > 3) textWanted = unescapeLineBreaks(s[3]);
-        bool seen = false;
-        for (const auto& b : backend_.shownBoxes())
-            if ((s[2] == "*" || b.title == s[2]) && (!textWanted || b.text == *textWanted)) seen = true;
-        found = seen ? "such a box was shown" : "no such box was shown";
-        if (!seen && what == "box" && !backend_.shownBoxes().empty())
-            found += " (last: \"" + backend_.shownBoxes().back().title + "\" \"" + backend_.shownBoxes().back().text + "\")";
-        return seen == (what == "box");
-    }
-    if (what == "sql") {
-        need(s, 4);
-        auto value = db::queryFirstValue(settingsFile(), s[2]);
-        found = value ? "it is \"" + *value + "\"" : "no row";
-        return value && *value == s[3];
-    }
-    if (what == "unchanged") {
-        auto now = driveContents();
-        found = "";
-        for (const auto& [path, content] : now) {
-            auto was = beforeStart_.find(path);
-            if (was == beforeStart_.end()) found = "made " + path;
-            else if (was->second != content) found = "changed " + path;
-            if (!found.empty()) return false;
+    for (const auto& entry : beforeStart_)
+        if (!now.count(entry.first)) {
+            found = "removed " + entry.first;
+            return false;
         }
-        for (const auto& entry : beforeStart_)
-            if (!now.count(entry.first)) {
-                found = "removed " + entry.first;
-                return false;
-            }
-        return true;
-    }
-    if (what == "ended" || what == "running") {
-        bool ended = backend_.ended() || killed_;
-        found = ended ? "the program has ended" : "the program is running";
-        return ended == (what == "ended");
-    }
-    if (what == "transcript") {
-        need(s, 3);
-        ftpEngine_->copyCommands();
-        for (const auto& line : backend_.transcript().lines())
-            if (fs::matchesWildcard("*" + s[2] + "*", line)) return true;
-        found = "no transcript line matches";
-        return false;
-    }
-    if (what == "notranscript") {
-        need(s, 3);
-        ftpEngine_->copyCommands();
-        for (const auto& line : backend_.transcript().lines())
-            if (fs::matchesWildcard("*" + s[2] + "*", line)) {
-                found = "the line " + line;
-                return false;
-            }
-        return true;
-    }
-    if (what == "ftpfile") {
-        need(s, 4);
-        std::vector<std::string> hosts;
-        for (const auto& p : ftpMatching(s[2], s[3])) hosts.push_back(p.string());
-        return expectFiles(
-            s, 4, hosts, [](const std::string& h) { return std::filesystem::path(h); }, found);
-    }
-    if (what == "noftpfile") {
-        need(s, 4);
-        auto m = ftpMatching(s[2], s[3]);
-        found = m.empty() ? "" : "found " + m.front().filename().string();
-        return m.empty();
-    }
-    if (what == "line" || what == "lines") return expectLines(s, found);
-    throw ScenarioError(s.line, "unknown expectation " + what);
+    return true;
+}
+
+bool Run::expectEndedOrRunning(const Step& s, std::string& found) {
+    bool ended = backend_.ended() || killed_;
+    found = ended ? "the program has ended" : "the program is running";
+    return ended == (s[1] == "ended");
+}
+
+bool Run::expectTranscript(const Step& s, std::string& found) {
+    need(s, 3);
+    ftpEngine_->copyCommands();
+    const bool wanted = s[1] == "transcript";
+    for (const auto& line : backend_.transcript().lines())
+        if (fs::matchesWildcard("*" + s[2] + "*", line)) {
+            if (!wanted) found = "the line " + line;
+            return wanted;
+        }
+    if (wanted) found = "no transcript line matches";
+    return !wanted;
+}
+
+bool Run::expectFtpFile(const Step& s, std::string& found) {
+    need(s, 4);
+    std::vector<std::string> hosts;
+    for (const auto& p : ftpMatching(s[2], s[3])) hosts.push_back(p.string());
+    return expectFiles(
+        s, 4, hosts, [](const std::string& h) { return std::filesystem::path(h); }, found);
+}
+
+bool Run::expectNoFtpFile(const Step& s, std::string& found) {
+    need(s, 4);
+    auto m = ftpMatching(s[2], s[3]);
+    found = m.empty() ? "" : "found " + m.front().filename().string();
+    return m.empty();
 }
 
 bool Run::expectLines(const Step& s, std::string& found) {
     need(s, s[1] == "line" ? 5 : 4);
+    const std::uint64_t n = parseCount(s, 3);
     auto bytes = files_->readWholeFile(s[2]);
     if (!bytes) {
         found = "no such file";
@@ -152,17 +183,11 @@ bool Run::expectLines(const Step& s, std::string& found) {
         lines.push_back(bytes->substr(at, crlf ? end - 1 - at : end - at));
         at = lf == std::string::npos ? bytes->size() : lf + 1;
     }
-    long n = 0;
-    try {
-        n = std::stol(s[3]);
-    } catch (const std::exception&) {
-        throw ScenarioError(s.line, "expected a line number: " + s[3]);
-    }
     if (s[1] == "lines") {
         found = "it has " + std::to_string(lines.size()) + " lines" + (allCrLf ? "" : ", not all ended by CR LF");
-        return allCrLf && static_cast<long>(lines.size()) == n;
+        return allCrLf && lines.size() == n;
     }
-    if (n < 1 || n > static_cast<long>(lines.size())) {
+    if (n < 1 || n > lines.size()) {
         found = "it has " + std::to_string(lines.size()) + " lines";
         return false;
     }
@@ -170,6 +195,34 @@ bool Run::expectLines(const Step& s, std::string& found) {
     found = "line " + std::to_string(n) + " reads \"" + line + "\"";
     return line == s[4];
 }
+
+namespace {
+
+// Whether two files hold the same bytes, read side by side a piece at a time, so that neither
+// is held whole. Only a regular file is opened (a pipe or a device would never end); any other
+// reads as empty.
+bool holdSameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    std::ifstream in[2];
+    const std::filesystem::path* paths[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i)
+        if (std::filesystem::is_regular_file(*paths[i], ec)) in[i].open(*paths[i], std::ios::binary);
+    constexpr std::streamsize Piece = 65536;
+    std::vector<char> piece[2] = {std::vector<char>(Piece), std::vector<char>(Piece)};
+    for (;;) {
+        std::streamsize got[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            if (!in[i].is_open()) continue;
+            in[i].read(piece[i].data(), Piece);
+            got[i] = in[i].gcount();
+        }
+        if (got[0] != got[1] || std::memcmp(piece[0].data(), piece[1].data(), static_cast<std::size_t>(got[0])) != 0)
+            return false;
+        if (got[0] < Piece) return true;
+    }
+}
+
+}  // namespace
 
 bool Run::expectFile(const Step& s, std::string& found) {
     need(s, 3);
@@ -186,10 +239,10 @@ bool Run::expectFiles(const Step& s, size_t first, const std::vector<std::string
     std::optional<int> rate;
     for (size_t i = first; i + 1 < s.size() + 1; i += 2) {
         if (i + 1 >= s.size()) throw ScenarioError(s.line, "expected a value after " + s[i]);
-        if (s[i] == "count") count = std::stoul(s[i + 1]);
-        else if (s[i] == "size") size = std::stoull(s[i + 1]);
+        if (s[i] == "count") count = parseCount(s, i + 1);
+        else if (s[i] == "size") size = parseCount(s, i + 1);
         else if (s[i] == "same") same = s[i + 1];
-        else if (s[i] == "wav") rate = std::stoi(s[i + 1]);
+        else if (s[i] == "wav") rate = parseIntCount(s, i + 1);
         else throw ScenarioError(s.line, "unknown word " + s[i]);
     }
     if (count ? m.size() != *count : m.empty()) {
@@ -197,16 +250,12 @@ bool Run::expectFiles(const Step& s, size_t first, const std::vector<std::string
         for (size_t i = 0; i < m.size() && i < 3; ++i) found += (i ? ", " : ": ") + m[i];
         return false;
     }
-    std::string sameBytes;
+    std::filesystem::path sameFile;
     if (same) {
-        std::filesystem::path from = same->find(':') != std::string::npos || same->rfind("\\\\", 0) == 0
-                                         ? hostOf(*same)
-                                         : options_.fixtures / *same;
-        std::ifstream in(from, std::ios::binary);
-        if (!in) throw Broken{"no such file to compare: " + *same};
-        std::ostringstream b;
-        b << in.rdbuf();
-        sameBytes = b.str();
+        sameFile = same->find(':') != std::string::npos || same->rfind("\\\\", 0) == 0 ? hostOf(*same)
+                                                                                       : options_.fixtures / *same;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(sameFile, ec)) throw Broken{"no such file to compare: " + *same};
     }
     for (const auto& file : m) {
         if (size) {
@@ -218,10 +267,7 @@ bool Run::expectFiles(const Step& s, size_t first, const std::vector<std::string
             }
         }
         if (same) {
-            std::ifstream in(hostOfFile(file), std::ios::binary);
-            std::ostringstream b;
-            b << in.rdbuf();
-            if (b.str() != sameBytes) {
+            if (!holdSameBytes(hostOfFile(file), sameFile)) {
                 found = file + " holds other bytes";
                 return false;
             }

@@ -52,12 +52,7 @@ void Run::patch(const Step& s) {
     const std::string& hex = s[3];
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    std::uint64_t at = 0;
-    try {
-        at = std::stoull(s[2]);
-    } catch (const std::exception&) {
-        throw ScenarioError(s.line, "bad offset " + s[2]);
-    }
+    const std::uint64_t at = parseCount(s, 2);
     if (ec || hex.empty() || hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
         at > size || hex.size() / 2 > size - at)
         throw ScenarioError(s.line, "patch takes a file, an offset inside it and bytes in hexadecimal");
@@ -84,7 +79,7 @@ void Run::put(const Step& s) {
             // the run neither memory nor disk.
             writeHost(host, "");
             std::error_code ec;
-            std::filesystem::resize_file(host, std::stoull(s[3]), ec);
+            std::filesystem::resize_file(host, parseCount(s, 3), ec);
             if (ec) throw Broken{"cannot write " + host.string()};
         } else if (how == "fixture") {
             auto from = options_.fixtures / s[3];
@@ -103,7 +98,22 @@ void Run::put(const Step& s) {
     });
 }
 
+namespace {
+
+// "2", "0.5": the generator's length, which goes into its command line as it is written.
+bool isSeconds(const std::string& w) {
+    const auto dot = w.find('.');
+    const std::string whole = w.substr(0, dot), fraction = dot == std::string::npos ? "1" : w.substr(dot + 1);
+    const auto digitsOnly = [](const std::string& d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return digitsOnly(whole) && digitsOnly(fraction);
+}
+
+}  // namespace
+
 void Run::makeDss(const std::filesystem::path& host, const Step& s) {
+    if (!isSeconds(s[3])) throw ScenarioError(s.line, "put: \"" + s[3] + "\" is not a length in seconds (2, 0.5)");
     std::filesystem::create_directories(host.parent_path());
     std::string cmd = "python3 '" + (options_.fixtures / "make_dss.py").string() + "' --seconds " + s[3];
     bool workOffset = false, excOffset = false;
@@ -135,15 +145,10 @@ void Run::makeDss(const std::filesystem::path& host, const Step& s) {
 }
 
 void Run::makeWav(const std::filesystem::path& host, const Step& s) {
-    double seconds = 0;
-    int rate = 8000;
-    try {
-        seconds = std::stod(s[3]);
-        if (s.size() > 4) rate = std::stoi(s[4]);
-    } catch (const std::exception&) {
-        throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
-    }
-    if (seconds < 0 || rate <= 0) throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
+    if (!isSeconds(s[3])) throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
+    const double seconds = std::stod(s[3]);
+    const int rate = s.size() > 4 ? parseIntCount(s, 4) : 8000;
+    if (rate == 0) throw ScenarioError(s.line, "expected: put PATH wav SECONDS [RATE]");
     std::filesystem::create_directories(host.parent_path());
     std::error_code ec;
     std::filesystem::remove(host, ec);

@@ -1,10 +1,10 @@
 #include "scenario/Run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <random>
 
 #include "assembly/Assemble.h"
@@ -227,7 +227,7 @@ void Run::startFtpServer(const Step& s) {
         else if (s[i] == "storrefused") settings.storRefused = true;
         else if (s[i] == "autorename") settings.autoRename = true;
         else if (s[i] == "unix7" || s[i] == "dos") settings.listing = s[i];
-        else if (s[i] == "namelimit" && i + 1 < s.size()) settings.nameLimit = std::stoi(s[++i]);
+        else if (s[i] == "namelimit" && i + 1 < s.size()) settings.nameLimit = parseIntCount(s, ++i);
         else throw ScenarioError(s.line, "unexpected word " + s[i]);
     }
     std::unique_ptr<FtpServerProcess> server;
@@ -323,26 +323,30 @@ void Run::letTimePass() {
     }
 }
 
-std::map<std::string, std::string> Run::driveContents() {
+std::map<std::string, std::string> Run::driveStamps() {
     std::map<std::string, std::string> out;
     std::error_code ec;
     const auto root = work_ / "drives";
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         const std::string name = std::filesystem::relative(it->path(), root, ec).string();
-        if (it->is_directory(ec)) {
-            out[name + "/"] = "";
-        } else {
-            std::ifstream in(it->path(), std::ios::binary);
-            std::uint64_t digest = 14695981039346656037ull, length = 0;  // FNV-1a
-            char piece[65536];
-            while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-                for (std::streamsize i = 0; i < in.gcount(); ++i)
-                    digest = (digest ^ static_cast<unsigned char>(piece[i])) * 1099511628211ull;
-                length += static_cast<std::uint64_t>(in.gcount());
-            }
-            out[name] = std::to_string(length) + ":" + std::to_string(digest);
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0) {
+            out[name] = "gone";
+            continue;
         }
+        if (S_ISDIR(st.st_mode)) {
+            out[name + "/"] = "";
+            continue;
+        }
+        // What tells the bytes changed: a write moves the modification time, a replacement
+        // brings another inode. Marks and permissions (the settings file made owner-only as it
+        // is opened) are no change of what the file holds.
+        std::string stamp = std::to_string(st.st_mode & S_IFMT) + ":" + std::to_string(st.st_size) + ":" +
+                            std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                            std::to_string(st.st_mtim.tv_nsec);
+        if (S_ISLNK(st.st_mode)) stamp += ":" + std::filesystem::read_symlink(it->path(), ec).string();
+        out[name] = stamp;
     }
     return out;
 }
@@ -351,7 +355,7 @@ void Run::start() {
     if (started_ && !killed_) throw ScenarioError(line_, "the program is started already");
     started_ = true;
     killed_ = false;
-    beforeStart_ = driveContents();
+    beforeStart_ = driveStamps();
     std::filesystem::path host;
     if (auto h = frame::SettingsDatabaseHost(*files_)) host = *h;
     secrets_ = std::make_unique<sys::SecretBox>(work_ / "key" / "secret.key");

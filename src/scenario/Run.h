@@ -67,6 +67,8 @@ private:
 
     void writeHost(const std::filesystem::path& p, const std::string& bytes);
 
+    // A file of `length` zero bytes.
+
     // The folders and files below a logical folder pattern: "C:\x\*.dss" lists C:\x by "*.dss".
     std::vector<std::string> matching(const std::string& pattern);
 
@@ -135,9 +137,10 @@ private:
     // Lets virtual time pass up to the horizon, the program's timers running meanwhile.
     void letTimePass();
 
-    // Every folder and file of the mapped drives and shares, with its length and a digest of
-    // its bytes ("" for a folder): a large file is read piece by piece, never held whole.
-    std::map<std::string, std::string> driveContents();
+    // Every folder and file of the mapped drives and shares, with what lstat tells of it
+    // ("" for a folder): its kind, length, inode and modification time, and a link's target.
+    // No file is opened, so a pipe, a link to a device or a file of gigabytes costs one call.
+    std::map<std::string, std::string> driveStamps();
 
     // ---- set-up and running steps ---------------------------------------------------------
 
@@ -241,7 +244,21 @@ private:
 
     // ---- expectations ---------------------------------------------------------------------
 
+    // The expectations, a table from the word after `expect` to its handler (Expectations.cpp).
     bool expect(const Step& s, std::string& found);
+    bool expectNoFile(const Step& s, std::string& found);
+    bool expectEmpty(const Step& s, std::string& found);
+    bool expectFolder(const Step& s, std::string& found);
+    bool expectStatus(const Step& s, std::string& found);
+    bool expectText(const Step& s, std::string& found);
+    bool expectVisibleOrEnabled(const Step& s, std::string& found);
+    bool expectBox(const Step& s, std::string& found);
+    bool expectSql(const Step& s, std::string& found);
+    bool expectUnchanged(const Step& s, std::string& found);
+    bool expectEndedOrRunning(const Step& s, std::string& found);
+    bool expectTranscript(const Step& s, std::string& found);
+    bool expectFtpFile(const Step& s, std::string& found);
+    bool expectNoFtpFile(const Step& s, std::string& found);
 
     // `expect line PATH N "TEXT"`: line N (from 1) read as Windows-1252, without its line end;
     // `expect lines PATH N`: exactly N lines, each ended by CR LF.
@@ -269,7 +286,7 @@ private:
     bool killed_ = false;  // since the last start
     std::string args_;
     std::unique_ptr<sys::InstanceLock> otherInstance_;
-    std::map<std::string, std::string> beforeStart_;           // what the drives held at the start
+    std::map<std::string, std::string> beforeStart_;           // the drives' stamps at the start
     std::map<std::string, std::filesystem::path> shareRoots_;  // by lower-cased prefix
     std::filesystem::path drivesFile_;                         // the drive map's file, once drivesfile made it
     struct Pull {

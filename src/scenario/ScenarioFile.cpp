@@ -76,4 +76,34 @@ long long parseDuration(const std::string& word, int lineNumber) {
     throw ScenarioError(lineNumber, "bad time unit: " + word);
 }
 
+namespace {
+
+// The step as its file names it: its word, and for an expectation what it expects.
+std::string stepName(const Step& step) {
+    if (step.verb() == "expect" && step.size() > 1) return "expect " + step[1];
+    return step.verb();
+}
+
+}  // namespace
+
+std::uint64_t parseCount(const Step& step, std::size_t at, std::uint64_t most) {
+    if (at >= step.size()) throw ScenarioError(step.line, stepName(step) + ": a count is missing");
+    const std::string& word = step[at];
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos)
+        throw ScenarioError(step.line, stepName(step) + ": \"" + word + "\" is not a count (a whole number from 0)");
+    std::uint64_t value = 0;
+    for (char c : word) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (digit > most || value > (most - digit) / 10)
+            throw ScenarioError(step.line,
+                                stepName(step) + ": " + word + " is too large (at most " + std::to_string(most) + ")");
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+int parseIntCount(const Step& step, std::size_t at, int most) {
+    return static_cast<int>(parseCount(step, at, static_cast<std::uint64_t>(most < 0 ? 0 : most)));
+}
+
 }  // namespace vb::scenario

@@ -1,6 +1,8 @@
 #pragma once
 // Reading a scenario file: one step a line, words separated by blanks, a word holding blanks
 // in double quotes (\" for a quote inside), "#" starting a comment outside quotes.
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,5 +36,15 @@ std::string unescapeLineBreaks(const std::string& s);
 
 // "500ms", "2s", "3m", "1h" in milliseconds; throws ScenarioError when malformed.
 long long parseDuration(const std::string& word, int lineNumber);
+
+// The count that word `at` of the step gives: a whole number from 0 up to `most`, in decimal
+// digits alone. A sign, a word, a fraction or a number beyond `most` throws ScenarioError
+// naming the step, so that a count the runner cannot honour never arms a fault that does not
+// fire.
+std::uint64_t parseCount(const Step& step, std::size_t at,
+                         std::uint64_t most = std::numeric_limits<std::uint64_t>::max());
+
+// parseCount for a value the program takes as an int (a control's value, a size limit).
+int parseIntCount(const Step& step, std::size_t at, int most = std::numeric_limits<int>::max());
 
 }  // namespace vb::scenario

@@ -60,7 +60,8 @@ void Run::perform(const Step& s) {
         {"check", &Run::stepCheck},
         {"choose", &Run::stepChoose},
         {"close", &Run::stepClose},
-        {"move", &Run::stepMove}};
+        {"move", &Run::stepMove},
+    };
     auto it = handlers.find(s.verb());
     if (it == handlers.end()) throw ScenarioError(s.line, "unknown step " + s.verb());
     (this->*it->second)(s);
@@ -81,7 +82,7 @@ void Run::stepPull(const Step& s) {
     if (drivesFile_.empty()) throw ScenarioError(s.line, "pull needs drivesfile");
     const char l = letterOf(s[1], s.line);
     if (!drives_.mappedExplicitly(l)) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
-    const std::uint64_t files = std::stoull(s[3]);
+    const std::uint64_t files = parseCount(s, 3);
     if (files == 0) editDrivesFile([&](fs::DriveMap& m) { return m.setPresent(l, false); });
     else pulls_.push_back({l, files});
 }
@@ -200,7 +201,7 @@ void Run::unplugAfter(const Step& s) {
     if (s[2] != "after") throw ScenarioError(s.line, "expected: unplug L after N");
     char l = letterOf(s[1], s.line);
     if (!drives_.drive(l)) throw ScenarioError(s.line, "drive " + s[1] + " is not mapped");
-    faults_.unplugAfterCopies(drives_, l, std::stoull(s[3]));
+    faults_.unplugAfterCopies(drives_, l, parseCount(s, 3));
 }
 
 void Run::plugDrive(const Step& s) {
@@ -225,14 +226,15 @@ void Run::stepPlug(const Step& s) {
 
 void Run::stepRunexit(const Step& s) {
     need(s, 3);
-    backend_.recordingStarter().exitNextStart(s[1], std::stoi(s[2]));
+    backend_.recordingStarter().exitNextStart(s[1], parseIntCount(s, 2, 255));  // an exit status
 }
 
 void Run::stepFail(const Step& s) {
     need(s, 4);
     if (s[2] != "after") throw ScenarioError(s.line, "expected: fail PATH after N");
+    const std::uint64_t bytes = parseCount(s, 3);
     withDrivePresent(s[1], [&] { hostOf(s[1]); });  // a fault aimed at no place never fires
-    faults_.failCopyAfter(s[1], std::stoull(s[3]));
+    faults_.failCopyAfter(s[1], bytes);
 }
 
 void Run::stepRemove(const Step& s) {
@@ -277,13 +279,13 @@ void Run::stepFtpserver(const Step& s) {
 void Run::stepFtpdrop(const Step& s) {
     need(s, 4);
     if (s[2] != "after") throw ScenarioError(s.line, "expected: ftpdrop HOST after N");
-    ftpServer(s[1]).dropNextUploadAfter(std::stoull(s[3]));
+    ftpServer(s[1]).dropNextUploadAfter(parseCount(s, 3));
 }
 
 void Run::stepFtpshort(const Step& s) {
     need(s, 4);
     if (s[2] != "after") throw ScenarioError(s.line, "expected: ftpshort HOST after N");
-    ftpServer(s[1]).shortenNextUploadTo(std::stoull(s[3]));
+    ftpServer(s[1]).shortenNextUploadTo(parseCount(s, 3));
 }
 
 void Run::stepFreezeOrThaw(const Step& s) {
@@ -314,7 +316,7 @@ void Run::stepFtpdropbefore(const Step& s) {
 
 void Run::stepFtpslow(const Step& s) {
     need(s, 3);
-    ftpServer(s[1]).slowUploadsTo(std::stoull(s[2]));
+    ftpServer(s[1]).slowUploadsTo(parseCount(s, 2));
 }
 
 void Run::stepFtpmkdir(const Step& s) {
@@ -367,8 +369,9 @@ void Run::stepType(const Step& s) {
 
 void Run::stepCheck(const Step& s) {
     need(s, 3);
+    const int value = parseIntCount(s, 2);
     ui::Control& c = controlOf(s[1]);
-    programCode([&] { userAction(c.userSetValue(std::stoi(s[2])), s); });
+    programCode([&] { userAction(c.userSetValue(value), s); });
 }
 
 void Run::stepChoose(const Step& s) {

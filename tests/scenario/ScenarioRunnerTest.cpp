@@ -1,8 +1,12 @@
 #include "scenario/ScenarioRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
+
+#include "support/TestSupport.h"
 
 using namespace vb::scenario;
 
@@ -69,6 +73,64 @@ TEST(ScenarioRunner, BrokenScenariosExitTwo) {
         auto r = run(text);
         EXPECT_EQ(r.outcome.exitCode(), 2) << text << r.output;
     }
+}
+
+// A count the runner cannot honour would arm a fault that never fires, or write what the road
+// did not ask for, and the road would pass untested: each is refused, naming its line and step.
+TEST(ScenarioRunner, ACountThatIsNoWholeNumberFromZeroBreaksTheScenario) {
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"drive f removable\nunplug f after -1\n", "FAIL line 2: unplug: \"-1\" is not a count"},
+        {"drive f removable\nunplug f after two\n", "FAIL line 2: unplug: \"two\" is not a count"},
+        {"drive e fixed\nfail \"e:\\out.wav\" after -1\n", "FAIL line 2: fail: \"-1\" is not a count"},
+        {"drive e fixed\nfail \"e:\\out.wav\" after 18446744073709551616\n",
+         "FAIL line 2: fail: 18446744073709551616 is too large"},
+        {"drive e fixed\nput \"e:\\a.bin\" bytes -1\n", "FAIL line 2: put: \"-1\" is not a count"},
+        {"drive e fixed\nput \"e:\\a.wav\" wav 1 -8000\n", "FAIL line 2: put: \"-8000\" is not a count"},
+        {"drive e fixed\nput \"e:\\a.txt\" text \"abc\"\nexpect file \"e:\\a.txt\" size 3.0\n",
+         "FAIL line 3: expect file: \"3.0\" is not a count"},
+        {"drive e fixed\nput \"e:\\a.txt\" text \"abc\"\nexpect lines \"e:\\a.txt\" -1\n",
+         "FAIL line 3: expect lines: \"-1\" is not a count"},
+        {"runexit \"xdg-open\" 256\n", "FAIL line 1: runexit: 256 is too large (at most 255)"},
+        {"check frmMain.chkSomething -1\n", "FAIL line 1: check: \"-1\" is not a count"},
+        // The generator's length goes into its command line: only a number gets there.
+        {"drive e fixed\nput \"e:\\a.dss\" dss \"1;touch e\"\n", "FAIL line 2: put: \"1;touch e\" is not a length"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.text);
+        EXPECT_EQ(r.outcome.exitCode(), 2) << c.text << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.text << r.output;
+    }
+}
+
+// The record of what the drives held at the start opens no file: a pipe would hold it until a
+// writer came, a link to /dev/zero never ends. It still tells a file written since the start.
+TEST(ScenarioRunner, TheDrivesAreWatchedWithoutReadingTheirFiles) {
+    vb::test::TempDir dir;
+    std::filesystem::create_directories(dir / "drives/e");
+    ASSERT_EQ(mkfifo((dir / "drives/e/pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "drives/e/zero");
+    RunOptions options;
+    options.workFolder = dir.path();
+    std::ostringstream out;
+    // A second instance is refused and ends, touching nothing.
+    auto outcome = runScenarioText(R"(drive e fixed
+install
+put "e:\kept.txt" text "abc"
+otherinstance
+answer "Voxbridge - Running" OK
+start
+expect ended
+expect unchanged
+put "e:\kept.txt" text "abcd"
+expect unchanged
+)",
+                                   options, out);
+    EXPECT_EQ(outcome.exitCode(), 1) << out.str();
+    EXPECT_EQ(outcome.passed, 2) << out.str();
+    EXPECT_NE(out.str().find("FAIL line 10: expect unchanged; changed e/kept.txt"), std::string::npos) << out.str();
 }
 
 TEST(ScenarioRunner, AnUnpluggedRecorderIsFilledButNotPresent) {

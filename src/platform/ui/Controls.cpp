@@ -279,8 +279,10 @@ int ProgressBar::max() const { return get(max_); }
 void ProgressBar::setRange(int lo, int hi) {
     touch();
     if (hi < lo) std::swap(lo, hi);
-    bool moved = assign(min_, lo, Prop::Range) | assign(max_, hi, Prop::Range);
-    if (moved) assign(value_, std::clamp(value_, min_, max_), Prop::Value);
+    // Both ends are stored, the lower first, whichever of them moves.
+    const bool minMoved = assign(min_, lo, Prop::Range);
+    const bool maxMoved = assign(max_, hi, Prop::Range);
+    if (minMoved || maxMoved) assign(value_, std::clamp(value_, min_, max_), Prop::Value);
 }
 int ProgressBar::value() const { return get(value_); }
 void ProgressBar::setValue(int v) { assign(value_, std::clamp(v, min_, max_), Prop::Value); }
@@ -291,8 +293,9 @@ int Slider::max() const { return get(max_); }
 void Slider::setRange(int lo, int hi) {
     touch();
     if (hi < lo) std::swap(lo, hi);
-    bool moved = assign(min_, lo, Prop::Range) | assign(max_, hi, Prop::Range);
-    if (moved) setValue(value_);
+    const bool minMoved = assign(min_, lo, Prop::Range);
+    const bool maxMoved = assign(max_, hi, Prop::Range);
+    if (minMoved || maxMoved) setValue(value_);
 }
 int Slider::value() const { return get(value_); }
 void Slider::setValue(int v) {
