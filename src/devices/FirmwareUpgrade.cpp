@@ -80,9 +80,9 @@ void PlaceFirmwareUpgrade(frame::Program& program) {
             return;
         }
     const std::string version = offeredVersion(program);
-    program.state.MsgBoxAnswer = program.app.dialogs().msgBox(
-        "Do you want to upgrade the firmware in your Grundig to version " + version, ui::Buttons::YesNoCancel,
-        ui::Icon::Question, ConfigurationTitle);
+    program.state.MsgBoxAnswer =
+        program.app.dialogs().msgBox("Do you want to upgrade the firmware in your Grundig to version " + version,
+                                     ui::Buttons::YesNoCancel, ui::Icon::Question, ConfigurationTitle);
     if (program.state.MsgBoxAnswer != ui::Answer::Yes) return;
     if (!grundigPresent(program)) {
         noGrundig(program);

@@ -18,8 +18,7 @@ std::string configPath(frame::Program& program) { return driveLetterText(program
 
 const char* const ListSections[] = {"TYPISTLIST", "WORK_TYPE", "GROUP"};
 const char* const ModeKeys[] = {"TPMODE", "WTMODE", "GRMODE"};
-constexpr GrundigListKind Lists[] = {GrundigListKind::Priority, GrundigListKind::Worktype,
-                                     GrundigListKind::Secretary};
+constexpr GrundigListKind Lists[] = {GrundigListKind::Priority, GrundigListKind::Worktype, GrundigListKind::Secretary};
 
 // The mode item a file value names: 0, 1 or 2 as a number; nullopt for anything else.
 std::optional<int> modeItem(const std::string& value) {

@@ -15,10 +15,10 @@ namespace {
 enum class PresenceTest { None, DssFolder, AuthorFile };
 
 struct MakeFacts {
-    const char* brand;         // as the drive scan names it
-    const char* withArticle;   // "an RCA", "a Philips"
+    const char* brand;           // as the drive scan names it
+    const char* withArticle;     // "an RCA", "a Philips"
     const char* capitalArticle;  // "An RCA", "A Philips"
-    const char* idFolder;      // after the drive letter
+    const char* idFolder;        // after the drive letter
     PresenceTest presence;
     const char* templatePath;
     bool makesFolder;
@@ -70,9 +70,9 @@ bool recorderReady(frame::Program& program, const MakeFacts& m) {
     frame::Operations::run(program.ops.DetectRecorderDrive);
     auto& s = program.state;
     if (s.RecorderBrand.empty() || s.RecorderBrand != m.brand) {
-        tell(program, s.RecorderBrand.empty() ? noRecorderText(m)
-                                              : std::string("The recorder connected is not ") + m.withArticle +
-                                                    " recorder.");
+        tell(program, s.RecorderBrand.empty()
+                          ? noRecorderText(m)
+                          : std::string("The recorder connected is not ") + m.withArticle + " recorder.");
         focusSink(program);
         return false;
     }
@@ -116,7 +116,8 @@ bool writeIdFile(frame::Program& program, const MakeFacts& m, const std::string&
     spellAsWritten(program, folder, name);
     for (const std::string& old : idFiles(program, folder))
         if (old != name) files.deleteFile(folder + "\\" + old);
-    if (m.copiesMarker && !files.copyFile(m.templatePath, program.state.RecorderDrive + ":\\VoiceRec\\Olympus.txt", true))
+    if (m.copiesMarker &&
+        !files.copyFile(m.templatePath, program.state.RecorderDrive + ":\\VoiceRec\\Olympus.txt", true))
         return false;
     return true;
 }
@@ -155,10 +156,8 @@ void WriteRecorderId(frame::Program& program, RecorderMake make) {
     if (id.empty()) {
         const std::string folder = program.state.RecorderDrive + m.idFolder;
         for (const std::string& old : idFiles(program, folder)) program.files.deleteFile(folder + "\\" + old);
-        if (idFiles(program, folder).empty())
-            tell(program, "Recorder ID cleared.");
-        else
-            tell(program, "The Recorder ID could not be cleared.", ui::Icon::Exclamation);
+        if (idFiles(program, folder).empty()) tell(program, "Recorder ID cleared.");
+        else tell(program, "The Recorder ID could not be cleared.", ui::Icon::Exclamation);
         focusSink(program);
         return;
     }

@@ -54,9 +54,9 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
         close(in[1]);
         throw std::runtime_error("cannot make a pipe");
     }
-    std::vector<std::string> args = {interpreter(), script().string(), "--user", settings_.user,
-                                     "--password", settings_.password, "--root", settings_.root.string(),
-                                     "--log", log.string(), "--state", settings_.state.string()};
+    std::vector<std::string> args = {interpreter(), script().string(),  "--user",  settings_.user,
+                                     "--password",  settings_.password, "--root",  settings_.root.string(),
+                                     "--log",       log.string(),       "--state", settings_.state.string()};
     if (settings_.readOnly) args.push_back("--readonly");
     if (settings_.noSize) args.push_back("--nosize");
     if (settings_.noRename) args.push_back("--norename");

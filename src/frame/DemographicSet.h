@@ -12,9 +12,9 @@ struct DemographicSet {
     std::string PathLetter;          // "A" to "E", or empty
     bool RcaRecording = false;       // imported with an RCA recorder in (the import's note says so)
     // Overrides of the import folder the dictation came from.
-    std::string PathWorktype;        // empty: none
-    std::string PathPriority;        // "P", or "0": none
-    std::string PathExcAsg;          // empty: none
+    std::string PathWorktype;  // empty: none
+    std::string PathPriority;  // "P", or "0": none
+    std::string PathExcAsg;    // empty: none
     std::string SystemID;
     std::string AuthorLastName;
     std::string AuthorID;

@@ -54,7 +54,8 @@ void takeOver(Program& program, TakingWindow taker) {
     MainWindow& w = mainWindow(program);
     stopPolling(program);
     if (taker == TakingWindow::Toolbox) {
-        for (ui::Control* c : std::initializer_list<ui::Control*>{&w.mnuAbout, &w.cmdToolbox, &w.mnuFile, &w.mnuActivity})
+        for (ui::Control* c :
+             std::initializer_list<ui::Control*>{&w.mnuAbout, &w.cmdToolbox, &w.mnuFile, &w.mnuActivity})
             c->setEnabled(true);
         w.frameMessage.setVisible(true);
     }
@@ -169,8 +170,7 @@ void ExitQuestion(Program& program) {
     bool pending = holdsDictation(program, folders::PendingProcessingFolder) ||
                    holdsDictation(program, folders::PendingTransportFolder);
     std::string text = pending ? std::string(PendingDictationsText) + "\n\n\r" + ExitQuestionText : ExitQuestionText;
-    program.state.MsgBoxAnswer =
-        program.app.dialogs().msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, ExitTitle);
+    program.state.MsgBoxAnswer = program.app.dialogs().msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, ExitTitle);
     if (program.state.MsgBoxAnswer == ui::Answer::Yes) program.app.endProgram();
 
     program.state.TransportTick = 0;

@@ -43,11 +43,10 @@ bool IsInstalled(fs::FileSystem& files) {
 
 namespace {
 // Copies the files below `from` into the logical folder `to`, keeping what is there.
-bool copyTree(fs::FileSystem& files, const std::filesystem::path& from, const std::string& to,
-              std::string& error) {
+bool copyTree(fs::FileSystem& files, const std::filesystem::path& from, const std::string& to, std::string& error) {
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(from, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(from, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
         std::string target = to + "\\" + it->path().filename().string();
         if (it->is_directory()) {
             files.createFolder(target);

@@ -93,8 +93,7 @@ void MainWindow::designSettings() {
     txtFasciaImagePointer.setDataField("FaciaImagesPointer");
     txtFtpServerSelection.setDataSource("dataSettings");
     txtFtpServerSelection.setDataField("FtpServerSelection");
-    for (ui::FileListBox* list : {&FileListJobsDigitalRoamline, &FileListJobsOlympus})
-        list->setPattern("*.dss");
+    for (ui::FileListBox* list : {&FileListJobsDigitalRoamline, &FileListJobsOlympus}) list->setPattern("*.dss");
     for (ui::FileListBox* list : {&FileListJobsSanyoBuffer, &FileListJobsSanyoAlarm, &FileListJobsSanyoBusiness,
                                   &FileListJobsSanyoLecture, &FileListJobsSanyoOthers})
         list->setPattern("*.wav");

@@ -69,21 +69,35 @@ public:
     // Hidden helpers.
     ui::Frame& frameSupport = add<ui::Frame>("frameSupport", {0, 2880, 9255, 3615});
     ui::ListBox& listFasciaImages = addIn<ui::ListBox>(frameSupport, "listFasciaImages", {120, 240, 2055, 450});
-    ui::TextBox& txtFasciaImagePointer = addIn<ui::TextBox>(frameSupport, "txtFasciaImagePointer", {2280, 240, 735, 285});
-    ui::TextBox& txtFtpServerSelection = addIn<ui::TextBox>(frameSupport, "txtFtpServerSelection", {3120, 240, 735, 285});
-    ui::Shape& shapeTransportStatusLed = addIn<ui::Shape>(frameSupport, "shapeTransportStatusLed", {3960, 240, 255, 255});
-    ui::TextBox& txtTransportSkipOrTry = addIn<ui::TextBox>(frameSupport, "txtTransportSkipOrTry", {4320, 240, 735, 285});
-    ui::FileListBox& FileListJobsDigitalRoamline = addIn<ui::FileListBox>(frameSupport, "FileListJobsDigitalRoamline", {120, 840, 1215, 450});
-    ui::FileListBox& FileListJobsOlympus = addIn<ui::FileListBox>(frameSupport, "FileListJobsOlympus", {1440, 840, 1215, 450});
-    ui::FileListBox& FileListJobsSanyoBuffer = addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoBuffer", {2760, 840, 1215, 450});
-    ui::FileListBox& FileListJobsSanyoAlarm = addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoAlarm", {4080, 840, 1215, 450});
-    ui::FileListBox& FileListJobsSanyoBusiness = addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoBusiness", {5400, 840, 1215, 450});
-    ui::FileListBox& FileListJobsSanyoLecture = addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoLecture", {6720, 840, 1215, 450});
-    ui::FileListBox& FileListJobsSanyoOthers = addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoOthers", {8040, 840, 1095, 450});
-    ui::FileListBox& FileListPendingProcessing = addIn<ui::FileListBox>(frameSupport, "FileListPendingProcessing", {120, 1440, 1215, 450});
-    ui::FileListBox& FileListPendingTransport = addIn<ui::FileListBox>(frameSupport, "FileListPendingTransport", {1440, 1440, 1215, 450});
+    ui::TextBox& txtFasciaImagePointer =
+        addIn<ui::TextBox>(frameSupport, "txtFasciaImagePointer", {2280, 240, 735, 285});
+    ui::TextBox& txtFtpServerSelection =
+        addIn<ui::TextBox>(frameSupport, "txtFtpServerSelection", {3120, 240, 735, 285});
+    ui::Shape& shapeTransportStatusLed =
+        addIn<ui::Shape>(frameSupport, "shapeTransportStatusLed", {3960, 240, 255, 255});
+    ui::TextBox& txtTransportSkipOrTry =
+        addIn<ui::TextBox>(frameSupport, "txtTransportSkipOrTry", {4320, 240, 735, 285});
+    ui::FileListBox& FileListJobsDigitalRoamline =
+        addIn<ui::FileListBox>(frameSupport, "FileListJobsDigitalRoamline", {120, 840, 1215, 450});
+    ui::FileListBox& FileListJobsOlympus =
+        addIn<ui::FileListBox>(frameSupport, "FileListJobsOlympus", {1440, 840, 1215, 450});
+    ui::FileListBox& FileListJobsSanyoBuffer =
+        addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoBuffer", {2760, 840, 1215, 450});
+    ui::FileListBox& FileListJobsSanyoAlarm =
+        addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoAlarm", {4080, 840, 1215, 450});
+    ui::FileListBox& FileListJobsSanyoBusiness =
+        addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoBusiness", {5400, 840, 1215, 450});
+    ui::FileListBox& FileListJobsSanyoLecture =
+        addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoLecture", {6720, 840, 1215, 450});
+    ui::FileListBox& FileListJobsSanyoOthers =
+        addIn<ui::FileListBox>(frameSupport, "FileListJobsSanyoOthers", {8040, 840, 1095, 450});
+    ui::FileListBox& FileListPendingProcessing =
+        addIn<ui::FileListBox>(frameSupport, "FileListPendingProcessing", {120, 1440, 1215, 450});
+    ui::FileListBox& FileListPendingTransport =
+        addIn<ui::FileListBox>(frameSupport, "FileListPendingTransport", {1440, 1440, 1215, 450});
     ui::FileListBox& FileListJobsRCA = addIn<ui::FileListBox>(frameSupport, "FileListJobsRCA", {2760, 1440, 1215, 450});
-    ui::DriveListBox& CurrentDriveLetters = addIn<ui::DriveListBox>(frameSupport, "CurrentDriveLetters", {4080, 1440, 1215, 315});
+    ui::DriveListBox& CurrentDriveLetters =
+        addIn<ui::DriveListBox>(frameSupport, "CurrentDriveLetters", {4080, 1440, 1215, 315});
     ui::Data& dataSettings = addIn<ui::Data>(frameSupport, "dataSettings", {120, 2040, 2415, 345});
     ui::Data& dataAuthors = addIn<ui::Data>(frameSupport, "dataAuthors", {2640, 2040, 2415, 345});
     ui::Data& dataFtpSettings = addIn<ui::Data>(frameSupport, "dataFtpSettings", {5160, 2040, 2415, 345});

@@ -5,8 +5,7 @@
 namespace vb::frame {
 
 inline constexpr const char* DisconnectRecorderTitle = "Voxbridge - Disconnect Recorder";
-inline constexpr const char* DisconnectRecorderText =
-    "Please disconnect the Recorder and then restart the Voxbridge.";
+inline constexpr const char* DisconnectRecorderText = "Please disconnect the Recorder and then restart the Voxbridge.";
 
 void RunMainWindowLoad(Program& program);
 

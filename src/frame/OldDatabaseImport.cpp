@@ -44,7 +44,8 @@ void addSeries(FieldMap& map, const std::string& prefix, std::string_view items,
 const FieldMap& generalSettingsMap() {
     static const FieldMap map = [] {
         FieldMap m;
-        m.push_back({"RecorderPath", {"DigitalRoamlinePath", "RecorderPath"}, std::nullopt, Conversion::FirstCharacter});
+        m.push_back(
+            {"RecorderPath", {"DigitalRoamlinePath", "RecorderPath"}, std::nullopt, Conversion::FirstCharacter});
         addSeries(m, "OptImportPath", "ABCDE", "", std::string());
         m.push_back(same("BackupPath"));
         m.push_back(same("DeleteDays"));
@@ -77,8 +78,8 @@ const FieldMap& authorsMap() {
                                  "DefaultConversionStatus", "DefaultWavConvMode"})
             m.push_back(same(name));
         for (char n : std::string_view("123"))
-            for (const char* name : {"OptionalExportPath", "OptionalExportPathName", "OptionalConversionStatus",
-                                     "OptionalWavConvMode"})
+            for (const char* name :
+                 {"OptionalExportPath", "OptionalExportPathName", "OptionalConversionStatus", "OptionalWavConvMode"})
                 m.push_back(same(name + std::string(1, n)));
         m.push_back(withDefault("GrundigData", std::string("N")));
         m.push_back(withDefault("DataDrivenPaths", std::string("N")));
@@ -95,8 +96,8 @@ const FieldMap& ftpSettingsMap() {
         FieldMap m;
         for (const char* name : {"FtpServerName", "FtpServerID", "FtpServerUserID"}) m.push_back(same(name));
         m.push_back({"FtpServerPassword", {"FtpServerPassword"}, std::nullopt, Conversion::Secret});
-        for (const char* name : {"FtpServerDir", "FtpAutoUploadUponConnect", "FtpPassiveModeCheck",
-                                 "FtpSendPathExtension"})
+        for (const char* name :
+             {"FtpServerDir", "FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"})
             m.push_back(same(name));
         return m;
     }();
@@ -272,8 +273,7 @@ std::unique_ptr<ui::OldFileDataSource> openOlder(Program& program, const std::fi
     auto older = std::make_unique<ui::OldFileDataSource>(host);
     const db::Database& current = program.database;
     older->readOnly("GeneralSettings", readFor("GeneralSettings", generalSettingsMap(), 1));
-    older->readOnly("Authors", readFor("Authors", authorsMap(),
-                                       current.readRows(*db::findTable("Authors")).size()));
+    older->readOnly("Authors", readFor("Authors", authorsMap(), current.readRows(*db::findTable("Authors")).size()));
     older->readOnly("FtpSettings", readFor("FtpSettings", ftpSettingsMap(), 1));
     return older;
 }
@@ -310,7 +310,8 @@ void importInto(Program& program, UpgradeWindow& w) {
         return;
     }
     writeMarker(program);
-    s.MsgBoxAnswer = program.app.dialogs().msgBox(UpgradeComplete, ui::Buttons::OK, ui::Icon::Information, UpgradeTitle);
+    s.MsgBoxAnswer =
+        program.app.dialogs().msgBox(UpgradeComplete, ui::Buttons::OK, ui::Icon::Information, UpgradeTitle);
 }
 
 }  // namespace
@@ -341,7 +342,8 @@ void ImportOldDatabase(Program& program) {
     if (!files.fileLength(OldDatabaseFile)) return;
 
     ProgramState& s = program.state;
-    s.MsgBoxAnswer = program.app.dialogs().msgBox(UpgradeQuestion, ui::Buttons::YesNo, ui::Icon::Question, UpgradeTitle);
+    s.MsgBoxAnswer =
+        program.app.dialogs().msgBox(UpgradeQuestion, ui::Buttons::YesNo, ui::Icon::Question, UpgradeTitle);
     if (s.MsgBoxAnswer != ui::Answer::Yes) {
         if (archiveOldFile(program)) removeOldFile(program);
         return;

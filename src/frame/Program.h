@@ -31,8 +31,8 @@ namespace vb::frame {
 struct Operations {
     // Recorder detection and import.
     std::function<void()> DetectRecorderDrive;
-    std::function<void()> PollRecorders;      // tick of tmrImportFiles
-    std::function<void()> BlinkDisconnect;    // tick of tmrDisconnect
+    std::function<void()> PollRecorders;    // tick of tmrImportFiles
+    std::function<void()> BlinkDisconnect;  // tick of tmrDisconnect
     // Processing.
     std::function<void()> ProcessPendingDictations;
     std::function<void()> ForgetSkippedDictations;  // the settings load: look at every pending file afresh
@@ -41,7 +41,7 @@ struct Operations {
     std::function<void()> RemoveCrashLeftovers;
     // Transport.
     std::function<void()> TransportPendingDictations;
-    std::function<void()> DispatchFtp;        // tick of tmrFtpTransport
+    std::function<void()> DispatchFtp;  // tick of tmrFtpTransport
     // Frame.
     std::function<void()> ImportOldDatabase;
     std::function<void()> InitializeSettingsAndFolders;

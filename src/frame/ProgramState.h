@@ -33,7 +33,9 @@ inline constexpr const char* ConverterFolder = "c:\\Norvane\\Voxbridge\\ConvWav"
 inline constexpr const char* FirmwareUpgradeFolder = "C:\\Norvane\\Voxbridge\\FirmwareUpgrade";
 inline constexpr const char* PathTestFile = "C:\\Norvane\\Voxbridge\\PathTest.txt";
 // A file or folder below the installation folder, by its path there ("Reports\\x.txt").
-inline std::string Installed(std::string_view below) { return std::string(InstallationFolder) + "\\" + std::string(below); }
+inline std::string Installed(std::string_view below) {
+    return std::string(InstallationFolder) + "\\" + std::string(below);
+}
 // The write test's file, as it is copied into a destination folder.
 inline constexpr const char* PathTestName = "PathTest.txt";
 // Below the backup root (BackupPath).

@@ -46,8 +46,7 @@ void ReapplySkin(Program& program) {
     long long number = text::RoundHalfEven(text::Val(w.txtFasciaImagePointer.text()));
     if (number >= 0 && number <= HighestSkinNumber) s.FasciaImageIndex = static_cast<int>(number);
 
-    if (s.FasciaImageIndex == 0)
-        w.listFasciaImages.setListIndex(-1);
+    if (s.FasciaImageIndex == 0) w.listFasciaImages.setListIndex(-1);
     else if (s.FasciaImageIndex <= w.listFasciaImages.listCount())
         w.listFasciaImages.setListIndex(s.FasciaImageIndex - 1);
     loadSelected(program, w);

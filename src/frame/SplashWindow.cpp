@@ -15,8 +15,7 @@ constexpr ui::Color Blue = ui::rgb(0, 0, 255);
 constexpr int CancelClose = 2;
 }  // namespace
 
-SplashWindow::SplashWindow(ui::Application& app, Program& program)
-    : ui::Form(app, "frmInitSplash"), program_(program) {
+SplashWindow::SplashWindow(ui::Application& app, Program& program) : ui::Form(app, "frmInitSplash"), program_(program) {
     designSettings();
     onLoad = [this] { startUp(); };
     onQueryUnload = [](int& cancel, ui::UnloadReason) { cancel = CancelClose; };

@@ -29,7 +29,8 @@ public:
     SplashWindow(ui::Application& app, Program& program);
 
     ui::Frame& frameStartUpProcessing = add<ui::Frame>("frameStartUpProcessing", {1215, 1580, 4455, 840});
-    ui::ProgressBar& ProgressBar1 = addIn<ui::ProgressBar>(frameStartUpProcessing, "ProgressBar1", {240, 120, 3975, 255});
+    ui::ProgressBar& ProgressBar1 =
+        addIn<ui::ProgressBar>(frameStartUpProcessing, "ProgressBar1", {240, 120, 3975, 255});
     ui::Label& lblStartupMessage = addIn<ui::Label>(frameStartUpProcessing, "lblStartupMessage", {240, 480, 3975, 255});
     ui::Shape& shapeProgressBorder = add<ui::Shape>("shapeProgressBorder", {1200, 1565, 4485, 870});
     ui::PictureBox& picIcon = add<ui::PictureBox>("picIcon", {120, 120, 2445, 660});

@@ -73,10 +73,8 @@ void writeLetterBox(frame::Program& program, const std::string& letter) {
         if (!box) return;
         // The box's change handler re-letters the import folders; it runs only when the text
         // changes, so an unchanged letter runs the rule directly.
-        if (box->text() == letter)
-            frame::Operations::run(program.ops.ApplyRecorderDriveLetter);
-        else
-            box->setText(letter);
+        if (box->text() == letter) frame::Operations::run(program.ops.ApplyRecorderDriveLetter);
+        else box->setText(letter);
     } catch (const std::exception&) {
         // The letter is stored already: a box that cannot show it (no Toolbox in this program)
         // or a rule that fails leaves the next settings load to bring it in.

@@ -57,7 +57,8 @@ std::string OriginalFilePath(frame::Program& program, const std::string& pending
 }
 
 DictationCopy PendingCopy(frame::Program& program, const std::string& source, const std::string& pendingName) {
-    return {source, program.state.Import.PendingProcessingFolder + "\\" + pendingName, OriginalFilePath(program, pendingName)};
+    return {source, program.state.Import.PendingProcessingFolder + "\\" + pendingName,
+            OriginalFilePath(program, pendingName)};
 }
 
 void RelistPendingProcessing(frame::Program& program) {

@@ -25,18 +25,25 @@ namespace {
 // How the two kinds of folder differ.
 struct FolderKind {
     ImportSlot slot;
-    std::array<const char*, 3> patterns;  // tried in this order at every listing
-    const char* watchedFolder;            // after RecorderDrive: the recorder is plugged in
-    const char* idFolder;                 // after RecorderDrive: holds the "*.usr" ID file
+    std::array<const char*, 3> patterns;                // tried in this order at every listing
+    const char* watchedFolder;                          // after RecorderDrive: the recorder is plugged in
+    const char* idFolder;                               // after RecorderDrive: holds the "*.usr" ID file
     ui::FileListBox& (*countList)(frame::MainWindow&);  // the main window's list that counts the work
-    int folders;                          // A to E, or A to D
+    int folders;                                        // A to E, or A to D
 };
 
-constexpr FolderKind OlympusFolders{ImportSlot::ImportFolder, {"*.dss", "*.WMA", "*.wma"}, ":\\DSS_FLDA",
+constexpr FolderKind OlympusFolders{ImportSlot::ImportFolder,
+                                    {"*.dss", "*.WMA", "*.wma"},
+                                    ":\\DSS_FLDA",
                                     ":\\VoiceRec",
-                                    [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsOlympus; }, 5};
-constexpr FolderKind RcaFolders{ImportSlot::RcaFolder, {"*.voc", "*.wma", "*.wav"}, ":\\A", ":\\RCAuser",
-                                [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsRCA; }, 4};
+                                    [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsOlympus; },
+                                    5};
+constexpr FolderKind RcaFolders{ImportSlot::RcaFolder,
+                                {"*.voc", "*.wma", "*.wav"},
+                                ":\\A",
+                                ":\\RCAuser",
+                                [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsRCA; },
+                                4};
 
 // Tries on a file another program holds before it is left for a later run.
 constexpr int BusyTries = 10;
@@ -75,7 +82,9 @@ bool onRecorderDrive(const frame::ProgramState& s) {
 
 // The recorder's ID file names only the files of folders on the recorder's own drive; a file
 // of any other folder (an office folder, a share) keeps the ID its own name carries.
-std::string folderRecorderId(const frame::ProgramState& s) { return onRecorderDrive(s) ? s.Import.UsrRecorderId : std::string(); }
+std::string folderRecorderId(const frame::ProgramState& s) {
+    return onRecorderDrive(s) ? s.Import.UsrRecorderId : std::string();
+}
 
 // The ID the call looks up for a file: the recorder's ID file, else the name's first four.
 bool recorderKnown(frame::Program& program, const std::string& name) {
@@ -282,10 +291,8 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
 
     const std::string watched = watchedFolder(s, kind);
     if ((s.FolderFound = program.files.folderExists(watched))) {
-        if (s.Import.ImportedThisPass || staying)
-            disconnectAfterImports(program, watched, staying);
-        else
-            EmptyListingEnd(program, watched, true);
+        if (s.Import.ImportedThisPass || staying) disconnectAfterImports(program, watched, staying);
+        else EmptyListingEnd(program, watched, true);
     }
     endOfPass(program);
 }

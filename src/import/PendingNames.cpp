@@ -35,8 +35,7 @@ std::string stampText(const LocalTime& t) {
 // The extensions a slot takes as the recorder wrote them (exact case).
 bool isSlotExtension(ImportSlot slot, std::string_view ext) {
     static constexpr std::array<std::string_view, 4> folderExts{".dss", ".DSS", ".WMA", ".wma"};
-    static constexpr std::array<std::string_view, 6> rcaExts{".voc", ".VOC", ".wma",
-                                                             ".WMA", ".wav", ".WAV"};
+    static constexpr std::array<std::string_view, 6> rcaExts{".voc", ".VOC", ".wma", ".WMA", ".wav", ".WAV"};
     if (slot == ImportSlot::ImportFolder)
         for (auto e : folderExts)
             if (ext == e) return true;
@@ -67,8 +66,7 @@ std::string folderPendingName(const PendingNameSource& s, const std::string& sta
         ownExt = Right(s.fileName, 4);
     }
     base = Left(base, 8);
-    if (!s.recorderId.empty())
-        base = Len(base) < 4 ? Left(s.recorderId, 4) : Left(s.recorderId, 4) + Mid(base, 5);
+    if (!s.recorderId.empty()) base = Len(base) < 4 ? Left(s.recorderId, 4) : Left(s.recorderId, 4) + Mid(base, 5);
     if (!isSlotExtension(s.slot, ownExt)) ownExt = LCase(ownExt);
     return base + stamp + suffix(s.folderDigit) + ownExt;
 }
@@ -76,9 +74,9 @@ std::string folderPendingName(const PendingNameSource& s, const std::string& sta
 }  // namespace
 
 bool IsValidLocalTime(const LocalTime& t) {
-    return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= daysInMonth(t.year, t.month) &&
-           t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
-           t.second <= 59;
+    return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= daysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 59;
 }
 
 long long MinuteNumber(const LocalTime& t) {
@@ -101,35 +99,30 @@ std::string PendingDictationName(const PendingNameSource& s, const LocalTime& im
     const std::string stamp = stampText(importTime);
     const long n = Len(s.fileName);
     switch (s.slot) {
-    case ImportSlot::DssFolder:
-        return Left(s.fileName, n - 4) + stamp + ".dss";
-    case ImportSlot::Philips:
-        return Replace(Left(s.fileName, n - 4) + stamp + ".dss", "DPM", s.recorderId);
-    case ImportSlot::SanyoBuffer: {
-        // The folder letter (character 5) is dropped; digit and tail stay.
-        const std::string kept = Left(s.fileName, 4) + Mid(s.fileName, 6, 7);
-        return Left(kept, Len(kept) - 4) + stamp + ".wav";
-    }
-    case ImportSlot::ImportFolder:
-    case ImportSlot::RcaFolder:
-        return folderPendingName(s, stamp);
+        case ImportSlot::DssFolder: return Left(s.fileName, n - 4) + stamp + ".dss";
+        case ImportSlot::Philips: return Replace(Left(s.fileName, n - 4) + stamp + ".dss", "DPM", s.recorderId);
+        case ImportSlot::SanyoBuffer: {
+            // The folder letter (character 5) is dropped; digit and tail stay.
+            const std::string kept = Left(s.fileName, 4) + Mid(s.fileName, 6, 7);
+            return Left(kept, Len(kept) - 4) + stamp + ".wav";
+        }
+        case ImportSlot::ImportFolder:
+        case ImportSlot::RcaFolder: return folderPendingName(s, stamp);
     }
     return {};
 }
 
-std::string SanyoBufferName(std::string_view recorderId, SanyoFolder folder,
-                            std::string_view recorderFileName) {
+std::string SanyoBufferName(std::string_view recorderId, SanyoFolder folder, std::string_view recorderFileName) {
     switch (folder) {
-    case SanyoFolder::Alarm: return std::string(recorderId) + "A301.wav";
-    case SanyoFolder::Business: return std::string(recorderId) + "B0" + Right(recorderFileName, 6);
-    case SanyoFolder::Lecture: return std::string(recorderId) + "L1" + Right(recorderFileName, 6);
-    case SanyoFolder::Others: return std::string(recorderId) + "O2" + Right(recorderFileName, 6);
+        case SanyoFolder::Alarm: return std::string(recorderId) + "A301.wav";
+        case SanyoFolder::Business: return std::string(recorderId) + "B0" + Right(recorderFileName, 6);
+        case SanyoFolder::Lecture: return std::string(recorderId) + "L1" + Right(recorderFileName, 6);
+        case SanyoFolder::Others: return std::string(recorderId) + "O2" + Right(recorderFileName, 6);
     }
     return {};
 }
 
-std::string FreeSanyoBufferName(std::string_view recorderId, SanyoFolder folder,
-                                std::string_view recorderFileName,
+std::string FreeSanyoBufferName(std::string_view recorderId, SanyoFolder folder, std::string_view recorderFileName,
                                 const std::function<bool(const std::string&)>& nameExists) {
     std::string wanted = SanyoBufferName(recorderId, folder, recorderFileName);
     if (!nameExists(wanted)) return wanted;

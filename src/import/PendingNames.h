@@ -67,15 +67,13 @@ std::string PendingStem(std::string_view pendingName);
 enum class SanyoFolder { Alarm, Business, Lecture, Others };
 
 // The buffer name as the recorder folder lays it out, before any clash is resolved.
-std::string SanyoBufferName(std::string_view recorderId, SanyoFolder folder,
-                            std::string_view recorderFileName);
+std::string SanyoBufferName(std::string_view recorderId, SanyoFolder folder, std::string_view recorderFileName);
 
 // The buffer name to move a recording under, given what the buffer folder already holds.
 // A Business, Lecture or Others name that is taken gets the first free pair "00" to "99" in
 // place of its two characters before the extension. Empty when nothing is free (an Alarm
 // recording whose name is taken waits on the recorder for the next import).
-std::string FreeSanyoBufferName(std::string_view recorderId, SanyoFolder folder,
-                                std::string_view recorderFileName,
+std::string FreeSanyoBufferName(std::string_view recorderId, SanyoFolder folder, std::string_view recorderFileName,
                                 const std::function<bool(const std::string&)>& nameExists);
 
 }  // namespace vb::import

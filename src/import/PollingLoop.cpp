@@ -74,10 +74,8 @@ void DisconnectBlinkerTick(frame::Program& program) {
             SoundBeep(program);
         }
     }
-    if (frame::ProgramStatus(program) == frame::status::Disconnect)
-        timer.setEnabled(true);
-    else
-        showStatus(program, true);
+    if (frame::ProgramStatus(program) == frame::status::Disconnect) timer.setEnabled(true);
+    else showStatus(program, true);
 }
 
 void StartDisconnectBlinker(frame::Program& program) {

@@ -14,7 +14,9 @@ std::string inPendingFolder(std::string_view name) {
 }
 
 // The imported name once processing has taken its folder suffix off.
-std::string withoutFolderSuffix(const std::string& imported) { return PendingStem(imported) + text::Right(imported, 4); }
+std::string withoutFolderSuffix(const std::string& imported) {
+    return PendingStem(imported) + text::Right(imported, 4);
+}
 
 }  // namespace
 

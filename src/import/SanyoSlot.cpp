@@ -29,10 +29,14 @@ struct RecorderFolder {
 };
 
 constexpr std::array<RecorderFolder, 4> RecorderFolders{{
-    {SanyoFolder::Alarm, &frame::ProgramState::SanyoAlarmFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoAlarm; }},
-    {SanyoFolder::Business, &frame::ProgramState::SanyoBusinessFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoBusiness; }},
-    {SanyoFolder::Lecture, &frame::ProgramState::SanyoLectureFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoLecture; }},
-    {SanyoFolder::Others, &frame::ProgramState::SanyoOthersFolder, [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoOthers; }},
+    {SanyoFolder::Alarm, &frame::ProgramState::SanyoAlarmFolder,
+     [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoAlarm; }},
+    {SanyoFolder::Business, &frame::ProgramState::SanyoBusinessFolder,
+     [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoBusiness; }},
+    {SanyoFolder::Lecture, &frame::ProgramState::SanyoLectureFolder,
+     [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoLecture; }},
+    {SanyoFolder::Others, &frame::ProgramState::SanyoOthersFolder,
+     [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsSanyoOthers; }},
 }};
 
 // A recording of the recorder: anything longer than the recorder's own empty files.
@@ -111,7 +115,8 @@ LeftOnRecorder moveIntoBuffer(frame::Program& program) {
                 ++left.unnamed;
                 continue;
             }
-            const TakeOutcome outcome = TakeDictationFile(program, {source, s.Import.SanyoBufferFolder + "\\" + bufferName, {}});
+            const TakeOutcome outcome =
+                TakeDictationFile(program, {source, s.Import.SanyoBufferFolder + "\\" + bufferName, {}});
             if (auto why = StayReasonOf(program, outcome, source)) stays(name, *why);
         }
     }
@@ -142,8 +147,8 @@ void ImportSanyoBufferDictations(frame::Program& program, const std::string& lef
         CountImportedDictation(program);
 
         s.CurrentFileName = TakeFreePendingName(program, {ImportSlot::SanyoBuffer, name, "", 0});
-        const TakeOutcome outcome =
-            TakeDictationFile(program, PendingCopy(program, s.Import.SanyoBufferFolder + "\\" + name, s.CurrentFileName));
+        const TakeOutcome outcome = TakeDictationFile(
+            program, PendingCopy(program, s.Import.SanyoBufferFolder + "\\" + name, s.CurrentFileName));
         // A buffered recording that could not be copied waits there for the next import.
         if (outcome != TakeOutcome::Taken && outcome != TakeOutcome::SourceKept) return;
         RelistPendingProcessing(program);
@@ -176,7 +181,8 @@ void PollSanyoRecorder(frame::Program& program) {
     }
 
     ui::FileListBox& buffer = frame::mainWindow(program).FileListJobsSanyoBuffer;
-    if (!program.files.folderExists(s.Import.SanyoBufferFolder)) program.files.createFolders(s.Import.SanyoBufferFolder);
+    if (!program.files.folderExists(s.Import.SanyoBufferFolder))
+        program.files.createFolders(s.Import.SanyoBufferFolder);
     if (buffer.setPath(s.Import.SanyoBufferFolder)) buffer.refresh();
     if (RestoreMainWindow(program)) PauseOneSecond(program);
 
@@ -203,8 +209,7 @@ void PollSanyoRecorder(frame::Program& program) {
 
     if (!s.Import.ImportInProgress)
         StartImportCount(program, buffer.setPath(s.Import.SanyoBufferFolder) ? buffer.listCount() : 0);
-    if (bufferHoldsRecordings(program))
-        ImportSanyoBufferDictations(program, leftText(left));
+    if (bufferHoldsRecordings(program)) ImportSanyoBufferDictations(program, leftText(left));
     else
         // Nothing could be taken now: the import ends as a finished one does, saying what stays.
         ClearDelayCountdown(program, s.SanyoAlarmFolder, leftText(left));

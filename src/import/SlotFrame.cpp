@@ -72,10 +72,10 @@ bool passDriveTypeCheck(frame::Program& program, const std::string& letter) {
 void promptRecorderDriveLetter(frame::Program& program, PromptWording wording) {
     frame::ProgramState& s = program.state;
     setTopMost(program, false);
-    s.MsgBoxAnswer = program.app.dialogs().msgBox(
-        wording == PromptWording::WithFullStops ? texts::DriveLetterNotInitialized
-                                                : texts::DriveLetterNotInitializedNoStops,
-        ui::Buttons::OKCancel, ui::Icon::Exclamation, texts::ConfigurationTitle);
+    s.MsgBoxAnswer =
+        program.app.dialogs().msgBox(wording == PromptWording::WithFullStops ? texts::DriveLetterNotInitialized
+                                                                             : texts::DriveLetterNotInitializedNoStops,
+                                     ui::Buttons::OKCancel, ui::Icon::Exclamation, texts::ConfigurationTitle);
     if (s.MsgBoxAnswer == ui::Answer::Cancel) program.app.endProgram();
     setTopMost(program, true);
     frame::mainWindow(program).setWindowState(ui::WindowState::Normal);
@@ -154,14 +154,13 @@ void RefuseUnreadableSettings(frame::Program& program, const std::string& why) {
     EndSlotRun(program);
 }
 
-void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId,
-                           const std::string& watchedFolder) {
+void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId, const std::string& watchedFolder) {
     frame::ProgramState& s = program.state;
     showStatusPanel(program);
     setTopMost(program, false);
-    s.MsgBoxAnswer = program.app.dialogs().msgBox(
-        std::string(texts::UnknownRecorderLead) + recorderId + texts::UnknownRecorderTail, ui::Buttons::OK,
-        ui::Icon::Exclamation, texts::UnknownRecorderTitle);
+    s.MsgBoxAnswer =
+        program.app.dialogs().msgBox(std::string(texts::UnknownRecorderLead) + recorderId + texts::UnknownRecorderTail,
+                                     ui::Buttons::OK, ui::Icon::Exclamation, texts::UnknownRecorderTitle);
     setTopMost(program, true);
     setProgress(program, texts::ImportAborted);
     UnplugWait(program, watchedFolder);
@@ -226,8 +225,7 @@ void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
         program.files.drives().refresh();
         return program.files.folderExists(watchedFolder);
     };
-    while ((s.FolderFound = stillThere()) && !program.app.ended())
-        program.app.pause(ProbeSlice);
+    while ((s.FolderFound = stillThere()) && !program.app.ended()) program.app.pause(ProbeSlice);
     toolbox.setEnabled(true);
     StopDisconnectBlinker(program);
 }
@@ -254,10 +252,8 @@ bool endRunWhileUnplugAwaited(frame::Program& program, const std::string& letter
         return true;
     }
     if (!program.state.Import.AwaitingDisconnect) return false;
-    if (!ProbeRecorderDrive(program, letter))
-        OnRecorderRemoved(program);
-    else
-        EndSlotRun(program);
+    if (!ProbeRecorderDrive(program, letter)) OnRecorderRemoved(program);
+    else EndSlotRun(program);
     return true;
 }
 

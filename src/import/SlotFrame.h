@@ -74,15 +74,13 @@ void RefuseUnreadableSettings(frame::Program& program, const std::string& why);
 std::string RecorderIdCriteria(const std::string& recorderId);
 
 // Tells the user no author profile knows the ID, then waits for the unplug.
-void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId,
-                           const std::string& watchedFolder);
+void RefuseUnknownRecorder(frame::Program& program, const std::string& recorderId, const std::string& watchedFolder);
 
 // The recorder initialisation countdown of RecorderClearDelay seconds (ended early by an
 // unplug), then the unplug wait; switches tmrImportFiles on at its end. `leftText`, when not
 // empty, says what stays on the recorder: it is the progress text before and after the
 // countdown in place of "Disconnect recorder to initiate file transfer!".
-void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder,
-                         const std::string& leftText = {});
+void ClearDelayCountdown(frame::Program& program, const std::string& watchedFolder, const std::string& leftText = {});
 // The countdown alone: "Initializing Recorder.." with the bar counting RecorderClearDelay
 // seconds while the drive of RecorderPath answers, then `lastText`; nothing when the delay is 0.
 void CountDownClearDelay(frame::Program& program, const std::string& lastText);

@@ -13,9 +13,9 @@ struct ColumnDesign {
 };
 // Zero widths hide a column the program still reads.
 constexpr ColumnDesign Columns[] = {
-    {"Pri", 375},   {"Author", 1200}, {"Id", 750},          {"Dept", 600},  {"Work", 600},
-    {"Subject", 1200}, {"Exc/Asg", 0}, {"Length", 900},     {"Date", 1100}, {"Time", 900},
-    {"System", 0},  {"Send To", 4000}, {"File Name", 0},    {"", 0},        {"Date/Time Sort", 0},
+    {"Pri", 375},      {"Author", 1200},  {"Id", 750},      {"Dept", 600},  {"Work", 600},
+    {"Subject", 1200}, {"Exc/Asg", 0},    {"Length", 900},  {"Date", 1100}, {"Time", 900},
+    {"System", 0},     {"Send To", 4000}, {"File Name", 0}, {"", 0},        {"Date/Time Sort", 0},
 };
 
 template <class T>
@@ -127,7 +127,9 @@ void ActivityMonitorWindow::wireHandlers() {
     listView.onMouseMove = [this](int, int, int, int) {
         if (listingRunning()) app().setMousePointer(ui::MousePointer::Hourglass);
     };
-    frameListingDocuments.onMouseMove = [this](int, int, int, int) { app().setMousePointer(ui::MousePointer::Default); };
+    frameListingDocuments.onMouseMove = [this](int, int, int, int) {
+        app().setMousePointer(ui::MousePointer::Default);
+    };
 }
 
 void ActivityMonitorWindow::loadWindow() {
@@ -155,8 +157,6 @@ std::string ActivityMonitorWindow::backupFolder() const {
 // A focus that cannot move (the window hidden) stays where it is.
 void ActivityMonitorWindow::focusSink() { txtFocus.setFocus(); }
 
-ActivityMonitorWindow& monitorWindow(frame::Program& program) {
-    return program.window<ActivityMonitorWindow>();
-}
+ActivityMonitorWindow& monitorWindow(frame::Program& program) { return program.window<ActivityMonitorWindow>(); }
 
 }  // namespace vb::monitor

@@ -23,8 +23,8 @@ enum class View { Backup, PendingTransport, PendingProcessing };
 // The columns of listView, counted from 1 as the row readers name them (column 1 is the
 // row's own text); the list itself counts them from 0.
 namespace column {
-inline constexpr int Pri = 1, Author = 2, Id = 3, Dept = 4, Work = 5, Subject = 6, ExcAsg = 7, Length = 8,
-                     Date = 9, Time = 10, System = 11, SendTo = 12, FileName = 13, PriMark = 14, SortKey = 15;
+inline constexpr int Pri = 1, Author = 2, Id = 3, Dept = 4, Work = 5, Subject = 6, ExcAsg = 7, Length = 8, Date = 9,
+                     Time = 10, System = 11, SendTo = 12, FileName = 13, PriMark = 14, SortKey = 15;
 }
 
 // The queue-again copy's target, with the lower-case drive letter the monitor has always
@@ -49,10 +49,14 @@ public:
     ui::FileListBox& fileListView = addIn<ui::FileListBox>(frameView, "fileListView", {240, 360, 8535, 2820});
     ui::CommandButton& cmdMoveBackedUpDocumentToPendingTransport =
         addIn<ui::CommandButton>(frameView, "cmdMoveBackedUpDocumentToPendingTransport", {240, 3380, 1935, 320});
-    ui::CommandButton& cmdTransportAllNow = addIn<ui::CommandButton>(frameView, "cmdTransportAllNow", {240, 3380, 2055, 320});
-    ui::CommandButton& cmdProcessAllNow = addIn<ui::CommandButton>(frameView, "cmdProcessAllNow", {240, 3380, 2055, 320});
-    ui::CommandButton& cmdDeleteOneFile = addIn<ui::CommandButton>(frameView, "cmdDeleteOneFile", {6360, 3420, 1095, 255});
-    ui::CommandButton& cmdDeleteAllFile = addIn<ui::CommandButton>(frameView, "cmdDeleteAllFile", {7680, 3420, 1095, 255});
+    ui::CommandButton& cmdTransportAllNow =
+        addIn<ui::CommandButton>(frameView, "cmdTransportAllNow", {240, 3380, 2055, 320});
+    ui::CommandButton& cmdProcessAllNow =
+        addIn<ui::CommandButton>(frameView, "cmdProcessAllNow", {240, 3380, 2055, 320});
+    ui::CommandButton& cmdDeleteOneFile =
+        addIn<ui::CommandButton>(frameView, "cmdDeleteOneFile", {6360, 3420, 1095, 255});
+    ui::CommandButton& cmdDeleteAllFile =
+        addIn<ui::CommandButton>(frameView, "cmdDeleteAllFile", {7680, 3420, 1095, 255});
     ui::Label& lblTransportFault = addIn<ui::Label>(frameView, "lblTransportFault", {6960, 3440, 1095, 255});
     ui::Label& lblTagwell = addIn<ui::Label>(frameView, "lblTagwell", {6840, 100, 1695, 255});
     ui::Label& lblTagwellMark = addIn<ui::Label>(frameView, "lblTagwellMark", {8535, 60, 240, 195});
@@ -67,10 +71,12 @@ public:
 
     ui::Frame& framePlaySnipet = add<ui::Frame>("framePlaySnipet", {6120, 4080, 3015, 735});
     ui::Slider& sliderPlaySnipet = addIn<ui::Slider>(framePlaySnipet, "sliderPlaySnipet", {120, 240, 1935, 375});
-    ui::CommandButton& cmdStopSnipet = addIn<ui::CommandButton>(framePlaySnipet, "cmdStopSnipet", {2160, 270, 735, 315});
+    ui::CommandButton& cmdStopSnipet =
+        addIn<ui::CommandButton>(framePlaySnipet, "cmdStopSnipet", {2160, 270, 735, 315});
 
     ui::Frame& frameViewOptions = add<ui::Frame>("frameViewOptions", {120, 4080, 5415, 735});
-    ui::OptionButton& optionViewBackup = addIn<ui::OptionButton>(frameViewOptions, "optionViewBackup", {240, 330, 1095, 255});
+    ui::OptionButton& optionViewBackup =
+        addIn<ui::OptionButton>(frameViewOptions, "optionViewBackup", {240, 330, 1095, 255});
     ui::OptionButton& optionViewPendingTransport =
         addIn<ui::OptionButton>(frameViewOptions, "optionViewPendingTransport", {1440, 330, 1815, 255});
     ui::OptionButton& optionViewPendingProcessing =
@@ -85,7 +91,8 @@ public:
     ui::Timer& tmrSpreadSpectrumBreather = addIn<ui::Timer>(frameActivitySupport, "tmrSpreadSpectrumBreather", 250);
     ui::Timer& tmrReportOpener = addIn<ui::Timer>(frameActivitySupport, "tmrReportOpener", 250);
     ui::Data& dataGeneralSettings = addIn<ui::Data>(frameActivitySupport, "dataGeneralSettings", {120, 240, 2175, 345});
-    ui::TextBox& txtPlaySnipetDuration = addIn<ui::TextBox>(frameActivitySupport, "txtPlaySnipetDuration", {120, 660, 615, 285});
+    ui::TextBox& txtPlaySnipetDuration =
+        addIn<ui::TextBox>(frameActivitySupport, "txtPlaySnipetDuration", {120, 660, 615, 285});
 
     // State of the window, shared by its views, its actions and the report.
     int ListedCount = 0;

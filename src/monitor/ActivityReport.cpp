@@ -72,8 +72,8 @@ std::string ActivityReportText(const ReportInput& in) {
         int column;
     };
     static constexpr Place Places[] = {
-        {2, column::PriMark}, {6, column::Author}, {21, column::Id},     {28, column::Date},
-        {39, column::Time},   {48, column::System}, {53, column::Dept},   {58, column::Work},
+        {2, column::PriMark},  {6, column::Author},  {21, column::Id},     {28, column::Date},
+        {39, column::Time},    {48, column::System}, {53, column::Dept},   {58, column::Work},
         {63, column::Subject}, {78, column::ExcAsg}, {87, column::Length},
     };
     for (const ReportRow& row : in.rows) {

@@ -32,8 +32,9 @@ bool ask(ActivityMonitorWindow& w, const char* text, const char* title) {
 audio::WavPlayer& player(ActivityMonitorWindow& w) { return w.app().wavPlayer(); }
 
 void setViewsEnabled(ActivityMonitorWindow& w, bool on) {
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&w.mnuClose, &w.mnuReport, &w.optionViewBackup,
-                                                              &w.optionViewPendingProcessing, &w.optionViewPendingTransport})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&w.mnuClose, &w.mnuReport, &w.optionViewBackup,
+                                             &w.optionViewPendingProcessing, &w.optionViewPendingTransport})
         c->setEnabled(on);
 }
 
@@ -107,7 +108,8 @@ void DeleteAllBackups(ActivityMonitorWindow& w) {
     }
     player(w).stop();
     player(w).close();
-    if (!ask(w, texts::ConfirmDeleteAll, texts::DeleteTitle) || !ask(w, texts::ConfirmDeleteAllAgain, texts::DeleteTitle)) {
+    if (!ask(w, texts::ConfirmDeleteAll, texts::DeleteTitle) ||
+        !ask(w, texts::ConfirmDeleteAllAgain, texts::DeleteTitle)) {
         w.focusSink();
         return;
     }

@@ -44,7 +44,8 @@ inline constexpr const char* NoBackupFolder = "No backup folder is set.";
 inline constexpr const char* SelectToQueue = "Please select a document before pressing Queue For Transport";
 inline constexpr const char* ConfirmQueue = "Are you sure you want to queue the selected document for transport?";
 inline constexpr const char* QueueFailed = "The selected document could not be queued for transport.";
-inline constexpr const char* QueueBackupFailed = "The selected document was queued, but its backup copy could not be made.";
+inline constexpr const char* QueueBackupFailed =
+    "The selected document was queued, but its backup copy could not be made.";
 inline constexpr const char* NothingToReport = "There are no documents to report";
 inline constexpr const char* ReportNotWritten = "The report could not be written.";
 inline constexpr const char* WordProcessorFailed = "The word processor could not be started.";

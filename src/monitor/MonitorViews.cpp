@@ -195,8 +195,9 @@ void ShowPendingTransportView(ActivityMonitorWindow& w) {
     w.app().wavPlayer().stop();
     w.SelectedStoredName.clear();
     w.frameView.setCaption("Pending Transport");
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&w.cmdMoveBackedUpDocumentToPendingTransport, &w.cmdProcessAllNow,
-                                                              &w.framePlaySnipet, &w.cmdDeleteOneFile, &w.cmdDeleteAllFile})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&w.cmdMoveBackedUpDocumentToPendingTransport, &w.cmdProcessAllNow,
+                                             &w.framePlaySnipet, &w.cmdDeleteOneFile, &w.cmdDeleteAllFile})
         c->setVisible(false);
     showDetailList(w);
     w.mnuReport.setEnabled(true);
@@ -213,8 +214,8 @@ void ShowPendingProcessingView(ActivityMonitorWindow& w) {
     w.cmdMoveBackedUpDocumentToPendingTransport.setVisible(false);
     w.cmdTransportAllNow.setVisible(false);
     w.mnuReport.setEnabled(false);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&w.cmdDeleteOneFile, &w.cmdDeleteAllFile, &w.listView,
-                                                              &w.framePlaySnipet})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&w.cmdDeleteOneFile, &w.cmdDeleteAllFile, &w.listView, &w.framePlaySnipet})
         c->setVisible(false);
     w.fileListView.setPath(frame::folders::PendingProcessingFolder);
     w.fileListView.refresh();

@@ -55,8 +55,8 @@ void setTime(ParsedDictationName& p, const Stamp& s) {
     p.Time = twoDigits(s.hour) + ":" + twoDigits(s.minute) + ":" + twoDigits(s.second);
 }
 void setSortKey(ParsedDictationName& p, const Stamp& s) {
-    p.SortKey = s.year + twoDigits(s.month) + twoDigits(s.day) + twoDigits(s.hour) + twoDigits(s.minute) +
-                twoDigits(s.second);
+    p.SortKey =
+        s.year + twoDigits(s.month) + twoDigits(s.day) + twoDigits(s.hour) + twoDigits(s.minute) + twoDigits(s.second);
 }
 
 // Sixteen blank-separated tokens, the last ended by "_".
@@ -153,10 +153,8 @@ void ParseDictationFileName(std::string_view storedName, ParsedDictationName& pa
     parsed.SendTo = std::string(storedName.substr(0, eq));
     parsed.FileName = std::string(storedName.substr(eq + 1));
     std::string ending = text::Right(parsed.FileName, 3);
-    if (ending == "wav" || ending == "dss")
-        readPlain(parsed);
-    else
-        readDemographic(parsed);
+    if (ending == "wav" || ending == "dss") readPlain(parsed);
+    else readDemographic(parsed);
 }
 
 ParsedDictationName ParseDictationFileName(std::string_view storedName) {
@@ -176,9 +174,7 @@ std::string FormatDuration(double ms) {
 }
 
 namespace {
-bool isNumber(std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool isNumber(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 std::string stampOf(const ui::LocalTime& t) {
     return std::to_string(t.month) + " " + std::to_string(t.day) + " " + std::to_string(t.year) + " " +

@@ -17,8 +17,8 @@ struct ParsedDictationName {
     std::string System;
     std::string Author = "Unknown";
     std::string Id;
-    std::string Date;      // MM/DD/YYYY
-    std::string Time;      // HH:MM:SS
+    std::string Date;  // MM/DD/YYYY
+    std::string Time;  // HH:MM:SS
     std::string Dept;
     std::string ExcAsg;
     std::string Work;

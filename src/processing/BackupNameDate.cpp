@@ -44,12 +44,12 @@ std::optional<LocalTime> rcaTail(const Tokens& tok) {
         const int h12 = number(tok[n - 4]);
         if (h12 < 1 || h12 > 12) return std::nullopt;
         const int hour = h12 % 12 + (tok[n - 1] == "PM" ? 12 : 0);
-        return valid({number(tok[n - 5], 4, 4), number(tok[n - 7]), number(tok[n - 6]), hour,
-                      number(tok[n - 3], 2, 2), number(tok[n - 2], 2, 2)});
+        return valid({number(tok[n - 5], 4, 4), number(tok[n - 7]), number(tok[n - 6]), hour, number(tok[n - 3], 2, 2),
+                      number(tok[n - 2], 2, 2)});
     }
     if (n >= 7)
         if (auto t = stampAt(tok, n - 6)) return t;  // the processing stamp standing in
-    if (n >= 4)  // midnight: the general text leaves the time out
+    if (n >= 4)                                      // midnight: the general text leaves the time out
         return valid({number(tok[n - 1], 4, 4), number(tok[n - 3]), number(tok[n - 2]), 0, 0, 0});
     return std::nullopt;
 }
@@ -72,8 +72,7 @@ std::optional<LocalTime> pendingNameMoment(std::string_view name) {
     if (Len(base) >= 2 && Mid(base, Len(base) - 1, 1) == "_" && number(Right(base, 1), 1, 1) >= 0)
         base = Left(base, Len(base) - 2);
     const std::string digits = Right(base, 12);
-    if (Len(digits) != 12 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
+    if (Len(digits) != 12 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     auto two = [&](long at) { return number(Mid(digits, at, 2), 2, 2); };
     return valid({2000 + two(5), two(1), two(3), two(7), two(9), two(11)});
 }

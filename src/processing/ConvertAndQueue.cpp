@@ -54,10 +54,8 @@ bool decoderRefused(int conversionResult) {
         case audio::kConversionUnsupportedMode:
         case audio::kConversionDecodeFailed:
         case audio::kConversionCutShort:
-        case audio::kConversionSilent:
-            return true;
-        default:
-            return false;
+        case audio::kConversionSilent: return true;
+        default: return false;
     }
 }
 
@@ -139,7 +137,8 @@ QueueOutcome ConvertAndQueueCurrentDictation(frame::Program& program, const Dict
     // A converted file of our own is moved into the queue (a rename on the same disk, never
     // over a queued file); the pending dictation itself is copied, as it stays until queued.
     const bool converted = !source.workFile.empty();
-    const bool inQueue = converted ? files.moveFile(source.workFile, queued) : files.copyFile(source.path, queued, false);
+    const bool inQueue =
+        converted ? files.moveFile(source.workFile, queued) : files.copyFile(source.path, queued, false);
     if (inQueue && !program.state.BackupPath.empty()) {
         files.createFolders(program.state.BackupPath);
         files.copyFile(queued, inFolder(program.state.BackupPath, naming.queueName), true);

@@ -48,8 +48,7 @@ bool nameTaken(frame::Program& program, const DictationNaming& naming) {
     const std::string& backup = program.state.BackupPath;
     if (!backup.empty() && files.exists(backup + "\\" + naming.queueName)) return true;
     const std::optional<QueueDelivery> delivery = DecodeQueueName(naming.queueName);
-    return delivery && validDestination(*delivery) &&
-           files.exists(delivery->destinationFolder + delivery->targetName);
+    return delivery && validDestination(*delivery) && files.exists(delivery->destinationFolder + delivery->targetName);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ std::vector<std::string> listOrdinaryFiles(frame::Program& program, const std::s
     return program.files.listFiles(folder).value_or(std::vector<std::string>{});
 }
 
-void purgeFolder(frame::Program& program, const std::string& folder, bool inSubfolder,
-                 const LocalTime& now, long long deleteDays) {
+void purgeFolder(frame::Program& program, const std::string& folder, bool inSubfolder, const LocalTime& now,
+                 long long deleteDays) {
     std::vector<std::string> names = listOrdinaryFiles(program, folder);
     if (names.size() > kPurgeFilesPerFolder) names.resize(kPurgeFilesPerFolder);
     for (const std::string& name : names) {
@@ -97,12 +97,15 @@ void RemoveCrashLeftovers(frame::Program& program) {
         std::string folder;
         bool staging = false;  // an FTP staging folder: its leftovers would otherwise go up to a server
     };
-    std::vector<Swept> folderList = {{folders::PendingProcessingFolder}, {folders::PendingTransportFolder},
-                                     {folders::PendingFtpTransportFolder}, {folders::SanyoBufferFolder}};
+    std::vector<Swept> folderList = {{folders::PendingProcessingFolder},
+                                     {folders::PendingTransportFolder},
+                                     {folders::PendingFtpTransportFolder},
+                                     {folders::SanyoBufferFolder}};
     for (int n = 1; n <= 5; ++n) folderList.push_back({folders::FtpSlotFolder(n), true});
     const std::string backupPath = program.state.BackupPath;
     if (!backupPath.empty())
-        for (const char* sub : {"", folders::OriginalFiles, folders::DssConversionErrorFiles, folders::ZeroLengthErrorFiles})
+        for (const char* sub :
+             {"", folders::OriginalFiles, folders::DssConversionErrorFiles, folders::ZeroLengthErrorFiles})
             folderList.push_back({backupPath + sub});
     for (const auto& [folder, staging] : folderList) {
         const auto names = files.listFiles(folder, "*", fs::Attr::Hidden | fs::Attr::System);

@@ -52,9 +52,8 @@ ProcessingStampText ProcessingStamp(const LocalTime& t) {
 
 std::string DemographicFileName(const DemographicSet& s) {
     const std::string priority = s.Priority.empty() ? "0" : s.Priority;
-    return s.SystemID + " 0 " + s.AuthorLastName + " " + s.AuthorID + " " + s.StampDate + " " +
-           s.StampTime + " " + s.Department + " " + s.Secretary + " " + s.Worktype + " " +
-           s.Subject + " 0 " + priority + "_";
+    return s.SystemID + " 0 " + s.AuthorLastName + " " + s.AuthorID + " " + s.StampDate + " " + s.StampTime + " " +
+           s.Department + " " + s.Secretary + " " + s.Worktype + " " + s.Subject + " 0 " + priority + "_";
 }
 
 std::string PlainDictationName(std::string_view pendingName, const ProcessingStampText& stamp,
@@ -67,21 +66,17 @@ std::string PlainDictationName(std::string_view pendingName, const ProcessingSta
 
 std::string GeneralDateTimeText(const LocalTime& t, const DateTimeForm& form) {
     std::string text = formatPattern(t, form.shortDate);
-    if (t.hour != 0 || t.minute != 0 || t.second != 0)
-        text += " " + formatPattern(t, form.longTime);
+    if (t.hour != 0 || t.minute != 0 || t.second != 0) text += " " + formatPattern(t, form.longTime);
     return text;
 }
 
-std::string RcaDictationName(std::string_view pendingName, std::string_view authorLastName,
-                             std::string_view pathLetter,
-                             const std::optional<LocalTime>& lastModified,
-                             const ProcessingStampText& stamp, const DateTimeForm& dateTimeForm) {
+std::string RcaDictationName(std::string_view pendingName, std::string_view authorLastName, std::string_view pathLetter,
+                             const std::optional<LocalTime>& lastModified, const ProcessingStampText& stamp,
+                             const DateTimeForm& dateTimeForm) {
     std::string when = stamp.StampDate + " " + stamp.StampTime;
-    if (lastModified)
-        when = Replace(Replace(GeneralDateTimeText(*lastModified, dateTimeForm), "/", " "), ":",
-                       " ");
-    return Left(pendingName, 4) + " " + std::string(authorLastName) + " " +
-           std::string(pathLetter) + "000" + Mid(pendingName, 5, 4) + " " + when;
+    if (lastModified) when = Replace(Replace(GeneralDateTimeText(*lastModified, dateTimeForm), "/", " "), ":", " ");
+    return Left(pendingName, 4) + " " + std::string(authorLastName) + " " + std::string(pathLetter) + "000" +
+           Mid(pendingName, 5, 4) + " " + when;
 }
 
 AuthorFormat AuthorExportFormat(std::string_view defaultConversionStatus) {
@@ -89,11 +84,9 @@ AuthorFormat AuthorExportFormat(std::string_view defaultConversionStatus) {
     return {std::string(defaultConversionStatus), false};
 }
 
-OutputLayout ChooseOutputLayout(std::string_view recorderBrand, std::string_view conversionStatus,
-                                bool plainNameFlag) {
+OutputLayout ChooseOutputLayout(std::string_view recorderBrand, std::string_view conversionStatus, bool plainNameFlag) {
     if (recorderBrand == "RCA") return OutputLayout::Rca;
-    if (conversionStatus == "dss" || conversionStatus == "wav" || plainNameFlag)
-        return OutputLayout::Plain;
+    if (conversionStatus == "dss" || conversionStatus == "wav" || plainNameFlag) return OutputLayout::Plain;
     return OutputLayout::Demographic;
 }
 
@@ -113,17 +106,22 @@ bool IsValidNameComponent(std::string_view name) {
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7F) return false;
         switch (c) {
-        case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-            return false;
-        default: break;
+            case '\\':
+            case '/':
+            case ':':
+            case '*':
+            case '?':
+            case '"':
+            case '<':
+            case '>':
+            case '|': return false;
+            default: break;
         }
     }
     return true;
 }
 
-bool IsEncodableExportFolder(std::string_view folder) {
-    return folder.find_first_of("=;`") == std::string_view::npos;
-}
+bool IsEncodableExportFolder(std::string_view folder) { return folder.find_first_of("=;`") == std::string_view::npos; }
 
 std::string EncodedExportPath(std::string_view folder) {
     std::string encoded(folder);
@@ -135,27 +133,24 @@ std::string EncodedExportPath(std::string_view folder) {
     return encoded;
 }
 
-std::string TransportQueueName(std::string_view folder, std::string_view outputName,
-                               std::string_view extension) {
+std::string TransportQueueName(std::string_view folder, std::string_view outputName, std::string_view extension) {
     return EncodedExportPath(folder) + "=" + std::string(outputName) + "." + std::string(extension);
 }
 
-std::optional<DictationNaming> NameProcessedDictation(const DemographicSet& set,
-                                                      std::string_view recorderBrand,
+std::optional<DictationNaming> NameProcessedDictation(const DemographicSet& set, std::string_view recorderBrand,
                                                       const std::optional<LocalTime>& lastModified,
                                                       const DateTimeForm& dateTimeForm) {
     if (!IsEncodableExportFolder(set.ExportPath)) return std::nullopt;
     DictationNaming n;
     switch (ChooseOutputLayout(recorderBrand, set.ConversionStatus, set.PlainNameFlag)) {
-    case OutputLayout::Rca:
-        n.outputName = RcaDictationName(set.CurrentPendingFile, set.AuthorLastName, set.PathLetter,
-                                        lastModified, stampOf(set), dateTimeForm);
-        break;
-    case OutputLayout::Plain:
-        n.outputName =
-            PlainDictationName(set.CurrentPendingFile, stampOf(set), set.Worktype, set.Priority);
-        break;
-    case OutputLayout::Demographic: n.outputName = DemographicFileName(set); break;
+        case OutputLayout::Rca:
+            n.outputName = RcaDictationName(set.CurrentPendingFile, set.AuthorLastName, set.PathLetter, lastModified,
+                                            stampOf(set), dateTimeForm);
+            break;
+        case OutputLayout::Plain:
+            n.outputName = PlainDictationName(set.CurrentPendingFile, stampOf(set), set.Worktype, set.Priority);
+            break;
+        case OutputLayout::Demographic: n.outputName = DemographicFileName(set); break;
     }
     n.extension = QueueExtension(recorderBrand, set.ConversionStatus, set.CurrentPendingFile);
     n.queueName = TransportQueueName(set.ExportPath, n.outputName, n.extension);

@@ -42,10 +42,8 @@ inline constexpr DateTimeForm RcaDateTimeForm{"M/d/yyyy", "h:mm:ss tt"};
 std::string GeneralDateTimeText(const LocalTime& t, const DateTimeForm& form = RcaDateTimeForm);
 
 // `lastModified` empty: the file's time could not be read, the processing stamp stands in.
-std::string RcaDictationName(std::string_view pendingName, std::string_view authorLastName,
-                             std::string_view pathLetter,
-                             const std::optional<LocalTime>& lastModified,
-                             const ProcessingStampText& stamp,
+std::string RcaDictationName(std::string_view pendingName, std::string_view authorLastName, std::string_view pathLetter,
+                             const std::optional<LocalTime>& lastModified, const ProcessingStampText& stamp,
                              const DateTimeForm& dateTimeForm = RcaDateTimeForm);
 
 // What an author's default export format means for the set: "wm1" is held as "wma" with the
@@ -59,8 +57,7 @@ AuthorFormat AuthorExportFormat(std::string_view defaultConversionStatus);
 enum class OutputLayout { Demographic, Plain, Rca };
 // `recorderBrand` is "RCA" for a dictation imported while an RCA recorder was plugged in (the
 // import's note), whatever is plugged in when it is processed.
-OutputLayout ChooseOutputLayout(std::string_view recorderBrand, std::string_view conversionStatus,
-                                bool plainNameFlag);
+OutputLayout ChooseOutputLayout(std::string_view recorderBrand, std::string_view conversionStatus, bool plainNameFlag);
 // The extension of the queue name (without the dot).
 std::string QueueExtension(std::string_view recorderBrand, std::string_view conversionStatus,
                            std::string_view pendingName);
@@ -73,8 +70,7 @@ bool IsValidNameComponent(std::string_view name);
 bool IsEncodableExportFolder(std::string_view folder);
 // Each ":" becomes ";" and each "\" (or "/") becomes "`".
 std::string EncodedExportPath(std::string_view folder);
-std::string TransportQueueName(std::string_view folder, std::string_view outputName,
-                               std::string_view extension);
+std::string TransportQueueName(std::string_view folder, std::string_view outputName, std::string_view extension);
 
 struct DictationNaming {
     std::string outputName;
@@ -84,8 +80,7 @@ struct DictationNaming {
 // The output name, extension and queue name of the set's dictation; empty when the file must
 // stay pending: its export folder cannot be encoded, or the output name with its extension,
 // or the queue name, is no valid file name.
-std::optional<DictationNaming> NameProcessedDictation(const DemographicSet& set,
-                                                      std::string_view recorderBrand,
+std::optional<DictationNaming> NameProcessedDictation(const DemographicSet& set, std::string_view recorderBrand,
                                                       const std::optional<LocalTime>& lastModified,
                                                       const DateTimeForm& dateTimeForm = RcaDateTimeForm);
 

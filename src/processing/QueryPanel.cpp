@@ -89,8 +89,8 @@ void fillAuthorList(frame::Program& p, const std::string& passRow) {
 }
 
 std::string authorInfoCaption(const DemographicSet& set) {
-    return "Recorder: " + set.CurrentRecorderID + "    Dictation: " + dictationNumber(set) + "    Author: " +
-           set.AuthorLastName;
+    return "Recorder: " + set.CurrentRecorderID + "    Dictation: " + dictationNumber(set) +
+           "    Author: " + set.AuthorLastName;
 }
 
 void fillPanel(frame::Program& p) {

@@ -51,7 +51,7 @@ void designSettings(frame::Program& p, QueryPanelControls& c) {
         l->setBackColor(LightYellow);
     }
     const std::pair<ui::Label*, const char*> labels[] = {
-        {&c.lblAuthor, "Author"}, {&c.lbllWorktype, "Work"},     {&c.lblSecretary, "Exc/Asg"},
+        {&c.lblAuthor, "Author"},   {&c.lbllWorktype, "Work"},    {&c.lblSecretary, "Exc/Asg"},
         {&c.lblSubject, "Subject"}, {&c.lblPriority, "Priority"}, {&c.lblSendTo, "Send to"},
     };
     for (const auto& [label, caption] : labels) {

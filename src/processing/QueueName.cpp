@@ -43,16 +43,12 @@ bool validDestination(const QueueDelivery& d) {
     const std::string& f = d.destinationFolder;
     if (Left(f, 2) == "\\\\") {
         const std::vector<std::string> parts = Split(Mid(f, 3), '\\');
-        return parts.size() >= 2 && !parts[0].empty() && !parts[1].empty() &&
-               componentsValid(Mid(f, 3));
+        return parts.size() >= 2 && !parts[0].empty() && !parts[1].empty() && componentsValid(Mid(f, 3));
     }
-    return f.size() >= 3 && isLetter(f[0]) && f[1] == ':' && f[2] == '\\' &&
-           componentsValid(Mid(f, 4));
+    return f.size() >= 3 && isLetter(f[0]) && f[1] == ':' && f[2] == '\\' && componentsValid(Mid(f, 4));
 }
 
-std::string DecodedExportPath(std::string_view encoded) {
-    return Replace(Replace(encoded, ";", ":"), "`", "\\");
-}
+std::string DecodedExportPath(std::string_view encoded) { return Replace(Replace(encoded, ";", ":"), "`", "\\"); }
 
 std::optional<QueueNameParts> SplitQueueName(std::string_view name) {
     const long k = InStr(name, "=");

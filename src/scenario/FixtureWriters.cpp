@@ -27,8 +27,8 @@ void Run::damageSettingsTable(const Step& s) {
     const db::TableSpec* table = db::findTable(s[2]);
     if (!table) throw ScenarioError(s.line, "the settings database has no table " + s[2]);
     const auto file = settingsFile();
-    const auto root =
-        db::queryFirstValue(file, "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + table->name + "'");
+    const auto root = db::queryFirstValue(
+        file, "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + table->name + "'");
     const auto pageSize = db::queryFirstValue(file, "PRAGMA page_size");
     const long long page = root ? text::ValInt(*root) : 0;
     const long long size = pageSize ? text::ValInt(*pageSize) : 0;
@@ -53,11 +53,12 @@ void Run::patch(const Step& s) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     const std::uint64_t at = parseCount(s, 2);
-    if (ec || hex.empty() || hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
-        at > size || hex.size() / 2 > size - at)
+    if (ec || hex.empty() || hex.size() % 2 != 0 ||
+        hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos || at > size || hex.size() / 2 > size - at)
         throw ScenarioError(s.line, "patch takes a file, an offset inside it and bytes in hexadecimal");
     std::string bytes;
-    for (std::size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(static_cast<std::streamoff>(at));
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

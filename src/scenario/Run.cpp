@@ -21,7 +21,8 @@ Run::Run(const RunOptions& options, faults::FileFaults& faults, std::ostream& ou
     : options_(options), faults_(faults), out_(out) {
     if (options.workFolder.empty()) {
         std::random_device rd;
-        work_ = std::filesystem::temp_directory_path() / ("vbscenario-" + std::to_string(rd()) + std::to_string(getpid()));
+        work_ =
+            std::filesystem::temp_directory_path() / ("vbscenario-" + std::to_string(rd()) + std::to_string(getpid()));
         ownWork_ = true;
     } else {
         work_ = options.workFolder;
@@ -168,8 +169,7 @@ void Run::makeProgramSide() {
     ftp::CurlEngineOptions ftpOptions;
     ftpOptions.clock = [this] { return static_cast<std::int64_t>(backend_.monotonicMs()); };
     curlEngine_ = std::make_unique<ftp::CurlEngine>(ftpOptions);
-    for (const auto& [key, entry] : ftpServers_)
-        curlEngine_->route({entry.host, "127.0.0.1", entry.server->port()});
+    for (const auto& [key, entry] : ftpServers_) curlEngine_->route({entry.host, "127.0.0.1", entry.server->port()});
     ftpEngine_ = std::make_shared<ScenarioFtpEngine>(
         *curlEngine_, [this] { return backend_.monotonicMs(); }, [this] { drainFtpLogs(); },
         [this](const std::string& host) {
@@ -278,8 +278,7 @@ bool Run::runStepsUntilWait() {
                 perform(step);
                 // A wait met inside the step (in one of the program's own pauses) moved the
                 // horizon on: let that time pass before the steps after the wait.
-                if (started_ && !backend_.ended() && backend_.horizon() &&
-                    backend_.monotonicMs() < *backend_.horizon())
+                if (started_ && !backend_.ended() && backend_.horizon() && backend_.monotonicMs() < *backend_.horizon())
                     return true;
             }
         } catch (const Broken& b) {
@@ -366,8 +365,8 @@ void Run::start() {
     } catch (const db::Error& e) {
         // As the real start: a clear box, then the end; nothing written.
         programCode([&] {
-            app_->dialogs().msgBox(std::string("The settings database cannot be used.\n") + e.what(),
-                                   ui::Buttons::OK, ui::Icon::Critical, "Voxbridge");
+            app_->dialogs().msgBox(std::string("The settings database cannot be used.\n") + e.what(), ui::Buttons::OK,
+                                   ui::Icon::Critical, "Voxbridge");
             app_->endProgram();
         });
         return;

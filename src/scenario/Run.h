@@ -210,7 +210,9 @@ private:
     template <class F>
     void withDrivePresent(const std::string& logical, F&& f) {
         auto parsed = fs::parseLogicalPath(logical);
-        char l = parsed && parsed->kind == fs::LogicalPath::Kind::Drive ? static_cast<char>(std::tolower(parsed->letter)) : 0;
+        char l = parsed && parsed->kind == fs::LogicalPath::Kind::Drive
+                     ? static_cast<char>(std::tolower(parsed->letter))
+                     : 0;
         auto drive = l ? drives_.drive(l) : std::nullopt;
         bool lift = drive && !drive->present;
         if (lift) drives_.setPresent(l, true);

@@ -10,8 +10,8 @@
 namespace vb::scenario {
 
 struct Step {
-    int line = 0;                     // 1-based line in the file
-    std::vector<std::string> words;   // the step's words, quotes removed
+    int line = 0;                    // 1-based line in the file
+    std::vector<std::string> words;  // the step's words, quotes removed
     const std::string& verb() const { return words.front(); }
     size_t size() const { return words.size(); }
     const std::string& operator[](size_t i) const { return words.at(i); }

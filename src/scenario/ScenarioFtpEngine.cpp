@@ -25,8 +25,7 @@ void ScenarioFtpEngine::pace() {
         return;
     }
     pacedAt_ = now;
-    if (graceOver_ && !movesBefore(opReal_ + std::chrono::milliseconds((now - opVirtual_) / VirtualPerReal)))
-        return;
+    if (graceOver_ && !movesBefore(opReal_ + std::chrono::milliseconds((now - opVirtual_) / VirtualPerReal))) return;
     if (standWhileMoving()) return;
     graceOver_ = true;
     opVirtual_ = now;

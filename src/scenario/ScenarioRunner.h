@@ -14,7 +14,7 @@ namespace vb::scenario {
 struct RunOutcome {
     int passed = 0;
     int failed = 0;
-    bool broken = false;       // the file could not be read or a step could not be run
+    bool broken = false;  // the file could not be read or a step could not be run
     std::string transcript;
     // Files and folders the program created, renamed into place or deleted, from its start on.
     long fileChanges = 0;
@@ -23,8 +23,8 @@ struct RunOutcome {
 };
 
 struct RunOptions {
-    std::filesystem::path fixtures;   // where `put ... fixture NAME` looks
-    std::filesystem::path workFolder; // empty: a fresh temporary folder, removed afterwards
+    std::filesystem::path fixtures;    // where `put ... fixture NAME` looks
+    std::filesystem::path workFolder;  // empty: a fresh temporary folder, removed afterwards
     // Above 0: the process is killed (SIGKILL) right after the program's file change of this
     // number, counted from its start.
     long crashAtChange = 0;

@@ -134,8 +134,8 @@ void Run::stepPatch(const Step& s) {
 void Run::stepClock(const Step& s) {
     need(s, 3);
     ui::LocalTime t{};
-    if (std::sscanf((s[1] + " " + s[2]).c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
-                    &t.minute, &t.second) != 6)
+    if (std::sscanf((s[1] + " " + s[2]).c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                    &t.second) != 6)
         throw ScenarioError(s.line, "bad clock " + s[1] + " " + s[2]);
     backend_.setWallClock(t);
 }
@@ -150,9 +150,7 @@ void Run::stepMkdir(const Step& s) {
     withDrivePresent(s[1], [&] { std::filesystem::create_directories(hostOf(s[1])); });
 }
 
-void Run::stepPut(const Step& s) {
-    put(s);
-}
+void Run::stepPut(const Step& s) { put(s); }
 
 void Run::stepMark(const Step& s) {
     const std::string& v = s.verb();
@@ -268,13 +266,9 @@ void Run::stepSettings(const Step& s) {
     }
 }
 
-void Run::stepAnswer(const Step& s) {
-    answer(s);
-}
+void Run::stepAnswer(const Step& s) { answer(s); }
 
-void Run::stepFtpserver(const Step& s) {
-    startFtpServer(s);
-}
+void Run::stepFtpserver(const Step& s) { startFtpServer(s); }
 
 void Run::stepFtpdrop(const Step& s) {
     need(s, 4);
@@ -344,9 +338,7 @@ void Run::stepOtherinstance(const Step&) {
     if (!otherInstance_->acquire()) throw Broken{"otherinstance: " + otherInstance_->error()};
 }
 
-void Run::stepStart(const Step&) {
-    start();
-}
+void Run::stepStart(const Step&) { start(); }
 
 void Run::stepKill(const Step& s) {
     if (!started_ || killed_ || backend_.ended()) throw ScenarioError(s.line, "kill needs a running program");
@@ -394,8 +386,9 @@ void Run::stepMove(const Step& s) {
     ui::NavigatorButton button = where == "first"      ? ui::NavigatorButton::First
                                  : where == "previous" ? ui::NavigatorButton::Previous
                                  : where == "next"     ? ui::NavigatorButton::Next
-                                 : where == "last"     ? ui::NavigatorButton::Last
-                                                       : throw ScenarioError(s.line, "move takes first, previous, next or last");
+                                 : where == "last"
+                                     ? ui::NavigatorButton::Last
+                                     : throw ScenarioError(s.line, "move takes first, previous, next or last");
     programCode([&] { userAction(data->userMove(button), s); });
 }
 
@@ -435,10 +428,8 @@ void Run::answer(const Step& s) {
         }
     }
     try {
-        if (input)
-            backend_.script().answerInput(title, *input, once, after);
-        else
-            backend_.script().answer(title, button, once, after);
+        if (input) backend_.script().answerInput(title, *input, once, after);
+        else backend_.script().answer(title, button, once, after);
     } catch (const std::invalid_argument&) {
         throw ScenarioError(s.line, "unknown button " + button);
     }

@@ -91,9 +91,7 @@ void ResetAuthorControls(ConfigurationWindow& w) {
 }
 
 void SetAuthorButtonToolTips(ConfigurationWindow& w, char set) {
-    const char* what = set == 'P'   ? "profile and Olympus data"
-                       : set == 'O' ? "Olympus data"
-                                    : "profile";
+    const char* what = set == 'P' ? "profile and Olympus data" : set == 'O' ? "Olympus data" : "profile";
     const std::string tail = std::string(" the current author's ") + what;
     w.authors.cmdAuthorMemorize.setToolTip("Memorize" + tail);
     w.authors.cmdAuthorClone.setToolTip("Clone" + tail);

@@ -92,13 +92,19 @@ ExportPathRow AuthorsTabControls::makePathRow(ui::Frame& frame, int top, const s
         return query ? std::string(queryName) + n : std::string(defaultName);
     };
     ExportPathRow row;
-    row.cmdSet = &in<ui::CommandButton>(frame, name("cmdSetDefaultExportPath", "cmdSetOptionalExportPath"), {120, top, 495, 285});
+    row.cmdSet = &in<ui::CommandButton>(frame, name("cmdSetDefaultExportPath", "cmdSetOptionalExportPath"),
+                                        {120, top, 495, 285});
     row.txtPath = &in<ui::TextBox>(frame, name("txtDefaultExportPath", "txtOptionalExportPath"), {660, top, 3255, 285});
-    row.txtName = &in<ui::TextBox>(frame, name("txtDefaultExportPathName", "txtOptionalExportPathName"), {3960, top, 1215, 285});
-    row.cmdFormat = &in<ui::CommandButton>(frame, name("cmdDefaultExportPathMode", "cmdOptionalExportPathMode"), {5220, top, 255, 285});
-    row.txtFormat = &in<ui::TextBox>(frame, name("txtDefaultConversionStatus", "txtOptionalConversionStatus"), {5490, top, 495, 285});
-    row.cmdWav = &in<ui::CommandButton>(frame, name("cmdDefaultWavConvMode", "cmdOptionalWavConvMode"), {6030, top, 255, 285});
-    row.txtWav = &in<ui::TextBox>(frame, name("txtDefaultWavConvMode", "txtOptionalWavConvMode"), {6300, top, 435, 285});
+    row.txtName =
+        &in<ui::TextBox>(frame, name("txtDefaultExportPathName", "txtOptionalExportPathName"), {3960, top, 1215, 285});
+    row.cmdFormat = &in<ui::CommandButton>(frame, name("cmdDefaultExportPathMode", "cmdOptionalExportPathMode"),
+                                           {5220, top, 255, 285});
+    row.txtFormat = &in<ui::TextBox>(frame, name("txtDefaultConversionStatus", "txtOptionalConversionStatus"),
+                                     {5490, top, 495, 285});
+    row.cmdWav =
+        &in<ui::CommandButton>(frame, name("cmdDefaultWavConvMode", "cmdOptionalWavConvMode"), {6030, top, 255, 285});
+    row.txtWav =
+        &in<ui::TextBox>(frame, name("txtDefaultWavConvMode", "txtOptionalWavConvMode"), {6300, top, 435, 285});
 
     captioned(*row.cmdSet, "--->", SetPathTip);
     bind(*row.txtPath, Authors, name("DefaultExportPath", "OptionalExportPath").c_str());
@@ -129,7 +135,8 @@ std::array<ui::Control*, 21> AuthorsTabControls::queryPathControls() const {
     std::size_t k = 0;
     for (auto pick : {&ExportPathRow::cmdSet})
         for (const auto& row : queryPaths) out[k++] = row.*pick;
-    for (auto pick : {&ExportPathRow::txtPath, &ExportPathRow::txtName, &ExportPathRow::txtFormat, &ExportPathRow::txtWav})
+    for (auto pick :
+         {&ExportPathRow::txtPath, &ExportPathRow::txtName, &ExportPathRow::txtFormat, &ExportPathRow::txtWav})
         for (const auto& row : queryPaths) out[k++] = row.*pick;
     for (auto pick : {&ExportPathRow::cmdFormat, &ExportPathRow::cmdWav})
         for (const auto& row : queryPaths) out[k++] = row.*pick;

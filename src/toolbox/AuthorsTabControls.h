@@ -34,7 +34,8 @@ struct AuthorsTabControls : ControlSet {
     ui::TextBox& txtQueryStatus = in<ui::TextBox>(frameAuthorList, "txtQueryStatus", {7500, 1920, 375, 285});
     ui::TextBox& txtGrundigData = in<ui::TextBox>(frameAuthorList, "txtGrundigData", {7920, 1920, 375, 285});
     ui::TextBox& txtDataPaths = in<ui::TextBox>(frameAuthorList, "txtDataPaths", {8340, 1920, 375, 285});
-    ui::TextBox& txtNumericSorterImage = in<ui::TextBox>(frameAuthorList, "txtNumericSorterImage", {8640, 3060, 615, 345});
+    ui::TextBox& txtNumericSorterImage =
+        in<ui::TextBox>(frameAuthorList, "txtNumericSorterImage", {8640, 3060, 615, 345});
 
     ui::Label& lblRoamlineID = in<ui::Label>(frameAuthorList, "lblRoamlineID", {120, 240, 915, 255});
     ui::TextBox& txtRoamlineID = in<ui::TextBox>(frameAuthorList, "txtRoamlineID", {120, 480, 855, 285});
@@ -57,13 +58,18 @@ struct AuthorsTabControls : ControlSet {
     ui::CheckBox& chkDataPaths = in<ui::CheckBox>(frameAuthorList, "chkDataPaths", {7080, 1380, 2295, 255});
 
     ui::Frame& frameDefaultExportPath = in<ui::Frame>(frameAuthorList, "frameDefaultExportPath", {120, 900, 6855, 735});
-    ui::Frame& frameOptionalExportPaths = in<ui::Frame>(frameAuthorList, "frameOptionalExportPaths", {120, 1740, 6855, 1215});
+    ui::Frame& frameOptionalExportPaths =
+        in<ui::Frame>(frameAuthorList, "frameOptionalExportPaths", {120, 1740, 6855, 1215});
 
     ui::Data& dataAuthors = in<ui::Data>(frameAuthorList, "dataAuthors", {120, 3060, 2535, 345});
-    ui::CommandButton& cmdAuthorMemorize = in<ui::CommandButton>(frameAuthorList, "cmdAuthorMemorize", {2760, 3060, 1095, 345});
-    ui::CommandButton& cmdAuthorClone = in<ui::CommandButton>(frameAuthorList, "cmdAuthorClone", {3960, 3060, 1095, 345});
-    ui::CommandButton& cmdAuthorClear = in<ui::CommandButton>(frameAuthorList, "cmdAuthorClear", {5160, 3060, 1095, 345});
-    ui::CheckBox& chkMemCloneOlympusToo = in<ui::CheckBox>(frameAuthorList, "chkMemCloneOlympusToo", {6360, 3105, 2175, 255});
+    ui::CommandButton& cmdAuthorMemorize =
+        in<ui::CommandButton>(frameAuthorList, "cmdAuthorMemorize", {2760, 3060, 1095, 345});
+    ui::CommandButton& cmdAuthorClone =
+        in<ui::CommandButton>(frameAuthorList, "cmdAuthorClone", {3960, 3060, 1095, 345});
+    ui::CommandButton& cmdAuthorClear =
+        in<ui::CommandButton>(frameAuthorList, "cmdAuthorClear", {5160, 3060, 1095, 345});
+    ui::CheckBox& chkMemCloneOlympusToo =
+        in<ui::CheckBox>(frameAuthorList, "chkMemCloneOlympusToo", {6360, 3105, 2175, 255});
 
     // The default export path and query export paths 1 to 3.
     ExportPathRow defaultPath;

@@ -104,7 +104,8 @@ void ConfigurationWindow::activateWindow() {
     if (byWork) grundigPaths.optionWorktypeAsWorktype.setValue(true);
     else grundigPaths.optionWorktypeAsSecrSel.setValue(true);
     for (auto& row : grundigPaths.rows)
-        row.txtDataPath->setToolTip(byWork ? "Path to send jobs with this work to" : "Path to send jobs with this exc/asg to");
+        row.txtDataPath->setToolTip(byWork ? "Path to send jobs with this work to"
+                                           : "Path to send jobs with this exc/asg to");
 
     for (auto* button : {&grundigData.cmdRecallCustom1, &grundigData.cmdRecallCustom2, &grundigData.cmdRecallCustom3,
                          &grundigData.DefaultClear})

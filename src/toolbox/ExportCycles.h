@@ -10,8 +10,7 @@ namespace vb::toolbox {
 
 // ExportFormatCycle in its seven-code form (author export paths); the routing rows use only
 // its first four codes.
-inline constexpr std::array<std::string_view, 7> ExportFormatCycle = {"wav", "gN4", "kT7", "dss",
-                                                                      "wma", "wm1", "RCA"};
+inline constexpr std::array<std::string_view, 7> ExportFormatCycle = {"wav", "gN4", "kT7", "dss", "wma", "wm1", "RCA"};
 inline constexpr std::size_t RoutingFormatCount = 4;
 inline constexpr std::array<std::string_view, 6> WavModeCycle = {"8", "11", "12", "16", "22", "44"};
 

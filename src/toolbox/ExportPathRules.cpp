@@ -58,8 +58,7 @@ WavControls WavControlsOnFormatChange(ExportPathKind kind, std::string_view form
     const bool converting = IsConvertingFormat(format);
     switch (kind) {
         case ExportPathKind::Default:
-        case ExportPathKind::Routing:
-            return converting ? WavControls::Enable : WavControls::Disable;
+        case ExportPathKind::Routing: return converting ? WavControls::Enable : WavControls::Disable;
         case ExportPathKind::OtherQuery:
             if (!converting) return WavControls::Disable;
             return queryChecked ? WavControls::Enable : WavControls::Leave;
@@ -88,8 +87,8 @@ void WireExportPathRules(ConfigurationWindow& w) {
     authorPath(a.queryPaths[1], ExportPathKind::OtherQuery);
     authorPath(a.queryPaths[2], ExportPathKind::OtherQuery);
     for (const RoutingRow& r : w.grundigPaths.rows)
-        wirePath(w, {*r.txtDataPathConversionStatus, *r.cmdPathMode, *r.txtDataPathWavConvMode,
-                     *r.cmdPathWavConvMode, ExportPathKind::Routing});
+        wirePath(w, {*r.txtDataPathConversionStatus, *r.cmdPathMode, *r.txtDataPathWavConvMode, *r.cmdPathWavConvMode,
+                     ExportPathKind::Routing});
 
     keepNonEmpty(*a.defaultPath.txtPath, DefaultExportPath);
     keepNonEmpty(*a.defaultPath.txtName, DefaultExportPathName);

@@ -14,7 +14,8 @@ void TruncateAtDisallowedCharacter(ui::TextBox& box, std::string_view allowed, b
         if (i <= text::Len(now)) {
             // The allowed sets are single-byte letters: a letter of two bytes or more never passes.
             const std::string c = text::Mid(now, i, 1);
-            passes = c.size() == 1 && (allowed.find(c[0]) != std::string_view::npos || (percentFirst && i == 1 && c == "%"));
+            passes =
+                c.size() == 1 && (allowed.find(c[0]) != std::string_view::npos || (percentFirst && i == 1 && c == "%"));
         }
         if (!passes) box.setText(text::Left(box.text(), length - 1));
     }

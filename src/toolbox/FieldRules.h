@@ -11,10 +11,8 @@
 namespace vb::toolbox {
 
 // Allowed sets, compared exactly (a capital and a small letter differ).
-inline constexpr std::string_view LettersAndDigits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-inline constexpr std::string_view IdCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+inline constexpr std::string_view LettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr std::string_view IdCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 inline constexpr std::string_view CapitalIdCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 // Cuts the box's text just before its first character outside `allowed` ("%" also passes as

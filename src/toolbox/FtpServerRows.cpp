@@ -16,7 +16,6 @@ namespace vb::toolbox {
 
 namespace {
 
-
 std::string rowId(FtpEditorControls& f) {
     try {
         return f.dataFtpSettings.text("ID");

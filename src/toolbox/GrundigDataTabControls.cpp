@@ -22,16 +22,21 @@ GrundigDataTabControls::GrundigDataTabControls(ui::Form& form, ui::Control& hold
     lblGrundigVersionData.setCaption("Version: ");
     lblGrundigVersionData.setVisible(false);
 
-    priority = makeList("frameGrundigConfPriority", "Priority", 120, "comboPriorityOnOffAuto", "optPriority1",
-                        "TText", 3, "Format is [0 or 1][one or more spaces][descriptive name]");
-    worktype = makeList("frameGrundigConfWorktype", "Worktype", 3120, "comboWorktypeOnOffAuto", "optWT1", "WTText",
-                        10, "Format is [0 thru 99 with no leading zeroes][one or more spaces][descriptive name]");
-    secretary = makeList("frameGrundigConfSecretary", "Exc/Asg", 6120, "comboSecretaryOnOffAuto", "optSecretary1",
-                         "GTText", 10, "Format is [0 thru 89 with no leading zeroes][one or more spaces][descriptive name]");
+    priority = makeList("frameGrundigConfPriority", "Priority", 120, "comboPriorityOnOffAuto", "optPriority1", "TText",
+                        3, "Format is [0 or 1][one or more spaces][descriptive name]");
+    worktype = makeList("frameGrundigConfWorktype", "Worktype", 3120, "comboWorktypeOnOffAuto", "optWT1", "WTText", 10,
+                        "Format is [0 thru 99 with no leading zeroes][one or more spaces][descriptive name]");
+    secretary =
+        makeList("frameGrundigConfSecretary", "Exc/Asg", 6120, "comboSecretaryOnOffAuto", "optSecretary1", "GTText", 10,
+                 "Format is [0 thru 89 with no leading zeroes][one or more spaces][descriptive name]");
 
     frameGrundigSerialNumbers.setCaption("Recorder Information");
     frameGrundigSerialNumbers.setVisible(false);
-    struct Serial { const char* box; const char* label; const char* tip; };
+    struct Serial {
+        const char* box;
+        const char* label;
+        const char* tip;
+    };
     const Serial serials[6] = {
         {"txtGrundigVA", "Voice Act:", "Voice Activation mode (0=off, 1=on)"},
         {"txtGrundigConference", "Conference:", "Conference/Dictation mode (0=dictation, 1=conference)"},
@@ -43,8 +48,8 @@ GrundigDataTabControls::GrundigDataTabControls(ui::Form& form, ui::Control& hold
     for (int i = 0; i < 6; ++i) {
         const int left = 120 + (i % 3) * 2040;
         const int top = 150 + (i / 3) * 255;
-        auto& label = in<ui::Label>(frameGrundigSerialNumbers, std::string("lbl") + (serials[i].box + 3),
-                                    {left, top, 1005, 225});
+        auto& label =
+            in<ui::Label>(frameGrundigSerialNumbers, std::string("lbl") + (serials[i].box + 3), {left, top, 1005, 225});
         label.setCaption(serials[i].label);
         auto& box = in<ui::TextBox>(frameGrundigSerialNumbers, serials[i].box, {left + 1020, top, 975, 225});
         box.setLocked(true);
@@ -82,8 +87,8 @@ GrundigDataTabControls::GrundigDataTabControls(ui::Form& form, ui::Control& hold
 }
 
 GrundigList GrundigDataTabControls::makeList(const char* frameName, const char* caption, int left,
-                                            const char* comboName, const char* optionName,
-                                            const char* entryPrefix, int count, const char* entryTip) {
+                                             const char* comboName, const char* optionName, const char* entryPrefix,
+                                             int count, const char* entryTip) {
     GrundigList list;
     list.frame = &in<ui::Frame>(frameGrundigConf, frameName, {left, 840, 2895, 3330});
     list.frame->setCaption(caption);
@@ -93,7 +98,8 @@ GrundigList GrundigDataTabControls::makeList(const char* frameName, const char* 
     list.optDefault->setToolTip("Default");
     list.optDefault->setValue(true);
     for (int i = 1; i <= count; ++i) {
-        auto& entry = in<ui::TextBox>(*list.frame, entryPrefix + std::to_string(i), {420, 600 + (i - 1) * 270, 2355, 255});
+        auto& entry =
+            in<ui::TextBox>(*list.frame, entryPrefix + std::to_string(i), {420, 600 + (i - 1) * 270, 2355, 255});
         entry.setMaxLength(16);
         entry.setToolTip(entryTip);
         list.entries.push_back(&entry);

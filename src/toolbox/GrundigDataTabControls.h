@@ -23,29 +23,42 @@ struct GrundigDataTabControls : ControlSet {
     ui::Label& lblPleaseWaitGrundig;
     ui::Frame& frameGrundigConf;
 
-    ui::Label& lblGrundigConfRecorderID = in<ui::Label>(frameGrundigConf, "lblGrundigConfRecorderID", {120, 240, 1095, 255});
+    ui::Label& lblGrundigConfRecorderID =
+        in<ui::Label>(frameGrundigConf, "lblGrundigConfRecorderID", {120, 240, 1095, 255});
     ui::TextBox& txtDigtaName = in<ui::TextBox>(frameGrundigConf, "txtDigtaName", {120, 480, 855, 285});
     ui::Label& lblGrundigVersionData = in<ui::Label>(frameGrundigConf, "lblGrundigVersionData", {120, 4200, 2775, 225});
 
-    ui::Frame& frameGrundigSerialNumbers = in<ui::Frame>(frameGrundigConf, "frameGrundigSerialNumbers", {3120, 120, 6255, 675});
+    ui::Frame& frameGrundigSerialNumbers =
+        in<ui::Frame>(frameGrundigConf, "frameGrundigSerialNumbers", {3120, 120, 6255, 675});
     ui::CommandButton& Read = in<ui::CommandButton>(frameGrundigConf, "Read", {120, 4470, 855, 315});
     ui::CommandButton& Write = in<ui::CommandButton>(frameGrundigConf, "Write", {120, 4815, 855, 315});
 
-    ui::Frame& frameGrundigConfigSetDefault = in<ui::Frame>(frameGrundigConf, "frameGrundigConfigSetDefault", {1080, 4410, 3135, 735});
-    ui::CommandButton& DefaultMed = in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultMed", {120, 180, 915, 255});
-    ui::CommandButton& DefaultLegal = in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultLegal", {1110, 180, 915, 255});
-    ui::CommandButton& DefaultClear = in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultClear", {2100, 180, 915, 255});
-    ui::CommandButton& cmdRecallCustom1 = in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom1", {120, 450, 915, 255});
-    ui::CommandButton& cmdRecallCustom2 = in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom2", {1110, 450, 915, 255});
-    ui::CommandButton& cmdRecallCustom3 = in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom3", {2100, 450, 915, 255});
+    ui::Frame& frameGrundigConfigSetDefault =
+        in<ui::Frame>(frameGrundigConf, "frameGrundigConfigSetDefault", {1080, 4410, 3135, 735});
+    ui::CommandButton& DefaultMed =
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultMed", {120, 180, 915, 255});
+    ui::CommandButton& DefaultLegal =
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultLegal", {1110, 180, 915, 255});
+    ui::CommandButton& DefaultClear =
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultClear", {2100, 180, 915, 255});
+    ui::CommandButton& cmdRecallCustom1 =
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom1", {120, 450, 915, 255});
+    ui::CommandButton& cmdRecallCustom2 =
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom2", {1110, 450, 915, 255});
+    ui::CommandButton& cmdRecallCustom3 =
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom3", {2100, 450, 915, 255});
 
-    ui::Frame& frameGrundigConfigCustom = in<ui::Frame>(frameGrundigConf, "frameGrundigConfigCustom", {4320, 4410, 3135, 735});
+    ui::Frame& frameGrundigConfigCustom =
+        in<ui::Frame>(frameGrundigConf, "frameGrundigConfigCustom", {4320, 4410, 3135, 735});
     ui::TextBox& txtCustom1Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom1Name", {120, 180, 915, 255});
     ui::TextBox& txtCustom2Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom2Name", {1110, 180, 915, 255});
     ui::TextBox& txtCustom3Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom3Name", {2100, 180, 915, 255});
-    ui::CommandButton& cmdStoreCustom1 = in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom1", {120, 450, 915, 255});
-    ui::CommandButton& cmdStoreCustom2 = in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom2", {1110, 450, 915, 255});
-    ui::CommandButton& cmdStoreCustom3 = in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom3", {2100, 450, 915, 255});
+    ui::CommandButton& cmdStoreCustom1 =
+        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom1", {120, 450, 915, 255});
+    ui::CommandButton& cmdStoreCustom2 =
+        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom2", {1110, 450, 915, 255});
+    ui::CommandButton& cmdStoreCustom3 =
+        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom3", {2100, 450, 915, 255});
 
     ui::CommandButton& cmdUpgrade = in<ui::CommandButton>(frameGrundigConf, "cmdUpgrade", {8400, 4815, 975, 315});
 

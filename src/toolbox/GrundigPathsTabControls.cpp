@@ -30,9 +30,11 @@ GrundigPathsTabControls::GrundigPathsTabControls(ui::Form& form, ui::Control& ho
         r.cmdSetDataPath = &in<ui::CommandButton>(frameDataPaths, "cmdSetDataPath" + n, {660, top, 495, 285});
         r.txtDataPath = &in<ui::TextBox>(frameDataPaths, "txtDataPath" + n, {1200, top, 5895, 285});
         r.cmdPathMode = &in<ui::CommandButton>(frameDataPaths, "cmdPathMode" + n, {7140, top, 255, 285});
-        r.txtDataPathConversionStatus = &in<ui::TextBox>(frameDataPaths, "txtDataPathConversionStatus" + n, {7440, top, 495, 285});
+        r.txtDataPathConversionStatus =
+            &in<ui::TextBox>(frameDataPaths, "txtDataPathConversionStatus" + n, {7440, top, 495, 285});
         r.cmdPathWavConvMode = &in<ui::CommandButton>(frameDataPaths, "cmdPathWavConvMode" + n, {7980, top, 255, 285});
-        r.txtDataPathWavConvMode = &in<ui::TextBox>(frameDataPaths, "txtDataPathWavConvMode" + n, {8280, top, 435, 285});
+        r.txtDataPathWavConvMode =
+            &in<ui::TextBox>(frameDataPaths, "txtDataPathWavConvMode" + n, {8280, top, 435, 285});
 
         bind(*r.txtDataType, Settings, ("EmbeddedWorktype" + n).c_str());
         r.txtDataType->setMaxLength(2);

@@ -22,9 +22,12 @@ struct GrundigPathsTabControls : ControlSet {
 
     ui::Frame& frameDataPaths;
     ui::Frame& frameDataType = in<ui::Frame>(frameDataPaths, "frameDataType", {120, 240, 2415, 615});
-    ui::OptionButton& optionWorktypeAsWorktype = in<ui::OptionButton>(frameDataType, "optionWorktypeAsWorktype", {120, 270, 975, 255});
-    ui::OptionButton& optionWorktypeAsSecrSel = in<ui::OptionButton>(frameDataType, "optionWorktypeAsSecrSel", {1200, 270, 1095, 255});
-    ui::TextBox& txtDataPathsWorktypeOrSecretary = in<ui::TextBox>(frameDataPaths, "txtDataPathsWorktypeOrSecretary", {2760, 480, 375, 285});
+    ui::OptionButton& optionWorktypeAsWorktype =
+        in<ui::OptionButton>(frameDataType, "optionWorktypeAsWorktype", {120, 270, 975, 255});
+    ui::OptionButton& optionWorktypeAsSecrSel =
+        in<ui::OptionButton>(frameDataType, "optionWorktypeAsSecrSel", {1200, 270, 1095, 255});
+    ui::TextBox& txtDataPathsWorktypeOrSecretary =
+        in<ui::TextBox>(frameDataPaths, "txtDataPathsWorktypeOrSecretary", {2760, 480, 375, 285});
     ui::Label& lblDataPathsNumber = in<ui::Label>(frameDataPaths, "lblDataPathsNumber", {120, 1020, 735, 255});
     ui::Label& lblDataPathsFolder = in<ui::Label>(frameDataPaths, "lblDataPathsFolder", {1200, 1020, 1695, 255});
 

@@ -16,7 +16,11 @@ OlympusTabControls::OlympusTabControls(ui::Form& form, ui::Control& holder)
     frameOlympus.setVisible(false);
 
     frameOlympusRecorderModel.setCaption("Olympus Model Number");
-    struct Preset { ui::CommandButton& button; const char* caption; const char* tip; };
+    struct Preset {
+        ui::CommandButton& button;
+        const char* caption;
+        const char* tip;
+    };
     for (const Preset& p : {Preset{cmdOlympusDS5000Default, "DS-5000", "Set paths to DS-5000 or WS-500 default"},
                             Preset{cmdOlympusWS500Default, "WS-500", "Set paths to DS-5000 or WS-500 default"},
                             Preset{cmdOlympusDS4000Default, "DS-4000", "Set paths to DS-4000 default"},
@@ -48,14 +52,16 @@ OlympusTabControls::OlympusTabControls(ui::Form& form, ui::Control& holder)
         const std::string letter(1, static_cast<char>('A' + i));
         const int top = 480 + i * 300;
         const auto k = static_cast<std::size_t>(i);
-        cmdSetImportPath[k] = &in<ui::CommandButton>(frameImportPaths, "cmdSetImportPath" + letter, {120, top, 495, 285});
+        cmdSetImportPath[k] =
+            &in<ui::CommandButton>(frameImportPaths, "cmdSetImportPath" + letter, {120, top, 495, 285});
         txtImportPath[k] = &in<ui::TextBox>(frameImportPaths, "txtImportPath" + letter, {660, top, 3615, 285});
         txtWorktypeOverride[k] = &in<ui::TextBox>(frameImportPaths, "txtWorktype" + letter, {4380, top, 495, 285});
         chkPriorityOverride[k] = &in<ui::CheckBox>(frameImportPaths, "chkPriority" + letter, {5160, top, 255, 255});
         txtExcAsgOverride[k] = &in<ui::TextBox>(frameImportPaths, "txtExcAsg" + letter, {5760, top, 495, 285});
 
         captioned(*cmdSetImportPath[k], "--->",
-                  i == 0 ? "Set this path to the current browsed path" : "Click to set this path to the current browsed path");
+                  i == 0 ? "Set this path to the current browsed path"
+                         : "Click to set this path to the current browsed path");
         bind(*txtImportPath[k], Settings, ("OptImportPath" + letter).c_str());
         bind(*txtWorktypeOverride[k], Authors, ("Path" + letter + "Worktype").c_str());
         txtWorktypeOverride[k]->setMaxLength(2);

@@ -18,10 +18,8 @@ void wireBrowsedPath(ConfigurationWindow& w, ui::CommandButton& button, ui::Text
     button.onClick = [&w, &box, importFolder] {
         const std::string folder = w.browser.Dir1.path();
         // Drive A holds no recorder's import folder.
-        if (importFolder && text::IEquals(text::Left(folder, 1), "a"))
-            Warn(w.program(), messages::InvalidImportPath);
-        else
-            box.setText(folder);
+        if (importFolder && text::IEquals(text::Left(folder, 1), "a")) Warn(w.program(), messages::InvalidImportPath);
+        else box.setText(folder);
         w.chrome.txtFocus.setFocus();
     };
 }

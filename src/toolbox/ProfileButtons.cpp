@@ -19,7 +19,7 @@ constexpr const char* FirstWavRate = "8";
 
 // The author's own settings, in the order they are taken and written back.
 std::vector<ui::Control*> profilePart(AuthorsTabControls& a) {
-    std::vector<ui::Control*> items = {&a.txtWorktype, &a.txtSecretary, &a.txtDept,     &a.txtSystemID,
+    std::vector<ui::Control*> items = {&a.txtWorktype, &a.txtSecretary, &a.txtDept,       &a.txtSystemID,
                                        &a.chkPriority, &a.chkQuery,     &a.chkGrundigData};
     for (const ExportPathRow* row : {&a.defaultPath, &a.queryPaths[0], &a.queryPaths[1], &a.queryPaths[2]})
         for (ui::Control* c : {row->txtPath, row->txtName, row->txtFormat, row->txtWav}) items.push_back(c);

@@ -13,10 +13,14 @@ struct SettingsTabControls : ControlSet {
 
     ui::Frame& frameDigitalRoamline = in<ui::Frame>(frameSettings, "frameDigitalRoamline", {120, 240, 4500, 1335});
     ui::Label& lblDriveLetter = in<ui::Label>(frameDigitalRoamline, "lblDriveLetter", {120, 330, 1575, 255});
-    ui::CommandButton& cmdSetDigitalRoamlinePath = in<ui::CommandButton>(frameDigitalRoamline, "cmdSetDigitalRoamlinePath", {1800, 300, 495, 285});
-    ui::TextBox& txtDigitalRoamlinePath = in<ui::TextBox>(frameDigitalRoamline, "txtDigitalRoamlinePath", {2400, 300, 375, 285});
-    ui::Label& lblInitializationPeriod = in<ui::Label>(frameDigitalRoamline, "lblInitializationPeriod", {120, 750, 1575, 255});
-    ui::TextBox& txtRoamlineInitializeDelay = in<ui::TextBox>(frameDigitalRoamline, "txtRoamlineInitializeDelay", {2400, 720, 375, 285});
+    ui::CommandButton& cmdSetDigitalRoamlinePath =
+        in<ui::CommandButton>(frameDigitalRoamline, "cmdSetDigitalRoamlinePath", {1800, 300, 495, 285});
+    ui::TextBox& txtDigitalRoamlinePath =
+        in<ui::TextBox>(frameDigitalRoamline, "txtDigitalRoamlinePath", {2400, 300, 375, 285});
+    ui::Label& lblInitializationPeriod =
+        in<ui::Label>(frameDigitalRoamline, "lblInitializationPeriod", {120, 750, 1575, 255});
+    ui::TextBox& txtRoamlineInitializeDelay =
+        in<ui::TextBox>(frameDigitalRoamline, "txtRoamlineInitializeDelay", {2400, 720, 375, 285});
 
     ui::Frame& frameAppearance = in<ui::Frame>(frameSettings, "frameAppearance", {4740, 240, 4635, 1335});
     ui::Label& lblWordProcessorPath = in<ui::Label>(frameAppearance, "lblWordProcessorPath", {120, 300, 1455, 255});
@@ -24,7 +28,8 @@ struct SettingsTabControls : ControlSet {
     ui::CheckBox& chkAutoFtpUpload = in<ui::CheckBox>(frameAppearance, "chkAutoFtpUpload", {120, 960, 2415, 255});
 
     ui::Frame& frameBackupPath = in<ui::Frame>(frameSettings, "frameBackupPath", {120, 1680, 9255, 855});
-    ui::CommandButton& cmdSetBackupPath = in<ui::CommandButton>(frameBackupPath, "cmdSetBackupPath", {120, 360, 495, 285});
+    ui::CommandButton& cmdSetBackupPath =
+        in<ui::CommandButton>(frameBackupPath, "cmdSetBackupPath", {120, 360, 495, 285});
     ui::TextBox& txtBackupPath = in<ui::TextBox>(frameBackupPath, "txtBackupPath", {660, 360, 7335, 285});
     ui::TextBox& txtDeleteBackupDays = in<ui::TextBox>(frameBackupPath, "txtDeleteBackupDays", {8100, 360, 495, 285});
 };
@@ -41,9 +46,11 @@ struct FtpEditorControls : ControlSet {
     ui::TextBox& eUser = in<ui::TextBox>(frameFtp, "eUser", {1680, 960, 2415, 285});
     ui::TextBox& ePass = in<ui::TextBox>(frameFtp, "ePass", {1680, 1320, 2415, 285});
     ui::TextBox& eServerDir = in<ui::TextBox>(frameFtp, "eServerDir", {1680, 1680, 4215, 285});
-    ui::CheckBox& chkFtpAutoUploadUponConnect = in<ui::CheckBox>(frameFtp, "chkFtpAutoUploadUponConnect", {6120, 240, 3135, 255});
+    ui::CheckBox& chkFtpAutoUploadUponConnect =
+        in<ui::CheckBox>(frameFtp, "chkFtpAutoUploadUponConnect", {6120, 240, 3135, 255});
     ui::CheckBox& chkFtpPassiveMode = in<ui::CheckBox>(frameFtp, "chkFtpPassiveMode", {6120, 600, 3135, 255});
-    ui::CheckBox& chkFtpSendPathExtension = in<ui::CheckBox>(frameFtp, "chkFtpSendPathExtension", {6120, 960, 3135, 255});
+    ui::CheckBox& chkFtpSendPathExtension =
+        in<ui::CheckBox>(frameFtp, "chkFtpSendPathExtension", {6120, 960, 3135, 255});
     ui::TextBox& txtFtpServerID = in<ui::TextBox>(frameFtp, "txtFtpServerID", {6120, 1320, 495, 285});
 };
 

@@ -23,10 +23,10 @@ void selectOn(Window& window, int tab) {
 }
 
 void showOnly(ConfigurationWindow& w, std::initializer_list<ui::Frame*> shown) {
-    std::array<ui::Frame*, 8> all = {&w.authors.frameAuthorList, &w.browser.frameBrowseToPaths,
+    std::array<ui::Frame*, 8> all = {&w.authors.frameAuthorList,     &w.browser.frameBrowseToPaths,
                                      &w.grundigPaths.frameDataPaths, &w.grundigData.frameGrundigConf,
-                                     &w.olympus.frameOlympus, &w.recorders.frameSanyo(),
-                                     &w.recorders.framePhilips(), &w.recorders.frameRCA()};
+                                     &w.olympus.frameOlympus,        &w.recorders.frameSanyo(),
+                                     &w.recorders.framePhilips(),    &w.recorders.frameRCA()};
     for (ui::Frame* f : shown) f->setVisible(true);
     for (ui::Frame* f : all)
         if (std::find(shown.begin(), shown.end(), f) == shown.end()) f->setVisible(false);
@@ -61,12 +61,8 @@ void ShowToolboxTab(ConfigurationWindow& w, int tab) {
             selectOn(b, TabSettings);
             break;
         }
-        case TabGrundigPaths:
-            showOnly(w, {&w.browser.frameBrowseToPaths, &w.grundigPaths.frameDataPaths});
-            break;
-        case TabGrundigData:
-            showOnly(w, {&w.grundigData.frameGrundigConf});
-            break;
+        case TabGrundigPaths: showOnly(w, {&w.browser.frameBrowseToPaths, &w.grundigPaths.frameDataPaths}); break;
+        case TabGrundigData: showOnly(w, {&w.grundigData.frameGrundigConf}); break;
         case TabOlympus:
             frame::SettingsStep(w.program(), [&w] { w.authors.dataAuthors.refresh(); });
             showOnly(w, {&w.authors.frameAuthorList, &w.browser.frameBrowseToPaths, &w.olympus.frameOlympus});

@@ -21,7 +21,8 @@ struct FolderBrowser : ControlSet {
     FolderBrowser(ui::Form& form, ui::Control* holder, ui::Rect place);
 
     ui::Frame& frameBrowseToPaths;
-    ui::CommandButton& cmdPathRefresh = in<ui::CommandButton>(frameBrowseToPaths, "cmdPathRefresh", {120, 240, 855, 315});
+    ui::CommandButton& cmdPathRefresh =
+        in<ui::CommandButton>(frameBrowseToPaths, "cmdPathRefresh", {120, 240, 855, 315});
     ui::DriveListBox& Drive1 = in<ui::DriveListBox>(frameBrowseToPaths, "Drive1", {1080, 240, 2535, 315});
     ui::DirListBox& Dir1 = in<ui::DirListBox>(frameBrowseToPaths, "Dir1", {3720, 240, 5655, 1215});
 

@@ -13,8 +13,8 @@ namespace {
 bool isSlot(int slot) { return slot >= 1 && slot <= 5; }
 
 // Every bit a server can be known to refuse.
-constexpr int kAllRefusals = ftp::RefusesRename | ftp::RefusesDelete | ftp::RefusesDotNames |
-                             ftp::RefusesTemporaries | ftp::RefusesStores;
+constexpr int kAllRefusals =
+    ftp::RefusesRename | ftp::RefusesDelete | ftp::RefusesDotNames | ftp::RefusesTemporaries | ftp::RefusesStores;
 // The longest a refusals file can be: five lines of "SLOT ROW BITS", the row at most 16 hex
 // digits and the bits at most 10 digits, each with its line end.
 constexpr std::uint64_t kMostBytes = 5 * (1 + 1 + 16 + 1 + 10 + 2);

@@ -49,8 +49,8 @@ FtpScreenControls addControls(frame::MainWindow& w) {
     ui::CommandButton& uploadButton = w.addIn<ui::CommandButton>(upload, "bUpload", {120, 300, 1215, 375});
     ui::TextBox& byteCount = w.addIn<ui::TextBox>(upload, "eByteCount", {1440, 330, 2505, 315});
     ui::ListView& uploadList = w.addIn<ui::ListView>(upload, "listFtpUploadList", {120, 780, 3825, 2580});
-    return FtpScreenControls{connect, message, pending, list, pendingList, toUpload,
-                             toList, upload, uploadButton, byteCount, uploadList};
+    return FtpScreenControls{connect, message, pending,      list,      pendingList, toUpload,
+                             toList,  upload,  uploadButton, byteCount, uploadList};
 }
 
 }  // namespace
@@ -281,8 +281,8 @@ void FtpScreen::MoveAllBack() {
     c.listFtpUploadList.clearItems();
     c.cmdFtpUploadToList.setEnabled(false);
     c.cmdFtpListToUpload.setEnabled(true);
-    for (ui::Control* control : std::initializer_list<ui::Control*>{&c.bUpload, &c.listFtpUploadList, &c.eByteCount,
-                                                                    &c.frameFtpUploadList})
+    for (ui::Control* control :
+         std::initializer_list<ui::Control*>{&c.bUpload, &c.listFtpUploadList, &c.eByteCount, &c.frameFtpUploadList})
         control->setEnabled(false);
     c.frameFtpUploadList.setCaption(std::string(t::UploadCaption) + "0");
     c.frameFtpFilename.setCaption(t::PendingCaption + std::to_string(c.listFtpList.itemCount()));

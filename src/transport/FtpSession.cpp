@@ -75,9 +75,7 @@ void FtpScreen::rememberRefusals() {
         refusals_.remember(connectedSlot_, engine_.fceGetInteger(0, ftp::OptionServerRefusals));
 }
 
-int FtpScreen::slotInUse() const {
-    return connectedSlot_ > 0 ? connectedSlot_ : w.comboFtpServerNames.listIndex() + 1;
-}
+int FtpScreen::slotInUse() const { return connectedSlot_ > 0 ? connectedSlot_ : w.comboFtpServerNames.listIndex() + 1; }
 
 void FtpScreen::markSlot(int slot, bool delivering) {
     if (slot < 1 || slot > 5) return;
@@ -238,8 +236,8 @@ void FtpScreen::startUpload() {
         return;
     }
     focusSpare();
-    for (ui::Control* control : std::initializer_list<ui::Control*>{&c.bConnect, &c.bList, &c.cmdFtpUploadToList,
-                                                                    &c.listFtpUploadList})
+    for (ui::Control* control :
+         std::initializer_list<ui::Control*>{&c.bConnect, &c.bList, &c.cmdFtpUploadToList, &c.listFtpUploadList})
         control->setEnabled(false);
     c.eByteCount.setText("0");
     const std::string name = firstUploadItem();

@@ -21,8 +21,7 @@ std::string deliveryTempName(const std::string& target) { return fs::temporaryNa
 }  // namespace
 
 TransportPass::TransportPass(frame::Program& program, TransportHooks hooks)
-    : program_(program),
-      freeSpace_(hooks.freeSpace ? std::move(hooks.freeSpace) : DriveFreeSpace(program.files)) {}
+    : program_(program), freeSpace_(hooks.freeSpace ? std::move(hooks.freeSpace) : DriveFreeSpace(program.files)) {}
 
 frame::MainWindow& TransportPass::mainWindow() const { return frame::mainWindow(program_); }
 

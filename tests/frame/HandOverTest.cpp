@@ -31,7 +31,10 @@ protected:
 };
 
 TEST_F(HandOverTest, TheGatesFollowTheStatus) {
-    struct Case { const char* status; bool toolbox, about, activity, exit, close; };
+    struct Case {
+        const char* status;
+        bool toolbox, about, activity, exit, close;
+    };
     const Case cases[] = {
         {"Idle", true, true, true, true, true},
         {"Disconnect", true, true, false, true, true},
@@ -95,7 +98,10 @@ TEST_F(HandOverTest, ATakeOverLeavesTheStatusShownWhateverTheBlinkerPhase) {
 
 TEST_F(HandOverTest, TheExitQuestionNamesPendingDictationsButNotHiddenFiles) {
     h.answer("Voxbridge - Exit", "No");
-    struct Case { const char* file; const std::string* text; };
+    struct Case {
+        const char* file;
+        const std::string* text;
+    };
     const Case cases[] = {
         {nullptr, &kExitOnly},
         {"C:\\Norvane\\Voxbridge\\PendingProcessing\\.KT0501.dss.vbtmp", &kExitOnly},

@@ -62,7 +62,8 @@ TEST(Installation, LaysOutTheLicenceAsAnRtfDocumentOfTheLicenseFile) {
     }
     ASSERT_GE(paragraphs.size(), 4u);
     EXPECT_EQ(paragraphs[1], "Copyright (c) 2026 The Voxbridge developers");
-    for (const std::string& p : paragraphs) EXPECT_NE(rtf->find("\\pard\\sa200 " + p + "\\par"), std::string::npos) << p;
+    for (const std::string& p : paragraphs)
+        EXPECT_NE(rtf->find("\\pard\\sa200 " + p + "\\par"), std::string::npos) << p;
 }
 
 // A settings file linked in from outside drive c (which the drive map never follows) is the

@@ -39,7 +39,10 @@ TEST_F(MainWindowTest, TheRunningLightShowsWhetherPollingRunsAndTheStatus) {
 }
 
 TEST_F(MainWindowTest, TheStatusSetterColoursTheShape) {
-    struct Case { const char* status; ui::Color colour; };
+    struct Case {
+        const char* status;
+        ui::Color colour;
+    };
     for (const Case& c : {Case{"Importing", ui::rgb(255, 192, 192)}, Case{"Processing", ui::rgb(192, 255, 255)},
                           Case{"Disconnect", ui::rgb(192, 255, 192)}, Case{"Idle", ui::rgb(192, 255, 192)}}) {
         SetProgramStatus(program(), c.status);
@@ -65,7 +68,8 @@ TEST_F(MainWindowTest, ActivationRepointsTheListingsUntilOneCannotBeSet) {
     s.RecorderPath = "c";
     h.put("c:\\dss\\KT05012.DSS", "dss");
     s.Import.CurrentImportPath = "c:\\dss";
-    for (std::string* sanyo : {&s.SanyoAlarmFolder, &s.SanyoBusinessFolder, &s.SanyoLectureFolder, &s.SanyoOthersFolder})
+    for (std::string* sanyo :
+         {&s.SanyoAlarmFolder, &s.SanyoBusinessFolder, &s.SanyoLectureFolder, &s.SanyoOthersFolder})
         *sanyo = s.Import.SanyoBufferFolder;
     h.put("C:\\Norvane\\Voxbridge\\PendingTransport\\C`Typed=KT05012.dss", "dss");
     activate();

@@ -69,26 +69,30 @@ TEST_F(OldDatabaseImportTest, NothingPlacedShowsAndChangesNothing) {
 }
 
 TEST_F(OldDatabaseImportTest, TheFieldMapTakesOlderNamesDefaultsAndConversions) {
-    h.sql("UPDATE GeneralSettings SET WordProcessorPath = 'Other.exe', TitleBarWidth = 'x', OptImportPathB = 'keep?', "
-          "FaciaImagesPointer = '2', ProcessAsap = 0");
+    h.sql(
+        "UPDATE GeneralSettings SET WordProcessorPath = 'Other.exe', TitleBarWidth = 'x', OptImportPathB = 'keep?', "
+        "FaciaImagesPointer = '2', ProcessAsap = 0");
     placeOlder(olderDatabase(3));
     import();
     EXPECT_THAT(boxes(), ElementsAre(kQuestion, kComplete));
-    struct Case { const char* field; std::string value; };
+    struct Case {
+        const char* field;
+        std::string value;
+    };
     const Case cases[] = {
-        {"RecorderPath", "E"},                 // the first character of "E:\"
+        {"RecorderPath", "E"},  // the first character of "E:\"
         {"OptImportPathA", "f:\\DSS_FLDA"},
-        {"OptImportPathB", ""},                // default empty, no older field
+        {"OptImportPathB", ""},  // default empty, no older field
         {"BackupPath", "C:\\Old\\Backup"},
         {"DeleteDays", "14"},
-        {"RecorderClearDelay", "4"},           // from RoamlineClearDelay
+        {"RecorderClearDelay", "4"},  // from RoamlineClearDelay
         {"OEMLogo", "RLK"},
         {"WordProcessorPath", "Write.exe"},
         {"TitleBarWidth", "1041" + std::string(26, ' ') + "Norvane"},
         {"OptMemCloneOlympusToo", "0"},
         {"ProcessAsap", "1"},
         {"AutoFtpUpload", "1"},
-        {"FaciaImagesPointer", "2"},           // never written
+        {"FaciaImagesPointer", "2"},  // never written
     };
     for (const Case& c : cases)
         EXPECT_EQ(q(std::string("SELECT ") + c.field + " FROM GeneralSettings"), c.value) << c.field;
@@ -103,7 +107,8 @@ TEST_F(OldDatabaseImportTest, NewerNamesWinAndAnotherCaseOfTheLogoIsCopied) {
         "INSERT INTO Authors VALUES ('NEW1', 'OLD1');"
         "CREATE TABLE FtpSettings (FtpServerName TEXT);");
     import();
-    EXPECT_EQ(q("SELECT RecorderPath || '|' || RecorderClearDelay || '|' || OEMLogo FROM GeneralSettings"), "g|9|qm7315");
+    EXPECT_EQ(q("SELECT RecorderPath || '|' || RecorderClearDelay || '|' || OEMLogo FROM GeneralSettings"),
+              "g|9|qm7315");
     EXPECT_EQ(q("SELECT RecorderID FROM Authors WHERE NumericSorter = 1"), "NEW1");
 }
 
@@ -112,8 +117,9 @@ TEST_F(OldDatabaseImportTest, AuthorRowsArePairedByPositionAndTheSorterStays) {
         vb::test::ProgramHarness fresh;
         AddFrame(fresh.program());
         // Ten current profiles, so that twelve older ones are more than it holds.
-        fresh.sql("DELETE FROM Authors WHERE NumericSorter > 10;"
-                  "UPDATE Authors SET AuthorLastName = 'Current' || NumericSorter");
+        fresh.sql(
+            "DELETE FROM Authors WHERE NumericSorter > 10;"
+            "UPDATE Authors SET AuthorLastName = 'Current' || NumericSorter");
         auto file = fresh.host(OldDatabaseFile);
         std::filesystem::create_directories(file.parent_path());
         db::runSetUpSql(file, olderDatabase(older), true);
@@ -129,8 +135,10 @@ TEST_F(OldDatabaseImportTest, AuthorRowsArePairedByPositionAndTheSorterStays) {
         EXPECT_EQ(fresh.query("SELECT RecorderID || ':' || AuthorLastName FROM Authors WHERE NumericSorter = 10"),
                   older == 3 ? ":Current10" : "OL10:Old10");
         EXPECT_EQ(fresh.query("SELECT count(*) FROM Authors"), "10");
-        EXPECT_EQ(fresh.query("SELECT PathAPriority || PathBPriority || PathAWorktype FROM Authors WHERE NumericSorter = 1"),
-                  "10") << "defaults under the older values";
+        EXPECT_EQ(
+            fresh.query("SELECT PathAPriority || PathBPriority || PathAWorktype FROM Authors WHERE NumericSorter = 1"),
+            "10")
+            << "defaults under the older values";
         EXPECT_EQ(fresh.backend().shownBoxes().back().text, UpgradeComplete) << older;
     }
 }
@@ -160,8 +168,7 @@ TEST_F(OldDatabaseImportTest, QueuedAndBackedUpNamesTakeTheGraveAccentButNeverRe
     h.put("C:\\Old\\Backup\\k-1.dss", "backup");
     h.put("C:\\Elsewhere\\k-1.dss", "outside");
     import();
-    EXPECT_THAT(*h.files().listFiles(queue),
-                ElementsAre("a-b.dss", "a`b.dss", "C;`Typing`In=x`1.dss", "plain.dss"));
+    EXPECT_THAT(*h.files().listFiles(queue), ElementsAre("a-b.dss", "a`b.dss", "C;`Typing`In=x`1.dss", "plain.dss"));
     EXPECT_EQ(*h.files().readWholeFile(queue + "\\a`b.dss"), "grave");
     EXPECT_TRUE(exists("C:\\Old\\Backup\\k`1.dss"));
     EXPECT_TRUE(exists("C:\\Elsewhere\\k-1.dss"));
@@ -210,8 +217,11 @@ TEST_F(OldDatabaseImportTest, AFileInWriteAheadFormIsReadAndArchivedWholeWithNot
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; UPDATE FtpSettings SET FtpServerPassword = 'in the log' "
-                               "WHERE ID = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; UPDATE FtpSettings SET FtpServerPassword = 'in the log' "
+                           "WHERE ID = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     std::filesystem::remove(folder / "Norvane_Voxbridge.mdb-shm");
     ASSERT_EQ(vb::test::readFile(file).find("in the log"), std::string::npos);
@@ -227,7 +237,8 @@ TEST_F(OldDatabaseImportTest, AFileInWriteAheadFormIsReadAndArchivedWholeWithNot
     servers.setRecordSource("FtpSettings");
     servers.refresh();
     EXPECT_EQ(servers.text("FtpServerPassword"), "in the log");
-    EXPECT_EQ(names(), (std::set<std::string>{"Norvane_Voxbridge.mdb", "Norvane_Voxbridge.mdb-wal", "UpgradeFinished.txt"}));
+    EXPECT_EQ(names(),
+              (std::set<std::string>{"Norvane_Voxbridge.mdb", "Norvane_Voxbridge.mdb-wal", "UpgradeFinished.txt"}));
 
     import();
     EXPECT_EQ(names(), std::set<std::string>{"Norvane_Voxbridge.md1"});
@@ -254,7 +265,10 @@ TEST_F(OldDatabaseImportTest, NoArchivesAtOnceAndTheNextStartAsksNothing) {
 }
 
 TEST_F(OldDatabaseImportTest, AnUnreadableFileOrTableIsReportedAndAskedAgainNextTime) {
-    struct Case { std::string older; std::string tables; };
+    struct Case {
+        std::string older;
+        std::string tables;
+    };
     const Case cases[] = {
         {"", "GeneralSettings, Authors, FtpSettings"},
         {"CREATE TABLE GeneralSettings (RecorderPath TEXT); INSERT INTO GeneralSettings VALUES ('h');"

@@ -5,14 +5,15 @@
 using namespace vb::frame;
 
 TEST(ProgramStatus, ShapeColourAndBusyFollowTheStatus) {
-    struct Case { const char* status; status::Rgb colour; bool busy; };
+    struct Case {
+        const char* status;
+        status::Rgb colour;
+        bool busy;
+    };
     const Case cases[] = {
-        {"Idle", status::LightGreen, false},
-        {"Disconnect", status::LightGreen, false},
-        {"Importing", status::LightRed, true},
-        {"Please Wait", status::LightRed, true},
-        {"Processing", status::LightCyan, true},
-        {"Transporting", status::LightCyan, true},
+        {"Idle", status::LightGreen, false},     {"Disconnect", status::LightGreen, false},
+        {"Importing", status::LightRed, true},   {"Please Wait", status::LightRed, true},
+        {"Processing", status::LightCyan, true}, {"Transporting", status::LightCyan, true},
         {"idle", status::LightGreen, false},  // the program's own comparisons are exact
     };
     for (const auto& c : cases) {

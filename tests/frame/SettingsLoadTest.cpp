@@ -14,9 +14,12 @@ namespace {
 using ::testing::ElementsAre;
 
 const char* const kWorkingFolders[] = {
-    "C:\\Norvane\\Voxbridge\\PendingProcessing",  "C:\\Norvane\\Voxbridge\\PendingTransport",
-    "C:\\Norvane\\Voxbridge\\PlaceOldDatabaseHere", "C:\\Norvane\\Voxbridge\\Reports",
-    "C:\\Norvane\\Voxbridge\\SanyoBuffer",         "C:\\Norvane\\Voxbridge\\PendingFtpTransport\\Ftp1",
+    "C:\\Norvane\\Voxbridge\\PendingProcessing",
+    "C:\\Norvane\\Voxbridge\\PendingTransport",
+    "C:\\Norvane\\Voxbridge\\PlaceOldDatabaseHere",
+    "C:\\Norvane\\Voxbridge\\Reports",
+    "C:\\Norvane\\Voxbridge\\SanyoBuffer",
+    "C:\\Norvane\\Voxbridge\\PendingFtpTransport\\Ftp1",
     "C:\\Norvane\\Voxbridge\\PendingFtpTransport\\Ftp5",
 };
 
@@ -30,8 +33,9 @@ protected:
 };
 
 TEST_F(SettingsLoadTest, MakesTheWorkingFoldersAndLoadsTheSettingsRow) {
-    h.sql("UPDATE GeneralSettings SET OptImportPathA = 'F:\\DSS_FLDA', OptImportPathE = '\\\\srv\\in', "
-          "DeleteDays = '14', RecorderClearDelay = '9', BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations'");
+    h.sql(
+        "UPDATE GeneralSettings SET OptImportPathA = 'F:\\DSS_FLDA', OptImportPathE = '\\\\srv\\in', "
+        "DeleteDays = '14', RecorderClearDelay = '9', BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations'");
     toolboxLetterBox("f");
     ASSERT_FALSE(start());
     for (const char* folder : kWorkingFolders) EXPECT_TRUE(folderExists(folder)) << folder;
@@ -124,8 +128,9 @@ TEST_F(SettingsLoadTest, TheFtpListHoldsTheFirstFiveRowsAndIsNeverRepeated) {
     EXPECT_THAT(main().comboFtpServerNames.items(), ElementsAre("Ftp1", "Ftp2", "Ftp3", "Ftp4", "Ftp5"));
     EXPECT_EQ(main().comboFtpServerNames.listIndex(), -1);
 
-    h.sql("INSERT INTO FtpSettings (ID, FtpServerName) VALUES (6, 'Ftp6'), (7, 'Ftp7');"
-          "UPDATE FtpSettings SET FtpServerName = NULL WHERE ID = 2");
+    h.sql(
+        "INSERT INTO FtpSettings (ID, FtpServerName) VALUES (6, 'Ftp6'), (7, 'Ftp7');"
+        "UPDATE FtpSettings SET FtpServerName = NULL WHERE ID = 2");
     reload();
     EXPECT_THAT(main().comboFtpServerNames.items(), ElementsAre("Ftp1", "", "Ftp3", "Ftp4", "Ftp5"));
 
@@ -185,7 +190,10 @@ TEST_F(SettingsLoadTest, BothTransportFaultLabelsAreHidden) {
 
 TEST_F(SettingsLoadTest, ForgettingAnUnplugWaitLiftsTheDisconnectStatus) {
     ASSERT_FALSE(start());
-    struct Case { const char* before; const char* after; };
+    struct Case {
+        const char* before;
+        const char* after;
+    };
     for (const Case& c : {Case{"Disconnect", "Idle"}, Case{"Importing", "Importing"}, Case{"Idle", "Idle"}}) {
         SetProgramStatus(program(), c.before);
         state().Import.AwaitingDisconnect = true;

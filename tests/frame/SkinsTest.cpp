@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(SkinsTest, ListedWithoutRegardToCaseAndSteppedPastANonPictureBackToTheFirst) {
-    skins({{"b.jpg", "\xFF\xD8\xFF\xE0jpeg"}, {"A.bmp", "BMbitmap"}, {"c.gif", "GIF89agif"}, {"d.txt", "not a picture"}});
+    skins(
+        {{"b.jpg", "\xFF\xD8\xFF\xE0jpeg"}, {"A.bmp", "BMbitmap"}, {"c.gif", "GIF89agif"}, {"d.txt", "not a picture"}});
     startWith("2");
     EXPECT_THAT(main().listFasciaImages.items(), ElementsAre("A.bmp", "b.jpg", "c.gif", "d.txt"));
     EXPECT_EQ(shown(), "b.jpg");

@@ -106,7 +106,10 @@ TEST_F(FrameTest, TheStartUpWorkRunsInItsOrderBeforeTheSplashShows) {
 }
 
 TEST_F(FrameTest, OnlyTheCommandLineZeroSkipsConversion) {
-    struct Case { const char* line; bool skip; };
+    struct Case {
+        const char* line;
+        bool skip;
+    };
     for (const Case& c : {Case{"0", true}, Case{"00", false}, Case{"0 x", false}, Case{"", false}, Case{"1", false}}) {
         vb::test::ProgramHarness fresh;
         AddFrame(fresh.program());
@@ -117,9 +120,11 @@ TEST_F(FrameTest, OnlyTheCommandLineZeroSkipsConversion) {
 }
 
 TEST_F(FrameTest, ThePurgeRunsOnlyWhenTheRetentionBeginsWithANumberAboveZero) {
-    struct Case { const char* days; bool purge; };
-    for (const Case& c : {Case{"0", false}, Case{"", false}, Case{"x7", false}, Case{"7", true},
-                          Case{"7 d", true}}) {
+    struct Case {
+        const char* days;
+        bool purge;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"", false}, Case{"x7", false}, Case{"7", true}, Case{"7 d", true}}) {
         vb::test::ProgramHarness fresh;
         AddFrame(fresh.program());
         fresh.sql(std::string("UPDATE GeneralSettings SET DeleteDays = '") + c.days + "'");

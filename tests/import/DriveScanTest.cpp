@@ -18,10 +18,8 @@ protected:
     // Items on a drive: a name ending in "/" is a folder, any other a file.
     void lay(const std::filesystem::path& root, const std::vector<std::string>& items) {
         for (const auto& item : items) {
-            if (item.back() == '/')
-                std::filesystem::create_directories(root / item);
-            else
-                writeFile(root / item, "x");
+            if (item.back() == '/') std::filesystem::create_directories(root / item);
+            else writeFile(root / item, "x");
         }
     }
     void scan() { DetectRecorderDrive(program()); }
@@ -40,10 +38,10 @@ TEST_F(DriveScanTest, MarkersDecideTheMakeInTableOrder) {
         {{"rcaDVM_setup.exe"}, "RCA"},
         {{"DSS_FLDA/"}, "Olympus"},
         {{"VoiceRec/Olympus.txt"}, "Olympus"},
-        {{"SYSTEM/GHCONF.INI", "DSS_FLDA/"}, "Grundig"},         // two makes: the first in the table
-        {{"philipsuser/"}, ""},                                  // a folder is no Philips marker
-        {{"philipsuser/", "rcaDVM_setup.exe"}, "RCA"},           // ... and the later probes still run
-        {{"DSS_FLDA"}, ""},                                      // a file is no Olympus marker
+        {{"SYSTEM/GHCONF.INI", "DSS_FLDA/"}, "Grundig"},  // two makes: the first in the table
+        {{"philipsuser/"}, ""},                           // a folder is no Philips marker
+        {{"philipsuser/", "rcaDVM_setup.exe"}, "RCA"},    // ... and the later probes still run
+        {{"DSS_FLDA"}, ""},                               // a file is no Olympus marker
         {{"DSS_FLDA", "VoiceRec/Olympus.txt"}, "Olympus"},
         {{"dss/JDOE0001.dss"}, ""},
     };
@@ -79,8 +77,9 @@ TEST_F(DriveScanTest, TheEarliestLetterWinsAndABAndCAreNeverProbed) {
 }
 
 TEST_F(DriveScanTest, AHitStoresTheLowerCaseLetterAndMovesOnlyDrivePaths) {
-    h.sql("UPDATE GeneralSettings SET OptImportPathA = 'e:\\dss', OptImportPathB = 'c:\\Import', "
-          "OptImportPathC = '\\\\srv\\share\\in', OptImportPathD = '', OptImportPathE = 'e:'");
+    h.sql(
+        "UPDATE GeneralSettings SET OptImportPathA = 'e:\\dss', OptImportPathB = 'c:\\Import', "
+        "OptImportPathC = '\\\\srv\\share\\in', OptImportPathD = '', OptImportPathE = 'e:'");
     const char* texts[] = {"e:\\dss", "c:\\Import", "\\\\srv\\share\\in", "", "e:"};
     for (int i = 0; i < 5; ++i) importBoxes[i]->setText(texts[i]);
     importBoxes[4]->setText("e:/dss");  // forward slashes are no drive path here
@@ -210,10 +209,11 @@ TEST_F(DriveScanTest, TheUnplugWaitEndsWhenTheDriveMapFileMarksTheDriveAbsent) {
     // The unplug wait holds the program inside its tick: the edit comes from within it.
     vb::test::ScheduledActions at(h.app());
     bool disconnected = false;
-    at.when([&] { return status() == "Disconnect"; }, [&] {
-        disconnected = true;
-        write("absent ");
-    });
+    at.when([&] { return status() == "Disconnect"; },
+            [&] {
+                disconnected = true;
+                write("absent ");
+            });
     // Should the map not be heard, pulling the folder itself ends the wait, late.
     std::string statusBeforePull;
     at.at(h.app().now() + 4500, [&] {

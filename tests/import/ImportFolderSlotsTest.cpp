@@ -15,8 +15,9 @@ class ImportFolderSlotsTest : public ImportTest {
 protected:
     void SetUp() override {
         h.backend().setWallClock({2011, 7, 3, 9, 4, 0, 1});
-        h.sql("UPDATE GeneralSettings SET BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations', "
-              "RecorderClearDelay = '0'");
+        h.sql(
+            "UPDATE GeneralSettings SET BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations', "
+            "RecorderClearDelay = '0'");
         addAuthor(1, "MARY");
         addAuthor(2, "JD01");
         startServedByHand();
@@ -59,7 +60,8 @@ TEST_F(ImportFolderSlotsTest, EachListingStartsFromTheFirstPattern) {
         state().ImportPathA = drive + ":\\" + folder;
         vb::test::ScheduledActions at(h.app());
         at.when([&] { return status() == "Disconnect"; }, [&] { unplug(letter); });
-        if (c.rca) serve(5); else serve(2);
+        if (c.rca) serve(5);
+        else serve(2);
 
         std::vector<std::string> expected;
         for (const auto& f : c.order) expected.push_back("Importing " + f + " ... Please Wait!");
@@ -75,10 +77,11 @@ TEST_F(ImportFolderSlotsTest, AnUnknownRecorderIsRefusedWhileItsFolderIsThereAnd
     h.answer("Unknown Recorder ID", "OK");
     vb::test::ScheduledActions at(h.app());
     bool toolboxOffDuringWait = false;
-    at.when([&] { return status() == "Disconnect"; }, [&] {
-        toolboxOffDuringWait = !main().cmdToolbox.enabled();
-        unplug('f');
-    });
+    at.when([&] { return status() == "Disconnect"; },
+            [&] {
+                toolboxOffDuringWait = !main().cmdToolbox.enabled();
+                unplug('f');
+            });
     state().Import.CurrentImportPath = "f:\\DSS_FLDA";
     state().Import.UsrRecorderId = "ZZZZ";
     ImportOlympusPathDictations(program());
@@ -181,10 +184,11 @@ TEST_F(ImportFolderSlotsTest, ARecorderPulledOutDuringTheCountdownEndsItAtOnce) 
     vb::test::ScheduledActions at(h.app());
     ui::Millis countdownStart = 0, unpluggedAt = 0;
     at.when([&] { return status() == "Please Wait"; }, [&] { countdownStart = h.app().now(); });
-    at.when([&] { return countdownStart && h.app().now() >= countdownStart + 1500; }, [&] {
-        unpluggedAt = h.app().now();
-        unplug('f');
-    });
+    at.when([&] { return countdownStart && h.app().now() >= countdownStart + 1500; },
+            [&] {
+                unpluggedAt = h.app().now();
+                unplug('f');
+            });
     serve(2);
 
     ASSERT_GT(unpluggedAt, 0);

@@ -103,9 +103,7 @@ protected:
     }
     void plug(char letter) { h.drives().setPresent(letter, true); }
     void unplug(char letter) { h.drives().setPresent(letter, false); }
-    static std::string fixture(const std::string& name) {
-        return vb::test::readFile(vb::test::fixturesDir() / name);
-    }
+    static std::string fixture(const std::string& name) { return vb::test::readFile(vb::test::fixturesDir() / name); }
     void addAuthor(int row, const std::string& recorderId) {
         std::string quoted;
         for (char c : recorderId) quoted += c == '\'' ? std::string("''") : std::string(1, c);
@@ -113,8 +111,9 @@ protected:
     }
     std::string setting(const std::string& field) { return h.query("SELECT " + field + " FROM GeneralSettings"); }
     std::vector<std::string> listing(const std::string& folder) {
-        return h.files().listFiles(folder, "*.*", fs::Attr::Hidden | fs::Attr::System).value_or(
-            std::vector<std::string>{"<no folder>"});
+        return h.files()
+            .listFiles(folder, "*.*", fs::Attr::Hidden | fs::Attr::System)
+            .value_or(std::vector<std::string>{"<no folder>"});
     }
     // Virtual times (ms from the start) of the beeps so far.
     std::vector<long> beepTimes() {

@@ -48,8 +48,8 @@ TEST_F(PollingLoopTest, ATickDueDuringAnUnplugWaitDoesNothingAndTheRotationGoesO
     std::vector<std::string> during;
     const ui::Millis t0 = h.app().now();
     at.at(t0 + 3000, [&] {
-        during.push_back(std::to_string(state().Import.PollSlot) + "/" + std::to_string(state().Import.DriveScanTick) + "/" +
-                         state().RecorderDrive + "/" + (main().tmrImportFiles.enabled() ? "on" : "off"));
+        during.push_back(std::to_string(state().Import.PollSlot) + "/" + std::to_string(state().Import.DriveScanTick) +
+                         "/" + state().RecorderDrive + "/" + (main().tmrImportFiles.enabled() ? "on" : "off"));
         state().RecorderDrive = "untouched";
     });
     at.at(t0 + 5000, [&] {

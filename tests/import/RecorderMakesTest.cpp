@@ -74,12 +74,17 @@ TEST_F(RecorderMakesTest, UnknownAndUnsetRecorderIdsAreRefusedAndNothingIsTouche
         // A name written in another code page is no UTF-8: the box shows its Windows-1252 letters.
         {"Sanyo with an ID file named in Windows-1252",
          [](const auto& root) {
-             vb::test::writeFile(root / "VoiceRec" / "A\xC4\xD6" "B.usr", "");
+             vb::test::writeFile(root / "VoiceRec" /
+                                     "A\xC4\xD6"
+                                     "B.usr",
+                                 "");
              vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x'));
          },
          [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV", unknown + "AÄÖB" + tail},
         {"Sanyo without an ID file",
-         [](const auto& root) { vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x')); },
+         [](const auto& root) {
+             vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x'));
+         },
          [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV",
          "Recorder ID Not Set|The Recorder ID has not been set in this Sanyo recorder.\n\n\r"
          "Please ask the system administrator for assistance.|OK"},
@@ -88,8 +93,7 @@ TEST_F(RecorderMakesTest, UnknownAndUnsetRecorderIdsAreRefusedAndNothingIsTouche
              vb::test::writeFile(root / "VoiceRec" / "ZZZZ.usr", "");
              vb::test::writeFile(root / "VoiceRec/Author01/Business/VN000012.WAV", std::string(61, 'x'));
          },
-         [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV",
-         unknown + "ZZZZ" + tail},
+         [&] { serve(3); }, "f:\\VoiceRec\\Author01\\Business\\VN000012.WAV", unknown + "ZZZZ" + tail},
         {"RCA with an unknown ID",
          [](const auto& root) {
              vb::test::writeFile(root / "RCAuser" / "ZZZZ.usr", "");
@@ -219,8 +223,8 @@ TEST_F(RecorderMakesTest, APhilipsRecorderPulledOutMidCopyKeepsTheDictationForTh
 
     // The next run takes the same dictation again, under the job count of the first.
     serve(4);
-    EXPECT_THAT(contents(Pending), ElementsAre(std::pair{std::string("JDOE00001070311090409.dss"),
-                                                         std::string(3000, '1')}));
+    EXPECT_THAT(contents(Pending),
+                ElementsAre(std::pair{std::string("JDOE00001070311090409.dss"), std::string(3000, '1')}));
     EXPECT_EQ(main().lblProgress.caption(), "Importing 2 of 2 dictations..");
     EXPECT_THAT(listing("f:\\"), ElementsAre("DPM00002.DSS"));
 }

@@ -53,9 +53,9 @@ TEST_F(RoamlineImportTest, TwoDictationsArriveUnderTheirPendingNamesAndTheRecord
     EXPECT_THAT(listing("f:\\dss"), IsEmpty());
 
     EXPECT_THAT(statuses, ElementsAre("Importing", "Please Wait", "Disconnect", "Idle"));
-    EXPECT_THAT(progress, ElementsAre("Importing 1 of 2 dictations..", "Importing 2 of 2 dictations..",
-                                      "Initializing Recorder..", "Disconnect recorder to initiate file transfer!",
-                                      "Idle"));
+    EXPECT_THAT(progress,
+                ElementsAre("Importing 1 of 2 dictations..", "Importing 2 of 2 dictations..", "Initializing Recorder..",
+                            "Disconnect recorder to initiate file transfer!", "Idle"));
     EXPECT_EQ(state().Import.JobCount, 2);
     // Slot 2's turn after the import, then once the recorder is gone.
     EXPECT_EQ(processingPasses, 2);
@@ -109,8 +109,7 @@ TEST_F(RoamlineImportTest, ARecorderPulledOutMidCopyLeavesNoPartialFileAndKeepsI
     plug('f');
     vb::test::ScheduledActions at(h.app());
     // Once the first dictation is in, the next copy into the folder breaks off part way.
-    at.when([&] { return listing(Pending).size() == 1; },
-            [&] { h.faults().failCopyAfter(Pending, 100); });
+    at.when([&] { return listing(Pending).size() == 1; }, [&] { h.faults().failCopyAfter(Pending, 100); });
     PollRoamlineRecorder(program());
 
     ASSERT_THAT(listing(Pending), ElementsAre("JDOE0001041810140508.dss"));

@@ -60,11 +60,12 @@ TEST_F(SlotFrameTest, TheUnplugWaitAfterTheFirstRunPromptShowsTheStatusPanelAgai
     h.answer("Unknown Recorder ID", "OK");
     vb::test::ScheduledActions at(h.app());
     at.when([&] { return !h.backend().shownBoxes().empty(); }, [&] { panelDuringBox = main().frameMessage.visible(); });
-    at.when([&] { return status() == "Disconnect"; }, [&] {
-        EXPECT_TRUE(main().frameMessage.visible());
-        EXPECT_TRUE(main().lblShapeMessage.visible() || main().tmrDisconnect.enabled());
-        unplug('f');
-    });
+    at.when([&] { return status() == "Disconnect"; },
+            [&] {
+                EXPECT_TRUE(main().frameMessage.visible());
+                EXPECT_TRUE(main().lblShapeMessage.visible() || main().tmrDisconnect.enabled());
+                unplug('f');
+            });
     slot1();
     EXPECT_TRUE(panelDuringBox);
     EXPECT_TRUE(main().frameMessage.visible());
@@ -120,10 +121,11 @@ TEST_F(SlotFrameTest, TransportTriggerAt75WhileFilesWait) {
         int after;
         int passes;
     };
-    for (const Case& c : {Case{74, true, 0, 1}, Case{74, false, 75, 0}, Case{75, false, 0, 0},
-                          Case{75, true, 0, 0}, Case{10, true, 11, 0}}) {
+    for (const Case& c : {Case{74, true, 0, 1}, Case{74, false, 75, 0}, Case{75, false, 0, 0}, Case{75, true, 0, 0},
+                          Case{10, true, 11, 0}}) {
         const std::string queued = state().PendingTransportFolder + "\\queued.dss";
-        if (c.fileWaiting) h.put(queued, "q"); else h.files().deleteFile(queued);
+        if (c.fileWaiting) h.put(queued, "q");
+        else h.files().deleteFile(queued);
         transportPasses = 0;
         state().TransportTick = c.from;
         slot1();
@@ -179,8 +181,8 @@ TEST_F(SlotFrameTest, RecorderIdLookupDoublesQuotesAndIgnoresCase) {
         const char* id;
         bool found;
     };
-    for (const Case& c : {Case{"JDOE", true}, Case{"jdoe", true}, Case{"O'BR", true}, Case{"MARY", false},
-                          Case{"X' OR '1'='1", false}})
+    for (const Case& c :
+         {Case{"JDOE", true}, Case{"jdoe", true}, Case{"O'BR", true}, Case{"MARY", false}, Case{"X' OR '1'='1", false}})
         EXPECT_EQ(FindAuthorByRecorderId(program(), c.id), c.found) << c.id;
     // A found row is the Toolbox's current author row.
     FindAuthorByRecorderId(program(), "O'BR");
@@ -238,7 +240,8 @@ TEST_F(SlotFrameTest, CountdownRunsTheBarAndAnUnplugEndsItAtOnce) {
     vb::test::ScheduledActions at(h.app());
     const ui::Millis t0 = h.app().now();
     std::vector<int> bar;
-    for (int s = 1; s <= 2; ++s) at.at(t0 + s * 1000 + 50, [&] { bar.push_back(main().progressBarImportingJobs.value()); });
+    for (int s = 1; s <= 2; ++s)
+        at.at(t0 + s * 1000 + 50, [&] { bar.push_back(main().progressBarImportingJobs.value()); });
     at.at(t0 + 2500, [&] { unplug('f'); });
     ClearDelayCountdown(program(), "f:\\dss");
 
@@ -259,8 +262,8 @@ TEST_F(SlotFrameTest, ClearDelayValues) {
         const char* delay;
         int seconds;  // -1: no countdown at all
     };
-    const Case cases[] = {{"0", -1}, {"", -1}, {"abc", -1}, {" 0.0", -1}, {"-0", -1}, {".4", 0}, {"-3", 0},
-                          {"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"3 s", 3}, {"99999999999999999999", -2}};
+    const Case cases[] = {{"0", -1}, {"", -1},   {"abc", -1}, {" 0.0", -1}, {"-0", -1}, {".4", 0},
+                          {"-3", 0}, {"0.5", 0}, {"1.5", 2},  {"2.5", 2},   {"3 s", 3}, {"99999999999999999999", -2}};
     std::filesystem::create_directories(recorder('f') / "dss");
     for (const Case& c : cases) {
         state().RecorderClearDelay = c.delay;

@@ -36,7 +36,8 @@ std::vector<std::string> linesOf(const std::string& report, bool& allCrLf) {
     return lines;
 }
 
-const std::string Rule = "+---+--------------+------+----------+--------+----+----+----+--------------+-------+--------+";
+const std::string Rule =
+    "+---+--------------+------+----------+--------+----+----+----+--------------+-------+--------+";
 const std::string Underscores(94, '_');
 
 TEST(ActivityReport, WritesEveryLineInItsColumns) {
@@ -47,8 +48,10 @@ TEST(ActivityReport, WritesEveryLineInItsColumns) {
     in.listedCount = 4;
     in.listedLengthText = "00:01:06";
     in.rows = {
-        listRow("Smith", "471", "3", "7", "009", "5", "00:01:01", "12/15/2026", "08:06:02", "0042", "C:\\Typing\\InQueue", true),
-        listRow("KRWP", "", "", "7", "0418", "", "00:00:01", "12/14/2026", "09:05:03", "", "C:\\Typing\\InQueue", false),
+        listRow("Smith", "471", "3", "7", "009", "5", "00:01:01", "12/15/2026", "08:06:02", "0042",
+                "C:\\Typing\\InQueue", true),
+        listRow("KRWP", "", "", "7", "0418", "", "00:00:01", "12/14/2026", "09:05:03", "", "C:\\Typing\\InQueue",
+                false),
         listRow("SixteenCharsLong", "1", "1", "0", "000", "0", "00:00:02", "12/15/2026", "08:06:02", "1001",
                 "\\\\typing\\inqueue", false),
         listRow("FifteenCharsLon", "1", "1", "0", "000", "0", "00:00:02", "12/15/2026", "08:06:02", "1001",
@@ -110,7 +113,9 @@ TEST(ActivityReport, IsWrittenInTheWindowsCodePage) {
     in.versionText = "v";
     in.rows = {listRow("Müller", "", "", "", "", "", "", "", "", "", "C:\\Büro", false)};
     std::string report = ActivityReportText(in);
-    EXPECT_NE(report.find("\xFC" "ller"), std::string::npos);
+    EXPECT_NE(report.find("\xFC"
+                          "ller"),
+              std::string::npos);
     EXPECT_EQ(report.find("\xC3\xBC"), std::string::npos);
 }
 
@@ -124,9 +129,11 @@ TEST(ActivityReport, LettersOutsideAsciiTakeOneColumnEach) {
     in.listedCount = 2;
     in.listedLengthText = "00:00:03";
     in.rows = {
-        listRow("Müller", "471", "3", "7", "009", "5", "00:00:01", "12/15/2026", "08:06:02", "0042", "C:\\Büro\\Eingänge", false),
+        listRow("Müller", "471", "3", "7", "009", "5", "00:00:01", "12/15/2026", "08:06:02", "0042",
+                "C:\\Büro\\Eingänge", false),
         // Fifteen letters fill the author's box: the ID follows without a blank.
-        listRow("Schüßlerbräuner", "1", "1", "0", "000", "0", "00:00:02", "12/15/2026", "08:06:02", "1001", "C:\\Büro", true),
+        listRow("Schüßlerbräuner", "1", "1", "0", "000", "0", "00:00:02", "12/15/2026", "08:06:02", "1001", "C:\\Büro",
+                true),
     };
     bool crlf = false;
     auto lines = linesOf(ActivityReportText(in), crlf);

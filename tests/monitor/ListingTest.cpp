@@ -19,10 +19,12 @@ TEST_F(MonitorTest, BackupRowsShowTheNamesDemographicsNewestFirstWithPriorityInR
     EXPECT_EQ(monitor().ListedCount, 5);
     // Pri, Author, Id, Dept, Work, Subject, Exc/Asg, Length, Date, Time, System, Send To,
     // File Name, the priority mark, the sort key.
-    EXPECT_EQ(row(0), "Pri|Smith|471|3|7|009|5|00:01:01|12/15/2026|08:06:02|0042|C:\\Typing\\InQueue|"
-                      "0042 0 Smith 471 12 15 2026 8 6 2 3 5 7 009 0 P_.gN4|Pri|20261215080602");
-    EXPECT_EQ(row(1), "|KRWP|||7|0418||00:00:01|12/14/2026|09:05:03||C:\\Typing\\InQueue|"
-                      "KRWP0418 12 14 2026 9 5 3 WORKTYPE 7.wav||20261214090503");
+    EXPECT_EQ(row(0),
+              "Pri|Smith|471|3|7|009|5|00:01:01|12/15/2026|08:06:02|0042|C:\\Typing\\InQueue|"
+              "0042 0 Smith 471 12 15 2026 8 6 2 3 5 7 009 0 P_.gN4|Pri|20261215080602");
+    EXPECT_EQ(row(1),
+              "|KRWP|||7|0418||00:00:01|12/14/2026|09:05:03||C:\\Typing\\InQueue|"
+              "KRWP0418 12 14 2026 9 5 3 WORKTYPE 7.wav||20261214090503");
     // 1730 bytes of DSS are one second. A capital DSS is neither estimated nor read as a plain
     // name, so it sorts undated, in listing order, with the text file that has no "=".
     EXPECT_EQ(row(2, 8, 10), "00:00:01|12/13/2026|17:00:00");
@@ -63,7 +65,9 @@ TEST_F(MonitorTest, SliderStoresThePreviewLength) {
 
 TEST_F(MonitorTest, ExactlyTenFilesBreatheOnceBeforeTheListingEnds) {
     for (int i = 0; i < 10; ++i)
-        putWav(std::string(Backup) + Folder + "KRWP000" + std::to_string(i) + " 12 15 2026 8 0 " + std::to_string(i) + ".wav", 1000);
+        putWav(std::string(Backup) + Folder + "KRWP000" + std::to_string(i) + " 12 15 2026 8 0 " + std::to_string(i) +
+                   ".wav",
+               1000);
     startProgram();
     ui::Millis before = h.backend().monotonicMs();
     ASSERT_TRUE(vb::test::form(h.program(), "frmMain").control("mnuActivity")->userClick());

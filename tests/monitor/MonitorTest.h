@@ -33,7 +33,9 @@ protected:
     }
     monitor::ActivityMonitorWindow& monitor() { return monitor::monitorWindow(h.program()); }
     // A silent 8 kHz 16-bit mono WAV of `ms` milliseconds.
-    void putWav(const std::string& logical, int ms) { h.put(logical, vb::test::silentWav(static_cast<std::uint32_t>(ms))); }
+    void putWav(const std::string& logical, int ms) {
+        h.put(logical, vb::test::silentWav(static_cast<std::uint32_t>(ms)));
+    }
     // The cells of a row, 1-based columns from..to joined by "|".
     std::string row(int index, int from = 1, int to = 15) {
         std::string out;

@@ -37,10 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ParseDictationFileNameTable,
     ::testing::Values(
         ParseCase{"demographic", Folder + "=" + Demo, Folder + "|" + Demo + "|" + DemoOut},
-        ParseCase{"numbers lose their leading zeros, subject kept as written",
-                  "x=0042 0 Smith 0471 12 1 2010 9 30 5 012 05 007 007 0 0_.kT7",
-                  "x|0042 0 Smith 0471 12 1 2010 9 30 5 012 05 007 007 0 0_.kT7|0042|Smith|471|12/01/2010|09:30:05|12|5|7|"
-                  "007|0|20101201093005"},
+        ParseCase{
+            "numbers lose their leading zeros, subject kept as written",
+            "x=0042 0 Smith 0471 12 1 2010 9 30 5 012 05 007 007 0 0_.kT7",
+            "x|0042 0 Smith 0471 12 1 2010 9 30 5 012 05 007 007 0 0_.kT7|0042|Smith|471|12/01/2010|09:30:05|12|5|7|"
+            "007|0|20101201093005"},
         ParseCase{"plain, both tags", Folder + "=KRWP0418 4 18 2010 13 6 2 WORKTYPE 7 PRIORITY.wav",
                   Folder + "|KRWP0418 4 18 2010 13 6 2 WORKTYPE 7 PRIORITY.wav||KRWP||04/18/2010|13:06:02|||7|0418|P|"
                            "20100418130602"},
@@ -55,14 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"no equals sign", "KRWP0418 4 18 2010 13 6 2.wav", "|||Unknown|||||||||"},
         ParseCase{"demographic name cut after its date", "x=0042 0 Smith 471 4 18 2010 13",
                   "x|0042 0 Smith 471 4 18 2010 13|0042|Smith|471|04/18/2010|||||||"},
-        ParseCase{"demographic name without its underscore", "x=0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P.gN4",
-                  "x|0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P.gN4|0042|Smith|471|04/18/2010|13:06:02|12|5|7|007||"},
+        ParseCase{
+            "demographic name without its underscore", "x=0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P.gN4",
+            "x|0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P.gN4|0042|Smith|471|04/18/2010|13:06:02|12|5|7|007||"},
         ParseCase{"plain name without a stamp", "x=KRWP0418.wav", "x|KRWP0418.wav||KRWP|||||||0418||"},
         ParseCase{"plain name cut inside its stamp", "x=KRWP0418 4 18 2010wav",
                   "x|KRWP0418 4 18 2010wav||KRWP|||||||0418||"},
         ParseCase{"255 characters are read", "x=" + std::string(233, 'A') + " 4 18 2010 1 2 3.wav",
-                  "x|" + std::string(233, 'A') + " 4 18 2010 1 2 3.wav||AAAA||04/18/2010|01:02:03||||AAAA|0|"
-                  "20100418010203"},
+                  "x|" + std::string(233, 'A') +
+                      " 4 18 2010 1 2 3.wav||AAAA||04/18/2010|01:02:03||||AAAA|0|"
+                      "20100418010203"},
         ParseCase{"over 255 characters are not read", "x=" + std::string(234, 'A') + " 4 18 2010 1 2 3.wav",
                   "|||Unknown|||||||||"}),
     [](const auto& info) {
@@ -84,9 +87,9 @@ TEST(FormatDuration, WritesHoursMinutesAndSeconds) {
         double ms;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},           {999, "00:00:00"},         {61000, "00:01:01"},
-        {3599999, "00:59:59"},     {3600000, "01:00:00"},     {36000000 + 61000, "10:01:01"},
-        {360000000, "100:00:00"},  {-5000, "00:00:00"},       {6000.9, "00:00:06"},
+        {0, "00:00:00"},          {999, "00:00:00"},     {61000, "00:01:01"},
+        {3599999, "00:59:59"},    {3600000, "01:00:00"}, {36000000 + 61000, "10:01:01"},
+        {360000000, "100:00:00"}, {-5000, "00:00:00"},   {6000.9, "00:00:06"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDuration(c.ms), c.text) << c.ms;
 }
@@ -126,8 +129,7 @@ TEST(RestampStoredName, PutsTheCurrentStampInPlaceOfTheOld) {
         {"x=0042 0 Smith 471 12 15 2026_.gN4", ""},
         {"x=KRWP0418.wav", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(RestampStoredName(c.stored, now).value_or(""), c.expected) << c.stored;
+    for (const auto& c : cases) EXPECT_EQ(RestampStoredName(c.stored, now).value_or(""), c.expected) << c.stored;
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST(BackupNameMoment, UndatedNames) {
         bool inSubfolder;
     };
     const std::vector<Case> cases = {
-        {"RX120070 4 18 2010 13 6 2.dss", false},                              // no "="
-        {"C;`Export`In=0042 0 Lastname 471 4 18 2010 13 6_.gN4", false},       // too few tokens
+        {"RX120070 4 18 2010 13 6 2.dss", false},                         // no "="
+        {"C;`Export`In=0042 0 Lastname 471 4 18 2010 13 6_.gN4", false},  // too few tokens
         {"C;`Export`In=0042 0 Van Dyke 471 4 18 2010 13 6 2 2 12 5 007 0 P_.gN4", false},
         {"C;`Export`In=0042 0 Lastname 471 13 18 2010 13 6 2 2 12 5 007 0 P_.gN4", false},
         {"C;`Export`In=0042 0 Lastname 471 2 30 2010 13 6 2 2 12 5 007 0 P_.kT7", false},
@@ -87,9 +87,9 @@ TEST(BackupNameMoment, UndatedNames) {
         {"=", false},
         {"RX12007041810130509.dss", false},  // a pending name in the root
         {"C;`Export`In=RX120070 4 18 2010 13 6 2.dss", true},
-        {"RX12-04181013059.dss", true},      // 11 digits
-        {"RX12007131810130509.dss", true},   // month 13
-        {"RX12007022911130509.dss", true},   // 29 February 2011
+        {"RX12-04181013059.dss", true},       // 11 digits
+        {"RX12007131810130509.dss", true},    // month 13
+        {"RX12007022911130509.dss", true},    // 29 February 2011
         {"RX12007041810240509_1.dss", true},  // hour 24
         {"RX120070418101305x9.dss", true},
         {"notes.txt", true},

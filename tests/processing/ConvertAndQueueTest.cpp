@@ -38,9 +38,9 @@ TEST_F(ConvertAndQueueTest, SamplesConvertAtTheirRateIntoQueueAndBackup) {
         unsigned rate;
         const char* name = "RX12007041810130509.dss";
     };
-    for (const Case c : {Case{"sp-5s.dss", "gN4", "11", 11025}, Case{"lp-5s.dss", "wav", "44", 44100},
-                         Case{"sp-5s.dss", "wav", "8", 8000},
-                         Case{"sp-5s.dss", "gN4", "16", 16000, "RX12007041810130509.DSS"}}) {
+    for (const Case c :
+         {Case{"sp-5s.dss", "gN4", "11", 11025}, Case{"lp-5s.dss", "wav", "44", 44100},
+          Case{"sp-5s.dss", "wav", "8", 8000}, Case{"sp-5s.dss", "gN4", "16", 16000, "RX12007041810130509.DSS"}}) {
         SCOPED_TRACE(c.name + std::string(" ") + c.format + " " + c.wavMode);
         format(c.format, c.wavMode);
         pending(c.name, fixture(c.sample));
@@ -72,14 +72,13 @@ TEST_F(ConvertAndQueueTest, UnchangedCopiesKeepTheirBytes) {
     };
     const std::string dss = fixture("sp-5s.dss");
     const std::string wav(3000, 'w');
-    for (const Case c : {Case{"RX12007041810130509.dss", "gN4", true},  // the "0" command line
-                         Case{"RX12007041810130509.dss", "kT7", false},
-                         Case{"RX12007041810130509.wav", "wav", false},  // its own work file
-                         Case{"RX12007041810130509.wav", "gN4", false},
-                         Case{"RX12007.wav", "wav", false},
-                         // As recorders spell them.
-                         Case{"RX12007041810130509.WAV", "gN4", false},
-                         Case{"RX120007041810130509.WAV", "wav", false}}) {
+    for (const Case c :
+         {Case{"RX12007041810130509.dss", "gN4", true},  // the "0" command line
+          Case{"RX12007041810130509.dss", "kT7", false},
+          Case{"RX12007041810130509.wav", "wav", false},  // its own work file
+          Case{"RX12007041810130509.wav", "gN4", false}, Case{"RX12007.wav", "wav", false},
+          // As recorders spell them.
+          Case{"RX12007041810130509.WAV", "gN4", false}, Case{"RX120007041810130509.WAV", "wav", false}}) {
         SCOPED_TRACE(c.name + std::string(" ") + c.format);
         h.state().Processing.SkipConversion = c.skipConversion;
         format(c.format, "11");
@@ -103,12 +102,13 @@ TEST_F(ConvertAndQueueTest, FailedConversionGoesToErrorFolderOnlyWhenCopied) {
         std::string bytes;
         const char* wavMode;
     };
-    const std::vector<Case> cases = {{"cut short", vb::test::readFile(cutShort), "11"},
-                                     {"not DSS", std::string(2500, 'x'), "11"},
-                                     {"no such WAV mode", fixture("sp-5s.dss"), "99"},
-                                     // Decoded to nothing but exact zeros.
-                                     {"all-zero SP frames", vb::test::withFramesFilled(fixture("sp-5s.dss"), 0x00), "11"},
-                                     {"all-0xFF LP frames", vb::test::withFramesFilled(fixture("lp-5s.dss"), 0xFF), "8"}};
+    const std::vector<Case> cases = {
+        {"cut short", vb::test::readFile(cutShort), "11"},
+        {"not DSS", std::string(2500, 'x'), "11"},
+        {"no such WAV mode", fixture("sp-5s.dss"), "99"},
+        // Decoded to nothing but exact zeros.
+        {"all-zero SP frames", vb::test::withFramesFilled(fixture("sp-5s.dss"), 0x00), "11"},
+        {"all-0xFF LP frames", vb::test::withFramesFilled(fixture("lp-5s.dss"), 0xFF), "8"}};
     const std::string errorCopy = kBackup + "\\DssConversionErrorFiles\\" + kDss;
     const std::string original = kBackup + "\\OriginalFiles\\" + kDss;
     for (const Case& c : cases) {

@@ -116,10 +116,8 @@ TEST_F(DemographicsTest, DssHeaderValues) {
     };
     std::vector<vb::test::DssSample> samples;
     for (const Case& c : cases) {
-        if (c.header.empty())
-            pending(c.name, "not a dictation header");
-        else
-            samples.push_back({h.host(kPending) / c.name, c.header});
+        if (c.header.empty()) pending(c.name, "not a dictation header");
+        else samples.push_back({h.host(kPending) / c.name, c.header});
     }
     vb::test::makeDss(samples);
 
@@ -185,13 +183,10 @@ TEST_F(DemographicsTest, DataDrivenRouting) {
         int row;  // 0: no row applies
     };
     const std::vector<Case> cases = {
-        {"Y", "W", "12", "5", {"5", "12", "12", ""}, 2},
-        {"Y", "S", "", "", {"1", "2", "", "4"}, 3},
-        {"Y", "S", "5", "", {"9", "", "", "5"}, 2},
-        {"Y", "S", "12", "5", {"12", "", "", "5"}, 4},
+        {"Y", "W", "12", "5", {"5", "12", "12", ""}, 2}, {"Y", "S", "", "", {"1", "2", "", "4"}, 3},
+        {"Y", "S", "5", "", {"9", "", "", "5"}, 2},      {"Y", "S", "12", "5", {"12", "", "", "5"}, 4},
         {"Y", "", "12", "5", {"12", "5", "", ""}, 2},  // anything but "W" keys by exc/asg
-        {"Y", "W", "9", "5", {"5", "12", "", "4"}, 0},
-        {"N", "W", "12", "5", {"12", "12", "12", "12"}, 0},
+        {"Y", "W", "9", "5", {"5", "12", "", "4"}, 0},   {"N", "W", "12", "5", {"12", "12", "12", "12"}, 0},
     };
     const char* formats[] = {"kT7", "dss", "wav", "gN4"};
     for (int n = 1; n <= 4; ++n) {

@@ -65,8 +65,8 @@ TEST_F(HousekeepingTest, PurgeKeepsEverythingWithoutBackupFolderOrRetention) {
         const char* backupPath;
         const char* deleteDays;
     };
-    for (const Setting& s : {Setting{"", "1"}, Setting{"D:\\Backup", "0"}, Setting{"D:\\Backup", ""},
-                             Setting{"D:\\Backup", "x"}}) {
+    for (const Setting& s :
+         {Setting{"", "1"}, Setting{"D:\\Backup", "0"}, Setting{"D:\\Backup", ""}, Setting{"D:\\Backup", "x"}}) {
         h.state().BackupPath = s.backupPath;
         h.state().Processing.DeleteDays = s.deleteDays;
         PurgeExpiredBackups(h.program());

@@ -107,8 +107,7 @@ TEST(NameProcessedDictation, RcaRecordings) {
     const LocalTime modified{2010, 4, 18, 13, 6, 2};
     DemographicSet s = exampleSet("RCA");
     s.CurrentPendingFile = "RX12007041810130509.wav";
-    EXPECT_EQ(queueName(s, "RCA", modified),
-              "C;`Export`In=RX12 Lastname B0000070 4 18 2010 1 06 02 PM.wav");
+    EXPECT_EQ(queueName(s, "RCA", modified), "C;`Export`In=RX12 Lastname B0000070 4 18 2010 1 06 02 PM.wav");
 
     struct Case {
         const char* format;
@@ -124,10 +123,14 @@ TEST(NameProcessedDictation, RcaRecordings) {
         {"gN4", "RX12007041810130509.wav", "B", modified, "RX12 Lastname B0000070 4 18 2010 1 06 02 PM.gN4"},
         {"dss", "RX12007041810130509.wav", "", modified, "RX12 Lastname 0000070 4 18 2010 1 06 02 PM.wav"},
         {"RCA", "RX12007041810130509.wav", "A", std::nullopt, "RX12 Lastname A0000070 4 18 2010 13 6 2.wav"},
-        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 4, 18, 0, 0, 0}, "RX12 Lastname A0000070 4 18 2010.wav"},
-        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 1, 2, 0, 30, 5}, "RX12 Lastname A0000070 1 2 2010 12 30 05 AM.wav"},
-        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 1, 2, 12, 0, 1}, "RX12 Lastname A0000070 1 2 2010 12 00 01 PM.wav"},
-        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 11, 22, 9, 5, 7}, "RX12 Lastname A0000070 11 22 2010 9 05 07 AM.wav"},
+        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 4, 18, 0, 0, 0},
+         "RX12 Lastname A0000070 4 18 2010.wav"},
+        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 1, 2, 0, 30, 5},
+         "RX12 Lastname A0000070 1 2 2010 12 30 05 AM.wav"},
+        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 1, 2, 12, 0, 1},
+         "RX12 Lastname A0000070 1 2 2010 12 00 01 PM.wav"},
+        {"RCA", "RX12007041810130509.wav", "A", LocalTime{2010, 11, 22, 9, 5, 7},
+         "RX12 Lastname A0000070 11 22 2010 9 05 07 AM.wav"},
     };
     for (const Case& c : cases) {
         s.ConversionStatus = c.format;
@@ -139,8 +142,7 @@ TEST(NameProcessedDictation, RcaRecordings) {
     // Unplugged before processing: named by the rules of other brands.
     s.ConversionStatus = "kT7";
     s.CurrentPendingFile = "RX12007041810130509.voc";
-    EXPECT_EQ(queueName(s, "", modified),
-              "C;`Export`In=0042 0 Lastname 471 4 18 2010 13 6 2 2 12 5 007 0 P_.kT7");
+    EXPECT_EQ(queueName(s, "", modified), "C;`Export`In=0042 0 Lastname 471 4 18 2010 13 6 2 2 12 5 007 0 P_.kT7");
 }
 
 TEST(GeneralDateTimeText, PatternsOfTheFixedForm) {
@@ -159,17 +161,23 @@ TEST(ChooseOutputLayout, BrandFormatAndFlag) {
     };
     using L = OutputLayout;
     const std::vector<Case> cases = {
-        {"Grundig", "gN4", false, L::Demographic}, {"Grundig", "kT7", false, L::Demographic},
-        {"Grundig", "wma", false, L::Demographic}, {"Grundig", "RCA", false, L::Demographic},
-        {"Grundig", "wm1", false, L::Demographic}, {"Grundig", "", false, L::Demographic},
-        {"Olympus", "Gn4", false, L::Demographic}, {"Grundig", "wav", false, L::Plain},
-        {"", "dss", false, L::Plain},              {"Philips", "wma", true, L::Plain},
-        {"Sanyo", "gN4", true, L::Plain},          {"RCA", "dss", false, L::Rca},
-        {"RCA", "gN4", true, L::Rca},              {"rca", "dss", false, L::Plain},
+        {"Grundig", "gN4", false, L::Demographic},
+        {"Grundig", "kT7", false, L::Demographic},
+        {"Grundig", "wma", false, L::Demographic},
+        {"Grundig", "RCA", false, L::Demographic},
+        {"Grundig", "wm1", false, L::Demographic},
+        {"Grundig", "", false, L::Demographic},
+        {"Olympus", "Gn4", false, L::Demographic},
+        {"Grundig", "wav", false, L::Plain},
+        {"", "dss", false, L::Plain},
+        {"Philips", "wma", true, L::Plain},
+        {"Sanyo", "gN4", true, L::Plain},
+        {"RCA", "dss", false, L::Rca},
+        {"RCA", "gN4", true, L::Rca},
+        {"rca", "dss", false, L::Plain},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChooseOutputLayout(c.brand, c.format, c.plainFlag), c.layout)
-            << c.brand << " " << c.format;
+        EXPECT_EQ(ChooseOutputLayout(c.brand, c.format, c.plainFlag), c.layout) << c.brand << " " << c.format;
 }
 
 TEST(NameProcessedDictation, RefusesUnencodableFoldersAndUnusableNames) {
@@ -178,8 +186,8 @@ TEST(NameProcessedDictation, RefusesUnencodableFoldersAndUnusableNames) {
         s.ExportPath = folder;
         EXPECT_FALSE(NameProcessedDictation(s, "Grundig", std::nullopt)) << folder;
     }
-    for (const char* lastName : {"Back\\slash", "Co:lon", "Star*", "Ask?", "Quo\"te", "Le<ss",
-                                 "Mo>re", "Pi|pe", "Sla/sh", "Tab\there", "Nul\x01"}) {
+    for (const char* lastName : {"Back\\slash", "Co:lon", "Star*", "Ask?", "Quo\"te", "Le<ss", "Mo>re", "Pi|pe",
+                                 "Sla/sh", "Tab\there", "Nul\x01"}) {
         DemographicSet s = exampleSet("kT7");
         s.AuthorLastName = lastName;
         EXPECT_FALSE(NameProcessedDictation(s, "Grundig", std::nullopt)) << lastName;
@@ -190,17 +198,16 @@ TEST(NameProcessedDictation, RefusesUnencodableFoldersAndUnusableNames) {
     s.AuthorLastName = std::string(180, 'x');
     EXPECT_TRUE(NameProcessedDictation(s, "Grundig", std::nullopt));
     s.ExportPath = "C:/Export/In";  // "/" is a separator, never part of the queue name
-    EXPECT_EQ(NameProcessedDictation(s, "Grundig", std::nullopt)->queueName.substr(0, 13),
-              "C;`Export`In=");
+    EXPECT_EQ(NameProcessedDictation(s, "Grundig", std::nullopt)->queueName.substr(0, 13), "C;`Export`In=");
 }
 
 TEST(IsValidNameComponent, OneFileName) {
-    for (const std::string& ok : std::vector<std::string>{"a", "Letter one.wav", "a=b.wav", "x;y`z", "...", std::string(255, 'n'),
-                                 std::string("\xe9t\xe9.wav")})
+    for (const std::string& ok : std::vector<std::string>{"a", "Letter one.wav", "a=b.wav", "x;y`z", "...",
+                                                          std::string(255, 'n'), std::string("\xe9t\xe9.wav")})
         EXPECT_TRUE(IsValidNameComponent(ok)) << ok;
-    for (const std::string& bad : std::vector<std::string>{"", ".", "..", "a\\b", "a/b", "C:", "*.wav", "a?", "\"q\"", "<", ">",
-                                  "a|b", "line\nbreak", "del\x7f", std::string("nul\0x", 5),
-                                  std::string(256, 'n')})
+    for (const std::string& bad :
+         std::vector<std::string>{"", ".", "..", "a\\b", "a/b", "C:", "*.wav", "a?", "\"q\"", "<", ">", "a|b",
+                                  "line\nbreak", "del\x7f", std::string("nul\0x", 5), std::string(256, 'n')})
         EXPECT_FALSE(IsValidNameComponent(bad)) << bad;
 }
 

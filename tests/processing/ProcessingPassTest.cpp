@@ -57,10 +57,12 @@ TEST_F(ProcessingPassTest, FilesAreQueuedOnePerSecondWithProgress) {
 // folder that cannot be queued, a WMA under a converting format) cost no count, no "Processing"
 // and no pause, and later passes leave them alone until they change or the settings load.
 TEST_F(ProcessingPassTest, FilesLeftForTheirSettingsCostNothingUntilTheyOrTheSettingsChange) {
-    profile(3, "RecorderID = 'EQ01', AuthorID = '3', AuthorLastName = 'Eq', DefaultExportPath = 'C:\\A=B', "
-               "DefaultConversionStatus = 'kT7', QueryStatus = 'N'");
-    profile(4, "RecorderID = 'WM01', AuthorID = '4', AuthorLastName = 'Wm', DefaultExportPath = 'C:\\Export\\In', "
-               "DefaultConversionStatus = 'gN4', DefaultWavConvMode = '11', QueryStatus = 'N'");
+    profile(3,
+            "RecorderID = 'EQ01', AuthorID = '3', AuthorLastName = 'Eq', DefaultExportPath = 'C:\\A=B', "
+            "DefaultConversionStatus = 'kT7', QueryStatus = 'N'");
+    profile(4,
+            "RecorderID = 'WM01', AuthorID = '4', AuthorLastName = 'Wm', DefaultExportPath = 'C:\\Export\\In', "
+            "DefaultConversionStatus = 'gN4', DefaultWavConvMode = '11', QueryStatus = 'N'");
     const std::vector<std::string> waiting = {"QQ77004041810130509.dss", "EQ01005041810130509.dss",
                                               "WM01006041810130509.wma"};
     for (const std::string& name : waiting) pending(name, std::string(2500, 'w'));
@@ -81,8 +83,9 @@ TEST_F(ProcessingPassTest, FilesLeftForTheirSettingsCostNothingUntilTheyOrTheSet
     }
 
     // The author added: still left alone until the file changes.
-    profile(5, "RecorderID = 'QQ77', AuthorID = '5', AuthorLastName = 'Qq', DefaultExportPath = 'C:\\Export\\In', "
-               "DefaultConversionStatus = 'kT7', QueryStatus = 'N'");
+    profile(5,
+            "RecorderID = 'QQ77', AuthorID = '5', AuthorLastName = 'Qq', DefaultExportPath = 'C:\\Export\\In', "
+            "DefaultConversionStatus = 'kT7', QueryStatus = 'N'");
     EXPECT_EQ(passCosts(), 0);
     pending(waiting[0], std::string(2600, 'c'));
     EXPECT_EQ(passCosts(), 1000);
@@ -106,7 +109,8 @@ TEST_F(ProcessingPassTest, ProgressShowsWhileTheFilesGo) {
     std::string shown;
     vb::test::ScheduledActions during(h.app());
     during.at(h.app().now() + 500, [&] {
-        shown = status() + "|" + main().lblProgress.caption() + "|" + std::to_string(main().progressBarImportingJobs.value());
+        shown = status() + "|" + main().lblProgress.caption() + "|" +
+                std::to_string(main().progressBarImportingJobs.value());
     });
     runPass();
     // The import's current file name, empty once the import has finished: two blanks.

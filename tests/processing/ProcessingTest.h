@@ -21,7 +21,8 @@ inline const std::string kPending = std::string(frame::folders::PendingProcessin
 
 // The main window and its panel, without the start-up: its load opens the author rows.
 inline frame::MainWindow& mainWindowWithPanel(vb::test::ProgramHarness& h) {
-    auto& w = vb::test::mainWindowWithoutStartUp(h, [](frame::MainWindow& m) { m.dataAuthors.setRecordSource("Authors"); });
+    auto& w =
+        vb::test::mainWindowWithoutStartUp(h, [](frame::MainWindow& m) { m.dataAuthors.setRecordSource("Authors"); });
     AddQueryPanel(h.program());
     return w;
 }
@@ -35,7 +36,9 @@ public:
         for (const char* box : {"txtDataType", "txtDataPath", "txtDataPathConversionStatus", "txtDataPathWavConvMode"})
             for (int n = 1; n <= 4; ++n) w.add<ui::TextBox>(box + std::to_string(n));
     }
-    void setBox(const std::string& name, const std::string& text) { boxes_.authors().get<ui::TextBox>(name).setText(text); }
+    void setBox(const std::string& name, const std::string& text) {
+        boxes_.authors().get<ui::TextBox>(name).setText(text);
+    }
     ui::Form& settings() { return boxes_.settings(); }
 
 private:

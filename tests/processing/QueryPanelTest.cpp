@@ -15,8 +15,9 @@ protected:
         profile(2,
                 "QueryStatus = 'Y', OptionalExportPath1 = 'C:\\Opt\\One', OptionalExportPathName1 = 'Second', "
                 "OptionalConversionStatus1 = 'kT7', OptionalExportPath2 = '', OptionalExportPathName2 = 'Hidden'");
-        profile(1, "AuthorLastName = 'Able', AuthorID = '11', DefaultExportPath = 'C:\\Able', "
-                   "DefaultConversionStatus = 'kT7'");
+        profile(1,
+                "AuthorLastName = 'Able', AuthorID = '11', DefaultExportPath = 'C:\\Able', "
+                "DefaultConversionStatus = 'kT7'");
         main().show();
     }
     ui::ComboBox& authors() { return main().get<ui::ComboBox>("comboQueryAuthorName"); }
@@ -26,7 +27,8 @@ protected:
     // The panel waits for the dictation whose Send button reads `caption`.
     std::function<bool()> waitingFor(const std::string& caption) {
         return [this, caption] {
-            return pass().QueryWaiting && button("cmdQueryDone").visible() && button("cmdQueryDone").caption() == caption;
+            return pass().QueryWaiting && button("cmdQueryDone").visible() &&
+                   button("cmdQueryDone").caption() == caption;
         };
     }
     int beeps() {
@@ -88,8 +90,9 @@ TEST_F(QueryPanelTest, SendAndSendAllAnsweredBetweenWaits) {
 
 TEST_F(QueryPanelTest, EntriesOfOneLastNameKeepTheirOwnRows) {
     profile(2, "AuthorLastName = 'Smith'");
-    profile(3, "RecorderID = 'RX34', AuthorLastName = 'Smith', AuthorID = '300', QueryStatus = 'Y', "
-               "DefaultExportPath = 'C:\\Other', DefaultExportPathName = 'Other', DefaultConversionStatus = 'kT7'");
+    profile(3,
+            "RecorderID = 'RX34', AuthorLastName = 'Smith', AuthorID = '300', QueryStatus = 'Y', "
+            "DefaultExportPath = 'C:\\Other', DefaultExportPathName = 'Other', DefaultConversionStatus = 'kT7'");
     pending("RX34001041810130509.dss", std::string(2500, 'a'));
     pending("RX34002041810130509.dss", std::string(2500, 'a'));
     std::string firstShown;

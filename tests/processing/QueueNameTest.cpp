@@ -33,8 +33,8 @@ TEST(DecodeQueueName, TransportDecodingTable) {
         {"``server=a.wav", "\\\\server\\", "a.wav", false},
         {"````x=a.wav", "\\\\\\\\x\\", "a.wav", false},
         {"1;`T=a.wav", "1:\\T\\", "a.wav", false},
-        {"M;`Dict ation`Typed=0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P_.gN4",
-         "M:\\Dict ation\\Typed\\", "0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P_.gN4", true},
+        {"M;`Dict ation`Typed=0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P_.gN4", "M:\\Dict ation\\Typed\\",
+         "0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P_.gN4", true},
     };
     for (const Case& c : cases) {
         const auto d = DecodeQueueName(c.queued);
@@ -61,10 +61,8 @@ TEST(QueueName, RoundTripForLocalMappedAndNetworkFolders) {
     const std::vector<Case> cases = {
         {"C:\\Typistry\\InQueue", "0042 0 Smith 471 4 18 2010 13 6 2 12 5 7 007 0 P_", "gN4",
          "C:\\Typistry\\InQueue\\"},
-        {"M:\\Dictation\\Typed", "RX120070 4 18 2010 13 6 2 WORKTYPE 5 PRIORITY", "wav",
-         "M:\\Dictation\\Typed\\"},
-        {"\\\\server\\share\\in", "RX12 St. John B0000070 4 18 2010 1 06 02 PM", "voc",
-         "\\\\server\\share\\in\\"},
+        {"M:\\Dictation\\Typed", "RX120070 4 18 2010 13 6 2 WORKTYPE 5 PRIORITY", "wav", "M:\\Dictation\\Typed\\"},
+        {"\\\\server\\share\\in", "RX12 St. John B0000070 4 18 2010 1 06 02 PM", "voc", "\\\\server\\share\\in\\"},
         {"C:\\Typed\\", "a=b", "dss", "C:\\Typed\\"},
         {"\\\\server\\share\\in\\", "x", "kT7", "\\\\server\\share\\in\\\\"},
         {"C:\\", "y", "wma", "C:\\"},

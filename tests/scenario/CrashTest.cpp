@@ -118,12 +118,13 @@ std::string extensionOf(const std::string& name) {
 }
 
 const Road& dssRoad() {
-    static const Road road{
-        DssRoad, DssRestart, {"KT050001", "KT050002", "KT050003"},
-        [](const std::string& name, const std::string&) {
-            return name.size() > 8 && name.ends_with(".wav") ? name.substr(0, 8) : "";
-        },
-        [](const std::string& name) { return extensionOf(name); }};
+    static const Road road{DssRoad,
+                           DssRestart,
+                           {"KT050001", "KT050002", "KT050003"},
+                           [](const std::string& name, const std::string&) {
+                               return name.size() > 8 && name.ends_with(".wav") ? name.substr(0, 8) : "";
+                           },
+                           [](const std::string& name) { return extensionOf(name); }};
     return road;
 }
 
@@ -155,7 +156,9 @@ Road dssRoadToFtpServer(const std::string& forms) {
 // by its length, whatever it is named.
 const Road& rcaRoad() {
     static const Road road{
-        RcaRoad, RcaRestart, {"A0000007", "A0000008", "C0000009"},
+        RcaRoad,
+        RcaRestart,
+        {"A0000007", "A0000008", "C0000009"},
         [](const std::string& name, const std::string& bytes) -> std::string {
             if (name.starts_with(".")) return "";
             return bytes.size() == 5000 ? "A0000008" : bytes.size() == 7000 ? "C0000009" : "A0000007";
@@ -211,7 +214,8 @@ bool killedAt(const Road& road, long k, const fsys::path& work) {
 
 // What a road's run delivered against the reference: every dictation arrived, whole and
 // named as the reference is; "" when so, else what went wrong.
-std::string againstReference(const Road& road, const fsys::path& work, const std::map<std::string, Delivery>& reference) {
+std::string againstReference(const Road& road, const fsys::path& work,
+                             const std::map<std::string, Delivery>& reference) {
     std::string problems;
     const auto arrived = delivered(road, work);
     for (const std::string& d : road.dictations) {
@@ -223,7 +227,8 @@ std::string againstReference(const Road& road, const fsys::path& work, const std
         for (const Delivery& got : it->second) {
             if (got.bytes != reference.at(d).bytes) problems += d + " arrived incomplete; ";
             if (road.nameShape(got.name) != road.nameShape(reference.at(d).name))
-                problems += d + " arrived as \"" + got.name + "\" where without the crash it is \"" + reference.at(d).name + "\"; ";
+                problems += d + " arrived as \"" + got.name + "\" where without the crash it is \"" +
+                            reference.at(d).name + "\"; ";
         }
     }
     for (const std::string& t : temporariesLeft(work)) problems += "temporary left: " + t + "; ";
@@ -275,7 +280,8 @@ void crashEverywhere(const Road& road) {
             const fsys::path work = root / ("k" + std::to_string(k));
             std::string why;
             if (!killedAt(road, k, work)) why = "the road did not die at its change " + std::to_string(k);
-            else if (int rc = runIn(work, road.restart).exitCode(); rc != 0) why = "the restart failed with " + std::to_string(rc);
+            else if (int rc = runIn(work, road.restart).exitCode(); rc != 0)
+                why = "the restart failed with " + std::to_string(rc);
             else why = againstReference(road, work, reference);
             std::ofstream(root / ("k" + std::to_string(k) + ".txt")) << why;
             _exit(why.empty() ? 0 : 1);
@@ -311,7 +317,8 @@ TEST(CrashTest, RcaRecordingsWaitingWithNoRecorderPluggedInKeepTheirRcaNames) {
     auto waiting = [](const fsys::path& work) {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : fsys::directory_iterator(work / "drives" / "c" / "Norvane" / "Voxbridge" / "PendingProcessing", ec))
+        for (const auto& e :
+             fsys::directory_iterator(work / "drives" / "c" / "Norvane" / "Voxbridge" / "PendingProcessing", ec))
             if (!e.path().filename().string().starts_with(".")) names.push_back(e.path().filename().string());
         return names;
     };

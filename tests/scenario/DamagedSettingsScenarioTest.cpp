@@ -62,18 +62,18 @@ expect file "C:\Norvane\Voxbridge\PendingProcessing\KT050001.DSS" count 1
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSettings,
-    ::testing::Values(
-        DamageCase{"FtpSettingsPageZeroed", zeroRootPage("FtpSettings"),
-                   "table FtpSettings is damaged; the file fails its integrity check"},
-        DamageCase{"AuthorsPageZeroed", zeroRootPage("Authors"),
-                   "table Authors is damaged; the file fails its integrity check"},
-        DamageCase{"AuthorsAsEndlessView", endlessView("Authors"), "table Authors is missing"},
-        DamageCase{"RevisionInfoAsEndlessView", endlessView("RevisionInfo"), "table RevisionInfo is missing"},
-        // A file that holds together but takes no write: a read-only mount, a full disk.
-        DamageCase{"Unwritable", "settings readonly\n", "the file cannot be written"},
-        DamageCase{"ValueOf300MB", "sql \"" + std::string(vb::test::HugeValueSql) + "\"\n",
-                   "table Authors holds a value longer than its field's width; the file is larger than a "
-                   "settings database can be"}),
+    ::testing::Values(DamageCase{"FtpSettingsPageZeroed", zeroRootPage("FtpSettings"),
+                                 "table FtpSettings is damaged; the file fails its integrity check"},
+                      DamageCase{"AuthorsPageZeroed", zeroRootPage("Authors"),
+                                 "table Authors is damaged; the file fails its integrity check"},
+                      DamageCase{"AuthorsAsEndlessView", endlessView("Authors"), "table Authors is missing"},
+                      DamageCase{"RevisionInfoAsEndlessView", endlessView("RevisionInfo"),
+                                 "table RevisionInfo is missing"},
+                      // A file that holds together but takes no write: a read-only mount, a full disk.
+                      DamageCase{"Unwritable", "settings readonly\n", "the file cannot be written"},
+                      DamageCase{"ValueOf300MB", "sql \"" + std::string(vb::test::HugeValueSql) + "\"\n",
+                                 "table Authors holds a value longer than its field's width; the file is larger than a "
+                                 "settings database can be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,7 +18,8 @@ install
 sql "UPDATE GeneralSettings SET RecorderPath = 'e'"
 put "e:\System\GHConf.ini" text "[DEVICE]\r\n"
 put "C:\Norvane\Voxbridge\FirmwareUpgrade\updatelo.hex" bytes 300
-)") + (bothFiles ? "put \"C:\\Norvane\\Voxbridge\\FirmwareUpgrade\\gh4010.hex\" bytes 5000\n" : "") + installed + vb::scenario::test::OpenGrundigDataTab;
+)") + (bothFiles ? "put \"C:\\Norvane\\Voxbridge\\FirmwareUpgrade\\gh4010.hex\" bytes 5000\n" : "") +
+           installed + vb::scenario::test::OpenGrundigDataTab;
 }
 
 std::string run(const std::string& text) { return vb::scenario::test::scenarioFailures(text); }
@@ -45,7 +46,8 @@ click frmConfiguration.cmdUpgrade
 wait 2s
 expect file "e:\System\*" count 3
 expect transcript "*file+ e:\System\gh4010.hex"
-)" + "expect box \"Voxbridge - Configuration\" \"" + Success + "\"\n"),
+)" + "expect box \"Voxbridge - Configuration\" \"" +
+                  Success + "\"\n"),
               "");
 }
 

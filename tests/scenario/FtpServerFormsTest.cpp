@@ -69,7 +69,8 @@ expect visible frmMain.lblTransportFault 0
 // is not asked for again. Every dictation arrives once and whole, names with a blank and with
 // letters beyond ASCII alike, and the fault light stays off.
 TEST(FtpServerForms, ServersThatRefuseDotNamesOrRenamesAndDeletesGetEveryDictationOnce) {
-    const std::string road = kOneSlotOnServer + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
+    const std::string road =
+        kOneSlotOnServer + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
 put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\Smith 0002.wav" bytes 20000
 start
 wait 30s
@@ -91,8 +92,10 @@ expect visible frmMain.lblTransportFault 0
     } cases[] = {
         {"nodotwrite", "expect ftpfile ftp.typing.test \"*\" count 3", 3, 0},
         {"nodotwrite nosize dos", "expect ftpfile ftp.typing.test \"*\" count 3", 3, 0},
-        {"uploadonly", "expect ftpfile ftp.typing.test \".KT0001.wav.vbup\" size 30000\n"
-                       "expect ftpfile ftp.typing.test \"*\" count 4", 1, 1},
+        {"uploadonly",
+         "expect ftpfile ftp.typing.test \".KT0001.wav.vbup\" size 30000\n"
+         "expect ftpfile ftp.typing.test \"*\" count 4",
+         1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.forms);
@@ -148,7 +151,8 @@ expect visible frmMain.lblTransportFault 0
 // name, is gone and the name holds the file at its length, so the file leaves staging without
 // being sent or renamed again, on servers whose listings would not have shown the temporary.
 TEST(FtpServerForms, ARenameDoneWhoseAnswerWasLostIsNotRenamedInAgain) {
-    const std::string road = kOneSlotOnServer + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
+    const std::string road =
+        kOneSlotOnServer + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 30000
 ftpdropreply ftp.typing.test RNTO
 start
 wait 30s
@@ -166,7 +170,9 @@ expect visible frmMain.lblTransportFault 0
         const std::string& t = outcome.transcript;
         EXPECT_EQ(outcome.exitCode(), 0) << out.str() << t;
         EXPECT_EQ(linesWith(t, "ftp ftp.typing.test RNTO "), 1) << t;
-        EXPECT_EQ(linesWith(t, "ftp ftp.typing.test STOR ", ".vbup"), std::string(forms).find("nosize") != std::string::npos ? 2 : 1) << t;
+        EXPECT_EQ(linesWith(t, "ftp ftp.typing.test STOR ", ".vbup"),
+                  std::string(forms).find("nosize") != std::string::npos ? 2 : 1)
+            << t;
     }
 }
 
@@ -190,7 +196,8 @@ expect visible frmMain.lblTransportFault 0
 // from then on every dictation costs one store at each of the slot's turns, and nothing is
 // lost: the dictations stay staged and the fault light stays on.
 TEST(FtpServerForms, AServerThatRefusesEveryStoreCostsOneStoreADictationAPass) {
-    const std::string road = onServer(kOneSlotOnServer, "storrefused") + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
+    const std::string road = onServer(kOneSlotOnServer, "storrefused") +
+                             R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
 put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" bytes 2000
 put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0003.wav" bytes 1000
 start
@@ -213,7 +220,8 @@ expect visible frmMain.lblTransportFault 1
 // started again, the program sends the next dictation straight under its own name, so the
 // server keeps the one temporary of ours it would not let us delete, not one for each start.
 TEST(FtpServerForms, AnUploadOnlyAccountKeepsOneTemporaryOfOursOverTwoStarts) {
-    const std::string road = onServer(kOneSlotOnServer, "uploadonly") + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
+    const std::string road = onServer(kOneSlotOnServer, "uploadonly") +
+                             R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
 start
 wait 30s
 expect ftpfile ftp.typing.test "KT0001.wav" size 3000
@@ -277,7 +285,8 @@ expect running
 // that the server refuses renames: the dictation is delivered whole at a later attempt, and the
 // next one still goes up under a temporary of ours.
 TEST(FtpServerForms, ADropAsAHeldNameMakesWayTeachesNoRefusal) {
-    const std::string road = onServer(kOneSlotOnServer, "noclobber") + R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 700
+    const std::string road = onServer(kOneSlotOnServer, "noclobber") +
+                             R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 700
 start
 wait 30s
 expect ftpfile ftp.typing.test "KT0001.wav" size 700

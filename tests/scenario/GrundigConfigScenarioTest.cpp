@@ -20,8 +20,10 @@ namespace {
 std::string grundig(const std::string& ini, const std::string& settings = "") {
     return R"(drive e removable
 install
-sql "UPDATE GeneralSettings SET RecorderPath = 'e', RecorderClearDelay = '0')" + settings + R"("
-put "e:\System\GHConf.ini" text ")" + ini + "\"\n" + vb::scenario::test::OpenGrundigDataTab;
+sql "UPDATE GeneralSettings SET RecorderPath = 'e', RecorderClearDelay = '0')" +
+           settings + R"("
+put "e:\System\GHConf.ini" text ")" +
+           ini + "\"\n" + vb::scenario::test::OpenGrundigDataTab;
 }
 
 std::string run(const std::string& text) { return vb::scenario::test::scenarioFailures(text); }
@@ -62,7 +64,8 @@ expect visible frmConfiguration.lblGrundigVersionData 1
          "expect text frmConfiguration.txtDigtaName \"AB\"\n"},
         {"a doubled ID of five", R"([AUTHORLIST]\r\nNAME1=ABCDE,ABCDE\r\n)",
          "expect text frmConfiguration.txtDigtaName \"ABCD\"\n"},
-        {"a lower-case ID", R"([AUTHORLIST]\r\nNAME1=Ab12,Ab12\r\n)", "expect text frmConfiguration.txtDigtaName \"A\"\n"},
+        {"a lower-case ID", R"([AUTHORLIST]\r\nNAME1=Ab12,Ab12\r\n)",
+         "expect text frmConfiguration.txtDigtaName \"A\"\n"},
         {"an empty ID", R"([AUTHORLIST]\r\nNAME1=,\r\n)", "expect text frmConfiguration.txtDigtaName \"\"\n"},
         {"modes out of range, not numbers or missing stay Off",
          R"([DEVICE]\r\nTPMODE=3\r\nWTMODE=x\r\nVERSION=123456789012\r\n)",
@@ -180,7 +183,8 @@ expect text frmConfiguration.GTText1 "Sekretariat Jörg"
     EXPECT_EQ(run(R"(drive e removable
 install
 sql "UPDATE GeneralSettings SET RecorderPath = 'e', RecorderClearDelay = '0'"
-put "e:\System\GHConf.ini" cp1252 ")" + file + "\"\n" + vb::scenario::test::OpenGrundigDataTab +
+put "e:\System\GHConf.ini" cp1252 ")" +
+                  file + "\"\n" + vb::scenario::test::OpenGrundigDataTab +
                   R"(click frmConfiguration.Read
 wait 2s
 )" + editor + R"(expect text frmConfiguration.lblGrundigVersionData "Ver 123.4"
@@ -218,7 +222,8 @@ install
 sql "UPDATE GeneralSettings SET RecorderPath = 'e', RecorderClearDelay = '0'"
 put "e:\System\GHConf.ini" text "[AUTHORLIST]\r\nNAME1=OLD1,OLD1\r\n"
 readonly "e:\System\GHConf.ini"
-)" + std::string(vb::scenario::test::OpenGrundigDataTab) + R"(set frmConfiguration.txtDigtaName "AB12"
+)" + std::string(vb::scenario::test::OpenGrundigDataTab) +
+                  R"(set frmConfiguration.txtDigtaName "AB12"
 click frmConfiguration.Write
 wait 2s
 expect box "Voxbridge - Configuration" "The configuration data could not be written to the Grundig"
@@ -266,7 +271,8 @@ TEST(GrundigRead, ARecorderPluggedInWhileTheToolboxIsOpenIsRead) {
 
     plugged(true);
     vb::test::control<vb::ui::CommandButton>(program, "frmConfiguration", "Read").userClick();
-    EXPECT_EQ(vb::test::control<vb::ui::TextBox>(program, "frmConfiguration", "txtDigtaName").text(), "AB12") << h.transcript();
+    EXPECT_EQ(vb::test::control<vb::ui::TextBox>(program, "frmConfiguration", "txtDigtaName").text(), "AB12")
+        << h.transcript();
 }
 
 }  // namespace
@@ -308,9 +314,29 @@ namespace {
 
 // The 27 lines of a stored configuration, as a scenario's put spells them.
 std::string storedFile(const std::string& name, const std::string& modes, const std::string& tail = "") {
-    const char* const legal[] = {"0 Non Priority", "1 High Priority", "", "1 WT1", "2 WT2", "3 WT3", "4 WT4", "5 WT5",
-                                 "", "", "", "", "", "0 Any Tran", "1 Tran901", "2 Tran902", "3 Tran903",
-                                 "4 Tran904", "", "", "", "", ""};
+    const char* const legal[] = {"0 Non Priority",
+                                 "1 High Priority",
+                                 "",
+                                 "1 WT1",
+                                 "2 WT2",
+                                 "3 WT3",
+                                 "4 WT4",
+                                 "5 WT5",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "0 Any Tran",
+                                 "1 Tran901",
+                                 "2 Tran902",
+                                 "3 Tran903",
+                                 "4 Tran904",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 ""};
     std::string s = "\\\"" + name + "\\\"\\r\\n";
     int entry = 0;
     for (int line = 2; line <= 27; ++line) {

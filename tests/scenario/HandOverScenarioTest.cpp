@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(OneCycle, OtherWindowAtEveryMoment,
 TEST(OfficeFolderDictation, WithoutAnAuthorLeavesTheMainWindowAlone) {
     // The minimised window's caption, looked at every quarter of a second for two minutes.
     std::string throughout;
-    for (int quarter = 0; quarter < 2 * 60 * 4; ++quarter) throughout += "wait 250ms\nexpect text frmMain \"Voxbridge-Idle\"\n";
+    for (int quarter = 0; quarter < 2 * 60 * 4; ++quarter)
+        throughout += "wait 250ms\nexpect text frmMain \"Voxbridge-Idle\"\n";
     const std::string road = OfficeShareWithUnknownDictation + throughout + R"(
 expect file "\\office\dictation\Inbox\XXXX0001.dss" count 1 same lp-5s.dss
 put "\\office\dictation\Inbox\AB120001.dss" fixture sp-5s.dss

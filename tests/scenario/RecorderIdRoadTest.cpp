@@ -40,20 +40,26 @@ TEST_P(RecorderIdRoad, TheNextImportTakesTheDictationsUnderTheNewId) {
     const std::string text = std::string(R"(drive f removable
 install
 clock 2026-12-15 10:00:00
-sql "UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '0')") + r.settings + R"("
+sql "UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '0')") +
+                             r.settings + R"("
 sql "UPDATE Authors SET RecorderID = 'KATE', AuthorID = '61', AuthorLastName = 'Kent', DefaultExportPath = 'C:\Typing', DefaultConversionStatus = ')" +
                              r.format + R"(', DefaultWavConvMode = '8' WHERE NumericSorter = 1"
 )" + r.layout + R"(start
 wait 6s
 click frmMain.cmdToolbox
-choose frmConfiguration.tabConfiguration ")" + r.tab + R"("
+choose frmConfiguration.tabConfiguration ")" +
+                             r.tab + R"("
 answer "Voxbridge - Configuration" OK
 plug f
 wait 2s
-type frmConfiguration.)" + r.box + R"( "kate"
-click frmConfiguration.)" + r.write + R"(
-expect box "Voxbridge - Configuration" "Recorder ID 'KATE' successfully written to the )" + r.make + R"( recorder."
-expect file ")" + r.idFile + R"(" same "C:\Norvane\Voxbridge\)" + r.make + R"(.txt"
+type frmConfiguration.)" + r.box +
+                             R"( "kate"
+click frmConfiguration.)" + r.write +
+                             R"(
+expect box "Voxbridge - Configuration" "Recorder ID 'KATE' successfully written to the )" +
+                             r.make + R"( recorder."
+expect file ")" + r.idFile + R"(" same "C:\Norvane\Voxbridge\)" +
+                             r.make + R"(.txt"
 expect nofile "f:\*\OLD1.usr"
 click frmConfiguration.mnuClose
 wait 5s

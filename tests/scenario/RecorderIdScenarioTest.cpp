@@ -115,8 +115,8 @@ expect box "Voxbridge - Configuration" "An RCA recorder was not found at drive l
 expect file "e:\RCAUser\*.usr" count 1
 expect file "e:\RCAUser\ZZ99.usr" size 3
 )"},
-    {"AFailedCopyKeepsTheOldId", "RCA",
-     "put \"e:\\RCAUser\\ZZ99.usr\" text \"old\"\nfail \"e:\\RCAUser\" after 4\n", R"(
+    {"AFailedCopyKeepsTheOldId", "RCA", "put \"e:\\RCAUser\\ZZ99.usr\" text \"old\"\nfail \"e:\\RCAUser\" after 4\n",
+     R"(
 type frmConfiguration.txtRCArecorderID "AB12"
 click frmConfiguration.cmdRCAwriteRecorderID
 expect box "Voxbridge - Configuration" "An RCA recorder was not found at drive letter 'e' or the recorder is not connected."
@@ -126,11 +126,13 @@ expect file "e:\RCAUser\ZZ99.usr" size 3
     {"AnotherMakeIsRefused", "RCA", "put \"e:\\SYSTEM\\GHCONF.INI\" text \"\"\n", R"(
 click frmConfiguration.cmdRCAreadRecorderID
 expect box "Voxbridge - Configuration" "The recorder connected is not an RCA recorder."
-)", true, false},
+)",
+     true, false},
     {"NoRecorderAtAllGivesTheLongText", "RCA", "", R"(
 click frmConfiguration.cmdRCAwriteRecorderID
 expect box "Voxbridge - Configuration" "The Voxbridge does not see an RCA recorder connected.\n\n\rAn RCA recorder must contain a file named rcaDVM_setup.exe to be recoginized as an RCA recorder.\n\n\rIf it does not contain this file, make a text file called rcaDVM_setup.exe and place it on the recorder.  Then try again."
-)", false},
+)",
+     false},
     {"TypingIsCutAtTheFirstCharacterOutsideTheSet", "RCA", "", R"(
 type frmConfiguration.txtRCArecorderID "a_1-"
 expect text frmConfiguration.txtRCArecorderID "a_1"
@@ -148,11 +150,13 @@ expect nofile "e:\VoiceRec\*.usr"
 expect file "e:\VoiceRec\Olympus.txt"
 )"},
     {"OlympusMarkerWithoutDssFolderIsNotFound", "Olympus",
-     "sql \"UPDATE GeneralSettings SET OptImportPathA = 'e:\\DSS_FLDA'\"\nput \"e:\\VoiceRec\\Olympus.txt\" text \"m\"\nput \"e:\\VoiceRec\\OL11.usr\" text \"m\"\n", R"(
+     "sql \"UPDATE GeneralSettings SET OptImportPathA = 'e:\\DSS_FLDA'\"\nput \"e:\\VoiceRec\\Olympus.txt\" text \"m\"\nput \"e:\\VoiceRec\\OL11.usr\" text \"m\"\n",
+     R"(
 click frmConfiguration.cmdReadFromOlympus
 expect box "Voxbridge - Configuration" "An Olympus recorder was not found at drive letter 'e' or the recorder is not connected."
 expect text frmConfiguration.txtOlympusRecorderID ""
-)", true, false},
+)",
+     true, false},
     {"SanyoReadAndWrite", "Sanyo", "put \"e:\\VoiceRec\\SY01.usr\" text \"s\"\n", R"(
 click frmConfiguration.cmdReadFromSanyo
 expect text frmConfiguration.txtSanyoRecorderID "SY01"
@@ -162,11 +166,13 @@ expect box "Voxbridge - Configuration" "Recorder ID 'SY02' successfully written 
 expect file "e:\VoiceRec\*.usr" count 1
 expect file "e:\VoiceRec\SY02.usr" same "C:\Norvane\Voxbridge\Sanyo.txt"
 )"},
-    {"SanyoWithoutAuthorFileIsAnotherMake", "Sanyo", "put \"e:\\VoiceRec\\SY01.usr\" text \"s\"\nput \"e:\\rcaDVM_setup.exe\" text \"x\"\n", R"(
+    {"SanyoWithoutAuthorFileIsAnotherMake", "Sanyo",
+     "put \"e:\\VoiceRec\\SY01.usr\" text \"s\"\nput \"e:\\rcaDVM_setup.exe\" text \"x\"\n", R"(
 click frmConfiguration.cmdWriteToSanyo
 expect box "Voxbridge - Configuration" "The recorder connected is not a Sanyo recorder."
 expect file "e:\VoiceRec\SY01.usr"
-)", true, false},
+)",
+     true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Makes, RecorderIdTab, ::testing::ValuesIn(idCases),
@@ -191,7 +197,8 @@ click frmConfiguration.cmdWriteToPhilips
 expect box "Voxbridge - Configuration" "Recorder ID 'PH_2' successfully written to the Philips recorder."
 expect file "e:\PhilipsUser\*.usr" count 1
 expect file "e:\PhilipsUser\PH_2.usr" same "C:\Norvane\Voxbridge\Philips.txt"
-)", options, out);
+)",
+                                                 options, out);
     EXPECT_EQ(outcome.exitCode(), 0) << out.str() << outcome.transcript;
 }
 

@@ -27,10 +27,12 @@ std::vector<std::string> listing(vb::test::ProgramHarness& h, const std::string&
 TEST(RecorderImport, TwoDictationsFromAPluggedRecorderWaitForProcessingUntilItIsUnplugged) {
     vb::test::ProgramHarness h;
     h.backend().setWallClock({2010, 4, 18, 14, 5, 0, 1});
-    h.sql("UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '1', "
-          "BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations'");
-    h.sql("UPDATE Authors SET RecorderID = 'JDOE', AuthorID = '1234', AuthorLastName = 'Doe' "
-          "WHERE NumericSorter = 1");
+    h.sql(
+        "UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '1', "
+        "BackupPath = 'C:\\Norvane\\Voxbridge\\BackupDictations'");
+    h.sql(
+        "UPDATE Authors SET RecorderID = 'JDOE', AuthorID = '1234', AuthorLastName = 'Doe' "
+        "WHERE NumericSorter = 1");
     auto root = h.mapDrive('f', vb::fs::DriveType::Removable, false);
     const std::string sp = vb::test::readFile(vb::test::fixturesDir() / "sp-5s.dss");
     const std::string lp = vb::test::readFile(vb::test::fixturesDir() / "lp-5s.dss");
@@ -50,12 +52,13 @@ TEST(RecorderImport, TwoDictationsFromAPluggedRecorderWaitForProcessingUntilItIs
     std::vector<std::string> pendingAtDisconnect, originalsAtDisconnect, recorderAtDisconnect;
     vb::test::ScheduledActions at(h.app());
     at.at(6500, [&] { h.drives().setPresent('f', true); });
-    at.when([&] { return vb::frame::ProgramStatus(program) == "Disconnect"; }, [&] {
-        pendingAtDisconnect = listing(h, "C:\\Norvane\\Voxbridge\\PendingProcessing");
-        originalsAtDisconnect = listing(h, "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles");
-        recorderAtDisconnect = listing(h, "f:\\dss");
-        h.drives().setPresent('f', false);
-    });
+    at.when([&] { return vb::frame::ProgramStatus(program) == "Disconnect"; },
+            [&] {
+                pendingAtDisconnect = listing(h, "C:\\Norvane\\Voxbridge\\PendingProcessing");
+                originalsAtDisconnect = listing(h, "C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles");
+                recorderAtDisconnect = listing(h, "f:\\dss");
+                h.drives().setPresent('f', false);
+            });
     ASSERT_TRUE(h.wait(30000)) << h.transcript();
 
     // Slot 1 at 8 s: the restore pause, then one pause before each dictation.

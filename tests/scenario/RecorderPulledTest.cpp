@@ -51,15 +51,16 @@ std::string fourDictations(const Slot& slot) {
 
 TEST(RecorderPulled, TheImportStopsAtTheDictationItWasCopyingAndTheNextPlugTakesTheRest) {
     for (const Slot& slot : Slots) {
-        const std::string originals = std::string("C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles\\") +
-                                      slot.originals;
+        const std::string originals =
+            std::string("C:\\Norvane\\Voxbridge\\BackupDictations\\OriginalFiles\\") + slot.originals;
         const std::string text = std::string(R"(drive f removable
 install
 clock 2026-12-16 09:00:00
 sql "UPDATE GeneralSettings SET RecorderPath = 'f', RecorderClearDelay = '1'"
 sql "UPDATE Authors SET RecorderID = 'KT05', AuthorID = '1234', AuthorLastName = 'Smith', DefaultExportPath = 'C:\Typing', DefaultConversionStatus = 'dss' WHERE NumericSorter = 1"
 mkdir "C:\Typing"
-)") + slot.recorder + fourDictations(slot) + R"(start
+)") + slot.recorder + fourDictations(slot) +
+                                 R"(start
 wait 5s
 unplug f after 2
 plug f

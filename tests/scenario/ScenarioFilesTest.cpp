@@ -31,7 +31,8 @@ TEST_P(ScenarioFile, Passes) {
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
     std::string n;
-    for (char c : info.param.substr(0, info.param.size() - 4)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    for (char c : info.param.substr(0, info.param.size() - 4))
+        n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return n;
 }
 

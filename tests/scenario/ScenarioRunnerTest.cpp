@@ -49,7 +49,8 @@ expect running
 }
 
 TEST(ScenarioRunner, FailingExpectationGivesItsLineAndExitCodeOne) {
-    auto r = run("drive e fixed\nput \"e:\\a.txt\" text \"abc\"\nexpect file \"e:\\a.txt\" size 4\nexpect nofile \"e:\\a.txt\"\n");
+    auto r = run(
+        "drive e fixed\nput \"e:\\a.txt\" text \"abc\"\nexpect file \"e:\\a.txt\" size 4\nexpect nofile \"e:\\a.txt\"\n");
     EXPECT_EQ(r.outcome.exitCode(), 1);
     EXPECT_EQ(r.outcome.failed, 2);
     EXPECT_NE(r.output.find("FAIL line 3: expect file e:\\a.txt size 4; e:\\a.txt has 3 bytes"), std::string::npos)
@@ -159,7 +160,8 @@ ftpdrop ftp.other.test:2121 after 100
 )");
     EXPECT_EQ(r.outcome.exitCode(), 1) << r.output;
     EXPECT_EQ(r.outcome.passed, 2);
-    EXPECT_NE(r.output.find("FAIL line 6: expect ftpfile ftp.other.test:2121 *.wav; found 0 file(s)"), std::string::npos)
+    EXPECT_NE(r.output.find("FAIL line 6: expect ftpfile ftp.other.test:2121 *.wav; found 0 file(s)"),
+              std::string::npos)
         << r.output;
     EXPECT_EQ(run("ftpmkdir ftp.nowhere.test in\n").outcome.exitCode(), 2);
 }

@@ -35,7 +35,8 @@ expect text frmMain "Voxbridge-Idle"
 expect folder "C:\Norvane\Voxbridge\PendingProcessing"
 expect folder "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp5"
 expect running
-)", output);
+)",
+                       output);
     EXPECT_EQ(outcome.exitCode(), 0) << output;
 }
 
@@ -51,7 +52,8 @@ answer "Voxbridge - Exit" Yes
 click frmMain.mnuExit
 expect box "Voxbridge - Exit" "There are dictations pending processing and transport.\n\n\rAre you sure you want to exit the Voxbridge?"
 expect ended
-)", output);
+)",
+                       output);
     EXPECT_EQ(outcome.exitCode(), 0) << output;
 }
 
@@ -63,7 +65,8 @@ answer * OK
 start
 expect ended
 expect box "*"
-)", output);
+)",
+                       output);
     EXPECT_EQ(outcome.exitCode(), 0) << output;
 }
 
@@ -85,6 +88,7 @@ expect running
 wait 10s
 expect running
 expect transcript "+6.000 box \"Voxbridge - Exit\"*-> No"
-)", output);
+)",
+                       output);
     EXPECT_EQ(outcome.exitCode(), 0) << output;
 }

@@ -29,6 +29,7 @@ expect sql "SELECT RecorderID FROM Authors WHERE NumericSorter = 1" "KT05"
 expect sql "SELECT AuthorID || '/' || AuthorLastName || '/' || Department FROM Authors WHERE NumericSorter = 1" "1234/Smith/3"
 expect sql "SELECT DefaultExportPath FROM Authors WHERE NumericSorter = 1" "C:\Typing\InQueue"
 expect running
-)", {}, out);
+)",
+                                                 {}, out);
     EXPECT_EQ(outcome.exitCode(), 0) << out.str() << outcome.transcript;
 }

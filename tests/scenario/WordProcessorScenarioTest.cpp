@@ -36,9 +36,11 @@ TEST(WordProcessor, TheSettingNamesOneProgramStartedWithTheReportAlone) {
         options.workFolder = dir.path();
         const std::string report = (dir / "drives/c/Norvane/Voxbridge/Reports/Voxbridge_Report.txt").string();
         std::string text = R"(install
-sql "UPDATE GeneralSettings SET RecorderPath = 'f', WordProcessorPath = ')" + std::string(c.setting) + R"('"
+sql "UPDATE GeneralSettings SET RecorderPath = 'f', WordProcessorPath = ')" +
+                           std::string(c.setting) + R"('"
 put "C:\Norvane\Voxbridge\BackupDictations\C;`Typing`InQueue=KRWP0418 12 14 2026 9 5 3 WORKTYPE 7.wav" wav 1
-runexit ")" + std::string(c.started) + "\" " + std::to_string(c.exitStatus) + R"(
+runexit ")" + std::string(c.started) +
+                           "\" " + std::to_string(c.exitStatus) + R"(
 start
 wait 6s
 click frmMain.mnuActivity
@@ -48,19 +50,19 @@ click frmView.mnuReport
 expect lines "C:\Norvane\Voxbridge\Reports\Voxbridge_Report.txt" 13
 wait 2s
 )";
-        if (*c.started && !c.told)
-            text += "expect nobox \"Voxbridge - Report\"\n";
+        if (*c.started && !c.told) text += "expect nobox \"Voxbridge - Report\"\n";
         else
-            text += "expect box \"Voxbridge - Report\" \"The word processor could not be started.\\n\\nThe report was "
-                    "written to " + report + ".\"\n";
+            text +=
+                "expect box \"Voxbridge - Report\" \"The word processor could not be started.\\n\\nThe report was "
+                "written to " +
+                report + ".\"\n";
         std::ostringstream out;
         auto outcome = vb::scenario::runScenarioText(text, options, out);
         EXPECT_EQ(outcome.exitCode(), 0) << c.name << "\n" << out.str() << outcome.transcript;
         const std::string run = std::string("run \"") + c.started + "\" \"" + report + "\"";
         if (*c.started)
             EXPECT_NE(outcome.transcript.find(run), std::string::npos) << c.name << "\n" << outcome.transcript;
-        else
-            EXPECT_EQ(outcome.transcript.find("run \""), std::string::npos) << c.name << "\n" << outcome.transcript;
+        else EXPECT_EQ(outcome.transcript.find("run \""), std::string::npos) << c.name << "\n" << outcome.transcript;
     }
 }
 

@@ -59,8 +59,10 @@ protected:
     }
     static int rowOf(QListWidget* list, const std::string& folder) {
         for (int r = 0; r < list->count(); ++r)
-            if (list->item(r)->data(ui::qt::kPathRole).toString().compare(QString::fromStdString(folder),
-                                                                          Qt::CaseInsensitive) == 0)
+            if (list->item(r)
+                    ->data(ui::qt::kPathRole)
+                    .toString()
+                    .compare(QString::fromStdString(folder), Qt::CaseInsensitive) == 0)
                 return r;
         return -1;
     }
@@ -174,7 +176,8 @@ TEST_F(Desktop, TheAuthorNavigatorsButtonsMoveThroughTheProfiles) {
     QTest::mouseClick(next, Qt::LeftButton);
     settle();
     EXPECT_EQ(row->text(), "2");
-    EXPECT_EQ(vb::test::control<ui::Frame>(h.program(), "frmConfiguration", "frameAuthorList").caption(), "Author Profile: 2");
+    EXPECT_EQ(vb::test::control<ui::Frame>(h.program(), "frmConfiguration", "frameAuthorList").caption(),
+              "Author Profile: 2");
     QTest::mouseClick(navigator->findChild<QPushButton*>("last"), Qt::LeftButton);
     settle();
     EXPECT_EQ(row->text(), "20");
@@ -253,7 +256,8 @@ TEST(Layout, NoCaptionIsWiderOrTallerThanItsControl) {
                 text.remove(QRegularExpression("&(?!&)"));
                 int need = fm.horizontalAdvance(text);
                 if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-                    auto metric = qobject_cast<QCheckBox*>(w) ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth;
+                    auto metric =
+                        qobject_cast<QCheckBox*>(w) ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth;
                     need += w->style()->pixelMetric(metric) + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
                 } else {
                     need += 4;  // the button's frame
@@ -317,8 +321,7 @@ TEST(FirstRun, AfterThePromptTheMainWindowIsTheOnlyWindowShown) {
     const ui::Form& main = vb::test::form(h.program(), "frmMain");
     std::vector<std::string> shown;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            shown.push_back(w->objectName().toStdString() + " " + std::to_string(w->width()) + " wide");
+        if (w->isVisible()) shown.push_back(w->objectName().toStdString() + " " + std::to_string(w->width()) + " wide");
     EXPECT_EQ(shown, std::vector<std::string>{"frmMain " + std::to_string(main.width() / 15) + " wide"});
 }
 

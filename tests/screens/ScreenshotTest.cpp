@@ -68,7 +68,8 @@ TEST(Screens, TheAboutBoxRenders) {
 
     std::filesystem::path out = test::screenshotFolder(h);
     auto file = std::filesystem::path(out) / "about-box.png";
-    ASSERT_TRUE(ui::qt::renderFormToPng(vb::test::form(h.program(), "frmAbout"), file, [](const std::string&) { return std::string(); }));
+    ASSERT_TRUE(ui::qt::renderFormToPng(vb::test::form(h.program(), "frmAbout"), file,
+                                        [](const std::string&) { return std::string(); }));
     QImage image(QString::fromStdString(file.string()));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 7335 / 15);

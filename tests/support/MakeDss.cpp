@@ -31,8 +31,8 @@ std::string pythonText(const std::string& s) {
 
 void makeDss(const std::vector<DssSample>& samples) {
     if (samples.empty()) return;
-    std::string script = "import sys; sys.dont_write_bytecode = True; sys.path.insert(0, " + pythonText(fixturesDir().string()) +
-                         "); import make_dss\n";
+    std::string script = "import sys; sys.dont_write_bytecode = True; sys.path.insert(0, " +
+                         pythonText(fixturesDir().string()) + "); import make_dss\n";
     for (const auto& s : samples) {
         script += "make_dss.main([" + pythonText(s.out.string());
         for (const auto& o : s.options) script += ", " + pythonText(o);
@@ -51,7 +51,8 @@ std::string withFramesFilled(const std::string& dss, unsigned char fill) {
     std::string out = dss;
     const std::size_t headerBlocks = out.empty() ? 0 : static_cast<unsigned char>(out[0]);
     for (std::size_t at = headerBlocks * block; at < out.size(); at += block)
-        for (std::size_t i = at + blockHeader; i < std::min(at + block, out.size()); ++i) out[i] = static_cast<char>(fill);
+        for (std::size_t i = at + blockHeader; i < std::min(at + block, out.size()); ++i)
+            out[i] = static_cast<char>(fill);
     return out;
 }
 

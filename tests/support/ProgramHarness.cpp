@@ -39,10 +39,8 @@ ProgramHarness::ProgramHarness(bool install) {
 ProgramHarness::~ProgramHarness() {
     program_.reset();
     app_.reset();
-    if (savedLock_.empty())
-        unsetenv("VOXBRIDGE_LOCK");
-    else
-        setenv("VOXBRIDGE_LOCK", savedLock_.c_str(), 1);
+    if (savedLock_.empty()) unsetenv("VOXBRIDGE_LOCK");
+    else setenv("VOXBRIDGE_LOCK", savedLock_.c_str(), 1);
 }
 
 std::filesystem::path ProgramHarness::mapDrive(char letter, fs::DriveType type, bool present) {
@@ -65,9 +63,7 @@ std::filesystem::path ProgramHarness::host(const std::string& logical) {
     return *p;
 }
 
-void ProgramHarness::put(const std::string& logical, const std::string& bytes) {
-    writeFile(host(logical), bytes);
-}
+void ProgramHarness::put(const std::string& logical, const std::string& bytes) { writeFile(host(logical), bytes); }
 
 void ProgramHarness::sql(const std::string& statements) {
     db::runSetUpSql(host(frame::folders::SettingsDatabase), statements);

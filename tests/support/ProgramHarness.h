@@ -68,8 +68,7 @@ public:
     std::string query(const std::string& sql);
 
     // Scripted answers ("OK", "Cancel", "Yes", "No").
-    void answer(const std::string& title, const std::string& button, bool once = false,
-                ui::Millis after = 0);
+    void answer(const std::string& title, const std::string& button, bool once = false, ui::Millis after = 0);
     // Lets virtual time pass; false when the program ended meanwhile.
     bool wait(ui::Millis ms);
     bool ended() const { return backend_.ended(); }

@@ -26,9 +26,7 @@ ScheduledActions::~ScheduledActions() {
     timer_.onTimer = nullptr;
 }
 
-void ScheduledActions::at(ui::Millis at, std::function<void()> action) {
-    actions_.emplace_back(at, std::move(action));
-}
+void ScheduledActions::at(ui::Millis at, std::function<void()> action) { actions_.emplace_back(at, std::move(action)); }
 
 void ScheduledActions::when(std::function<bool()> condition, std::function<void()> action) {
     conditional_.emplace_back(std::move(condition), std::move(action));
@@ -36,10 +34,9 @@ void ScheduledActions::when(std::function<bool()> condition, std::function<void(
 
 void ScheduledActions::run() {
     const ui::Millis now = app_.now();
-    auto due = std::stable_partition(actions_.begin(), actions_.end(),
-                                     [now](const auto& a) { return a.first > now; });
+    auto due = std::stable_partition(actions_.begin(), actions_.end(), [now](const auto& a) { return a.first > now; });
     std::vector<std::pair<ui::Millis, std::function<void()>>> ready(std::make_move_iterator(due),
-                                                                     std::make_move_iterator(actions_.end()));
+                                                                    std::make_move_iterator(actions_.end()));
     actions_.erase(due, actions_.end());
     for (auto& [when, action] : ready) action();
     for (std::size_t i = 0; i < conditional_.size();) {

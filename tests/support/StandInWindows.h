@@ -40,7 +40,9 @@ public:
     ui::Form& authorsWindow() override { return authors(); }
     ui::Data& dataAuthors() override { return authors().get<ui::Data>("dataAuthors"); }
     ui::TextBox& txtImportPath(char letter) override { return box(authors(), std::string("txtImportPath") + letter); }
-    ui::TextBox& txtDataPathsWorktypeOrSecretary() override { return box(authors(), "txtDataPathsWorktypeOrSecretary"); }
+    ui::TextBox& txtDataPathsWorktypeOrSecretary() override {
+        return box(authors(), "txtDataPathsWorktypeOrSecretary");
+    }
     ui::TextBox& txtDataType(int row) override { return box(authors(), "txtDataType" + std::to_string(row)); }
     ui::TextBox& txtDataPath(int row) override { return box(authors(), "txtDataPath" + std::to_string(row)); }
     ui::TextBox& txtDataPathConversionStatus(int row) override {

@@ -15,8 +15,8 @@ namespace vb::test {
 TempDir::TempDir() {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         ("vbtest-" + std::to_string(rd()) + std::to_string(attempt));
+        auto candidate =
+            std::filesystem::temp_directory_path() / ("vbtest-" + std::to_string(rd()) + std::to_string(attempt));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;
@@ -30,8 +30,8 @@ TempDir::~TempDir() {
     // Folders a test made read-only must become writable again before they can go.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ec);
     }
     std::filesystem::remove_all(path_, ec);
 }
@@ -83,7 +83,7 @@ std::string silentWav(std::uint32_t milliseconds) {
 }
 
 unsigned modeOf(const std::filesystem::path& p) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
     return st.st_mode & 0777;
 }

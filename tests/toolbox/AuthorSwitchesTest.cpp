@@ -113,7 +113,10 @@ TEST_F(AuthorSwitches, QueryOnEnablesEveryQueryPathsWavControlsWhateverItsFormat
 TEST_F(AuthorSwitches, TheScopeBoxSwitchesTheProfileButtonsToolTipsOnly) {
     h.sql("UPDATE GeneralSettings SET OptMemCloneOlympusToo = 0;");
     openToolbox();
-    struct Case { const char* tab; const char* unchecked; };
+    struct Case {
+        const char* tab;
+        const char* unchecked;
+    };
     for (const Case& c : {Case{"Olympus", "Olympus data"}, Case{"Authors", "profile"}}) {
         ASSERT_TRUE(a().chrome.tabConfiguration.userChoose(c.tab));
         const bool cloneEnabled = au().cmdAuthorClone.enabled();

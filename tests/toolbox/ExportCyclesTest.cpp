@@ -19,10 +19,18 @@ struct StepCase {
 
 // Only an exact code has a follower; anything else is left alone.
 const StepCase kFormatSteps[] = {
-    {"wav", "gN4", "gN4"},           {"gN4", "kT7", "kT7"},           {"kT7", "dss", "dss"},
-    {"dss", "wma", "wav"},           {"wma", "wm1", std::nullopt},    {"wm1", "RCA", std::nullopt},
-    {"RCA", "wav", std::nullopt},    {"", std::nullopt, std::nullopt}, {"WAV", std::nullopt, std::nullopt},
-    {"gn4", std::nullopt, std::nullopt}, {" wav", std::nullopt, std::nullopt}, {"wav ", std::nullopt, std::nullopt},
+    {"wav", "gN4", "gN4"},
+    {"gN4", "kT7", "kT7"},
+    {"kT7", "dss", "dss"},
+    {"dss", "wma", "wav"},
+    {"wma", "wm1", std::nullopt},
+    {"wm1", "RCA", std::nullopt},
+    {"RCA", "wav", std::nullopt},
+    {"", std::nullopt, std::nullopt},
+    {"WAV", std::nullopt, std::nullopt},
+    {"gn4", std::nullopt, std::nullopt},
+    {" wav", std::nullopt, std::nullopt},
+    {"wav ", std::nullopt, std::nullopt},
 };
 
 TEST(ExportFormatCycle, StepsExactCodesOnlyInBothForms) {
@@ -34,8 +42,8 @@ TEST(ExportFormatCycle, StepsExactCodesOnlyInBothForms) {
 
 TEST(WavModeCycle, StepsExactRatesOnly) {
     const std::pair<const char*, std::optional<std::string>> steps[] = {
-        {"8", "11"},  {"11", "12"},         {"12", "16"},         {"16", "22"},        {"22", "44"},
-        {"44", "8"},  {"", std::nullopt},   {"08", std::nullopt}, {"10", std::nullopt}, {"8 ", std::nullopt},
+        {"8", "11"}, {"11", "12"},       {"12", "16"},         {"16", "22"},         {"22", "44"},
+        {"44", "8"}, {"", std::nullopt}, {"08", std::nullopt}, {"10", std::nullopt}, {"8 ", std::nullopt},
     };
     for (const auto& [text, next] : steps) EXPECT_EQ(NextWavMode(text), next) << '"' << text << '"';
 }
@@ -125,8 +133,8 @@ TEST_F(ExportPathButtons, RoutingRowsStepFourCodesAndKeepTheirRate) {
     auto& row = rows[1];
     row.txtDataPathConversionStatus->setText("dss");
     row.txtDataPathWavConvMode->setText("22");
-    const std::pair<const char*, bool> expected[] = {{"wav", true}, {"gN4", true}, {"kT7", false}, {"dss", false},
-                                                     {"wav", true}};
+    const std::pair<const char*, bool> expected[] = {
+        {"wav", true}, {"gN4", true}, {"kT7", false}, {"dss", false}, {"wav", true}};
     for (const auto& [code, enabled] : expected) {
         row.cmdPathMode->click();
         EXPECT_EQ(row.txtDataPathConversionStatus->text(), code);

@@ -99,12 +99,10 @@ struct AuthorIdCase {
 class AuthorIdEntry : public ToolboxTest, public ::testing::WithParamInterface<AuthorIdCase> {};
 
 const AuthorIdCase kAuthorIdCases[] = {
-    {"1", "1", false},          {"899", "899", false},    {"1000", "1000", false},
-    {"999999", "999999", false}, {"42abc", "42", false},  {"12.5", "12", false},
-    {"13.5", "14", false},      {"0.6", "1", false},      {"0", "old", true},
-    {"900", "old", true},       {"999", "old", true},     {"1000000", "old", true},
-    {"-5", "old", true},        {"", "old", true},        {"Cancel", "old", true},
-    {"99999999999", "old", true},
+    {"1", "1", false},      {"899", "899", false}, {"1000", "1000", false}, {"999999", "999999", false},
+    {"42abc", "42", false}, {"12.5", "12", false}, {"13.5", "14", false},   {"0.6", "1", false},
+    {"0", "old", true},     {"900", "old", true},  {"999", "old", true},    {"1000000", "old", true},
+    {"-5", "old", true},    {"", "old", true},     {"Cancel", "old", true}, {"99999999999", "old", true},
 };
 
 TEST_P(AuthorIdEntry, TakesOnlyTheTwoRanges) {
@@ -147,11 +145,16 @@ TEST_F(ToolboxTest, AuthorIdBoxesRefuseTypingAndAskOncePerClickOrFocus) {
 
 TEST_F(ToolboxTest, FlagBoxesMirrorTheirOnValueExactly) {
     auto& au = a().authors;
-    struct Case { ui::TextBox& hidden; ui::CheckBox& check; const char* text; bool checked; };
+    struct Case {
+        ui::TextBox& hidden;
+        ui::CheckBox& check;
+        const char* text;
+        bool checked;
+    };
     const Case cases[] = {
-        {au.txtQueryStatus, au.chkQuery, "Y", true},      {au.txtQueryStatus, au.chkQuery, "y", false},
+        {au.txtQueryStatus, au.chkQuery, "Y", true},       {au.txtQueryStatus, au.chkQuery, "y", false},
         {au.txtGrundigData, au.chkGrundigData, "Y", true}, {au.txtGrundigData, au.chkGrundigData, "N", false},
-        {au.txtDataPaths, au.chkDataPaths, "Y", true},    {au.txtDataPaths, au.chkDataPaths, "", false},
+        {au.txtDataPaths, au.chkDataPaths, "Y", true},     {au.txtDataPaths, au.chkDataPaths, "", false},
         {au.txtPriorityStatus, au.chkPriority, "P", true}, {au.txtPriorityStatus, au.chkPriority, "p", false},
         {au.txtPriorityStatus, au.chkPriority, "P", true}, {au.txtPriorityStatus, au.chkPriority, "0", false},
     };
@@ -162,8 +165,9 @@ TEST_F(ToolboxTest, FlagBoxesMirrorTheirOnValueExactly) {
 }
 
 TEST_F(ToolboxTest, AShownRowSetsItsCaptionFlagsAndEnablings) {
-    h.sql("UPDATE Authors SET QueryStatus = '', DataDrivenPaths = 'Y', GrundigData = 'Y', Priority = 'P' "
-          "WHERE NumericSorter = 2;");
+    h.sql(
+        "UPDATE Authors SET QueryStatus = '', DataDrivenPaths = 'Y', GrundigData = 'Y', Priority = 'P' "
+        "WHERE NumericSorter = 2;");
     auto& au = a().authors;
     au.dataAuthors.refresh();
     EXPECT_EQ(au.frameAuthorList.caption(), "Author Profile: 1");
@@ -194,8 +198,9 @@ TEST_F(ToolboxTest, AShownRowSetsItsCaptionFlagsAndEnablings) {
 // What the rules make of a shown row is stored, but a stored name the typing filter only cuts
 // short keeps the letters no one can type here.
 TEST_F(ToolboxTest, AShownRowStoresItsRulesValuesButKeepsALongerStoredName) {
-    h.sql("UPDATE Authors SET SystemID = '', Department = '0', Worktype = '07', AuthorLastName = 'Müller' "
-          "WHERE NumericSorter = 3;");
+    h.sql(
+        "UPDATE Authors SET SystemID = '', Department = '0', Worktype = '07', AuthorLastName = 'Müller' "
+        "WHERE NumericSorter = 3;");
     auto& au = a().authors;
     au.dataAuthors.refresh();
     au.dataAuthors.moveNext();

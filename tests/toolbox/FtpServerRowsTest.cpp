@@ -24,7 +24,10 @@ TEST_F(FtpServerRows, TheNameIsCutToLettersAndDigitsAndSavedSo) {
         const char* stored;
         const char* saved;
         const char* id;
-    } cases[] = {{"Main Server", "Main", "1"}, {"#1", "Ftp1", "1"}, {"", "", "1"}, {"Typing42", "Typing42", "1"},
+    } cases[] = {{"Main Server", "Main", "1"},
+                 {"#1", "Ftp1", "1"},
+                 {"", "", "1"},
+                 {"Typing42", "Typing42", "1"},
                  // The empty name takes the row's own ID, not the ID box's design text.
                  {"#7", "Ftp0", "0"}};
     for (const auto& c : cases) {
@@ -41,8 +44,9 @@ TEST_F(FtpServerRows, TheNameIsCutToLettersAndDigitsAndSavedSo) {
 }
 
 TEST_F(FtpServerRows, TheSaveStoresThePasswordProtectedAndTheSwitchesAsShown) {
-    h.sql("UPDATE FtpSettings SET FtpServerID = 'ftp.typing.test', FtpServerUserID = 'typist', "
-          "FtpServerPassword = 'legacy-Pw', FtpSendPathExtension = 1 WHERE ID = 1");
+    h.sql(
+        "UPDATE FtpSettings SET FtpServerID = 'ftp.typing.test', FtpServerUserID = 'typist', "
+        "FtpServerPassword = 'legacy-Pw', FtpSendPathExtension = 1 WHERE ID = 1");
     auto& w = loadEditor();
     EXPECT_EQ(w.ftp.ePass.text(), "legacy-Pw");
     w.ftp.chkFtpPassiveMode.setValue(ui::CheckBox::Unchecked);

@@ -49,7 +49,8 @@ TEST_F(ToolboxTest, BrowsedFoldersFillTheirBoxesButDriveANeverAnImportFolder) {
         ASSERT_TRUE(browser.setPath(drive));
         const auto before = mark();
         a().olympus.cmdSetImportPath[2]->click();
-        EXPECT_EQ(boxesSince(before), std::vector<std::string>{"The selected path is not a valid Optional Import path"});
+        EXPECT_EQ(boxesSince(before),
+                  std::vector<std::string>{"The selected path is not a valid Optional Import path"});
         EXPECT_EQ(importC.text(), "E:\\DSS_FLDC");
     }
     const auto before = mark();
@@ -70,7 +71,8 @@ TEST_F(ToolboxTest, RoutingNumbersNormaliseAndStayInRangeForExcAsg) {
     auto& number = *g.rows[0].txtDataType;
     g.optionWorktypeAsWorktype.setValue(true);
     auto before = mark();
-    for (const auto& [typed, shown] : std::vector<std::pair<const char*, const char*>>{{"07", "7"}, {"", ""}, {"95", "95"}}) {
+    for (const auto& [typed, shown] :
+         std::vector<std::pair<const char*, const char*>>{{"07", "7"}, {"", ""}, {"95", "95"}}) {
         number.setText(typed);
         EXPECT_EQ(number.text(), shown) << typed;
     }
@@ -115,11 +117,16 @@ TEST_F(ToolboxTest, SwitchingToExcAsgZeroesNumbersAboveTheRangeWithOneMessage) {
 TEST_F(ToolboxTest, FormatBoxesSetTheirWavControlsByPath) {
     auto& au = a().authors;
     au.chkQuery.setValue(ui::CheckBox::Unchecked);
-    struct Case { ExportPathRow* row; const char* format; bool before; bool after; };
+    struct Case {
+        ExportPathRow* row;
+        const char* format;
+        bool before;
+        bool after;
+    };
     const Case cases[] = {
-        {&au.defaultPath, "WAV", true, false},      {&au.defaultPath, "gN4", false, true},
-        {&au.queryPaths[0], "wav", true, false},    {&au.queryPaths[0], "gN4", false, false},
-        {&au.queryPaths[1], "wav", false, false},   {&au.queryPaths[1], "wav", true, true},
+        {&au.defaultPath, "WAV", true, false},    {&au.defaultPath, "gN4", false, true},
+        {&au.queryPaths[0], "wav", true, false},  {&au.queryPaths[0], "gN4", false, false},
+        {&au.queryPaths[1], "wav", false, false}, {&au.queryPaths[1], "wav", true, true},
         {&au.queryPaths[2], "kT7", true, false},
     };
     for (const auto& c : cases) {

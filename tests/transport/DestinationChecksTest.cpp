@@ -15,8 +15,8 @@ TEST_F(DestinationChecks, FreeSpaceEqualToTheNeedIsEnough) {
         double required;
         bool enough;
     };
-    for (const Case& c : {Case{1100, 1100, true}, Case{1099, 1100, false}, Case{0, 0, true},
-                          Case{std::nullopt, 0, false}}) {
+    for (const Case& c :
+         {Case{1100, 1100, true}, Case{1099, 1100, false}, Case{0, 0, true}, Case{std::nullopt, 0, false}}) {
         FreeSpaceQuery query = [&](const std::string&) { return c.free; };
         EXPECT_EQ(CheckDriveFreeSpace(query, c.required, "D:"), c.enough)
             << (c.free ? std::to_string(*c.free) : "none") << " for " << c.required;
@@ -39,8 +39,7 @@ TEST_F(DestinationChecks, AWritableFolderPassesAndKeepsNoTestFile) {
     TestDestinationPath(h.program(), "D:\\Out\\");
     EXPECT_EQ(state().Transport.InaccessiblePath, "");
     EXPECT_FALSE(exists("D:\\Out\\PathTest.txt"));
-    EXPECT_EQ(read(frame::folders::PathTestFile),
-              "\"This file was sent by the Voxbridge to verify this path.\"\r\n");
+    EXPECT_EQ(read(frame::folders::PathTestFile), "\"This file was sent by the Voxbridge to verify this path.\"\r\n");
 }
 
 TEST_F(DestinationChecks, AMissingFolderOrAReadOnlyTestFileMakesTheFolderInaccessible) {

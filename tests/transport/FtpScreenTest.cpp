@@ -81,11 +81,13 @@ protected:
     std::shared_ptr<RecordingEngine> engine = std::make_shared<RecordingEngine>();
 
     FtpScreenTest() {
-        h.sql("UPDATE FtpSettings SET FtpServerName = 'Main', FtpServerID = 'ftp.a.test', FtpServerUserID = 'u', "
-              "FtpServerPassword = 'pw', FtpServerDir = 'in', FtpPassiveModeCheck = 1, "
-              "FtpAutoUploadUponConnect = 0 WHERE ID = 1");
-        h.sql("UPDATE FtpSettings SET FtpServerName = 'Main', FtpServerID = 'ftp.b.test', FtpServerUserID = 'v', "
-              "FtpServerPassword = 'pw2', FtpServerDir = '', FtpPassiveModeCheck = 0 WHERE ID = 2");
+        h.sql(
+            "UPDATE FtpSettings SET FtpServerName = 'Main', FtpServerID = 'ftp.a.test', FtpServerUserID = 'u', "
+            "FtpServerPassword = 'pw', FtpServerDir = 'in', FtpPassiveModeCheck = 1, "
+            "FtpAutoUploadUponConnect = 0 WHERE ID = 1");
+        h.sql(
+            "UPDATE FtpSettings SET FtpServerName = 'Main', FtpServerID = 'ftp.b.test', FtpServerUserID = 'v', "
+            "FtpServerPassword = 'pw2', FtpServerDir = '', FtpPassiveModeCheck = 0 WHERE ID = 2");
         frame::AddFrame(h.program());
         h.program().ftpEngine = engine;
         AddTransport(h.program());
@@ -137,8 +139,8 @@ TEST_F(FtpScreenTest, AConnectRunsItsStepsInOrderAndLeavesTheScreenConnected) {
 TEST_F(FtpScreenTest, TheSlotsServerIsTheRowAtItsPositionAndPassiveOffSendsNoModeCall) {
     choose(1);  // both rows are named "Main"
     ctl("bConnect").click();
-    EXPECT_EQ(engine->calls, (std::vector<std::string>{"connect ftp.b.test v pw2", "localdir Ftp2", "serverdir ",
-                                                       "mode 66"}));
+    EXPECT_EQ(engine->calls,
+              (std::vector<std::string>{"connect ftp.b.test v pw2", "localdir Ftp2", "serverdir ", "mode 66"}));
 }
 
 TEST_F(FtpScreenTest, AFailedStepShowsTheEngineTextAndResetsTheScreenWithTheConnectionClosed) {
@@ -280,7 +282,8 @@ TEST_F(FtpScreenTest, ASlotThatCannotDeliverShowsOnTheFaultLightUntilItDelivers)
 }
 
 TEST_F(FtpScreenTest, RefreshAndMovesCaptionTheirLists) {
-    for (const char* n : {"a.wav", "b.wav", "c.wav"}) h.put(std::string(frame::folders::FtpSlotFolder(2)) + "\\" + n, "x");
+    for (const char* n : {"a.wav", "b.wav", "c.wav"})
+        h.put(std::string(frame::folders::FtpSlotFolder(2)) + "\\" + n, "x");
     choose(1);
     EXPECT_EQ(main().txtFtpServerSelection.text(), "1");
     EXPECT_EQ(ctl<ui::ListView>("listFtpList").itemCount(), 3);

@@ -69,9 +69,9 @@ TEST_F(TransportTest, ShowsItsProgressWhileItRuns) {
     during.at(h.app().now() + 500, look);
     during.at(h.app().now() + 1500, look);
     pass();
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "Transporting|Transporting RX120070.dss ... Please Wait!|1/2|Transporting 1",
-                        "Transporting|Transporting RX120070.dss ... Please Wait!|2/2|Transporting 2"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Transporting|Transporting RX120070.dss ... Please Wait!|1/2|Transporting 1",
+                                        "Transporting|Transporting RX120070.dss ... Please Wait!|2/2|Transporting 2"}));
 }
 
 TEST_F(TransportTest, ANameAtTheStartOfAPassShowsTheFirstProgressText) {
@@ -80,7 +80,8 @@ TEST_F(TransportTest, ANameAtTheStartOfAPassShowsTheFirstProgressText) {
     std::string atFirstTest;
     // The first write test runs after the start texts are set.
     h.files().setObserver([&](const fs::FileEvent&) {
-        if (atFirstTest.empty()) atFirstTest = main().lblProgress.caption() + "|" + std::to_string(main().shapeMessage.fillColor());
+        if (atFirstTest.empty())
+            atFirstTest = main().lblProgress.caption() + "|" + std::to_string(main().shapeMessage.fillColor());
     });
     pass();
     h.files().setObserver({});
@@ -256,12 +257,12 @@ TEST_F(TransportTest, AForeignQueuedNameDirectsNoWriteOutsideItsDestination) {
     h.mapShare("\\\\server\\share");
     folder("D:\\Out");
     const std::vector<std::string> refused = {
-        "=escape.wav",                     // no folder at all: "\"
-        "D`Out=escape.wav",                // "D:Out\", a relative folder
-        "D;`Out`..`..`..=escape.wav",      // climbs out of the folder
-        "D;`Out=..",                       // no file name
-        "``server=escape.wav",             // a server without a share
-        "``elsewhere`share=escape.wav",    // a share the drive map does not know
+        "=escape.wav",                   // no folder at all: "\"
+        "D`Out=escape.wav",              // "D:Out\", a relative folder
+        "D;`Out`..`..`..=escape.wav",    // climbs out of the folder
+        "D;`Out=..",                     // no file name
+        "``server=escape.wav",           // a server without a share
+        "``elsewhere`share=escape.wav",  // a share the drive map does not know
     };
     for (const std::string& name : refused) queue(name);
     queue("stray.txt");  // no "=": no queued dictation

@@ -137,8 +137,8 @@ std::vector<std::string> floorOf(const fs::path& in, int rate) {
 }
 
 std::vector<std::string> ffmpeg(const fs::path& in, const fs::path& out, int rate) {
-    return {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "dss", "-i", in.string(), "-ar",
-            std::to_string(rate), "-ac", "1", "-c:a", "pcm_s16le", out.string()};
+    return {"ffmpeg",    "-nostdin", "-loglevel",          "error", "-y", "-f",   "dss",       "-i",
+            in.string(), "-ar",      std::to_string(rate), "-ac",   "1",  "-c:a", "pcm_s16le", out.string()};
 }
 
 struct Contender {
@@ -221,8 +221,8 @@ bool timeResampling(const fs::path& source, int runs, ResamplingTimes& times) {
         }
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
         SwrContext* swr = nullptr;
-        if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, Dss16kDecoder::kOutputRate, &mono,
-                                AV_SAMPLE_FMT_DBL, Dss16kDecoder::kSynthesisRate, 0, nullptr) < 0 ||
+        if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, Dss16kDecoder::kOutputRate, &mono, AV_SAMPLE_FMT_DBL,
+                                Dss16kDecoder::kSynthesisRate, 0, nullptr) < 0 ||
             swr_init(swr) < 0) {
             swr_free(&swr);
             return false;
@@ -380,7 +380,8 @@ int main(int argc, char** argv) {
     std::printf("generating %d- and %d-minute %s dictations...\n", minutes, longMinutes, mode.c_str());
     if (generate(shortIn, minutes, mode) && generate(longIn, longMinutes, mode)) {
         const bool withFfmpeg = mode != "16k";
-        std::vector<Contender> short_{{"ours", ours(shortIn, out, rate), {}, {}}, {"floor", floorOf(shortIn, rate), {}, {}}};
+        std::vector<Contender> short_{{"ours", ours(shortIn, out, rate), {}, {}},
+                                      {"floor", floorOf(shortIn, rate), {}, {}}};
         if (withFfmpeg) short_.push_back({"ffmpeg", ffmpeg(shortIn, out, rate), {}, {}});
         std::vector<Contender> long_{{"ours (long)", ours(longIn, out, rate), {}, {}}};
         const std::string loadBefore = loadAverage();
@@ -389,17 +390,18 @@ int main(int argc, char** argv) {
             const double om = median(o.seconds), flm = median(fl.seconds);
             std::vector<double> perRun;
             for (int i = 0; i < runs; ++i) perRun.push_back(o.seconds[i] / fl.seconds[i]);
-            std::printf("%d-minute %s dictation to %d Hz, median of %d interleaved runs each:\n", minutes,
-                        mode.c_str(), rate, runs);
+            std::printf("%d-minute %s dictation to %d Hz, median of %d interleaved runs each:\n", minutes, mode.c_str(),
+                        rate, runs);
             std::printf("  ours    %8.3f s   peak RSS %7ld KiB   %.3f s per minute of dictation\n", om, o.maxRssKb,
                         om / minutes);
             std::printf("  floor   %8.3f s   peak RSS %7ld KiB   (decoding and resampling to memory)\n", flm,
                         fl.maxRssKb);
             if (ResamplingTimes rt; mode == "16k" && timeResampling(shortIn, runs, rt)) {
                 const double mine = median(rt.ours), theirs = median(rt.swr);
-                std::printf("  of which resampling 12 kHz to 16 kHz, the same %zu frames, median thread CPU time:\n"
-                            "    the decoder's own %8.3f s, libswresample %8.3f s (ratio %.2f)\n",
-                            rt.frames, mine, theirs, mine / theirs);
+                std::printf(
+                    "  of which resampling 12 kHz to 16 kHz, the same %zu frames, median thread CPU time:\n"
+                    "    the decoder's own %8.3f s, libswresample %8.3f s (ratio %.2f)\n",
+                    rt.frames, mine, theirs, mine / theirs);
             }
             if (withFfmpeg) {
                 const double f = median(short_[2].seconds);
@@ -415,9 +417,9 @@ int main(int argc, char** argv) {
                         fastest(o.seconds) / fastest(fl.seconds), fastest(o.seconds), fastest(fl.seconds));
             std::printf("  load average over the runs: %s to %s\n", loadBefore.c_str(), loadAverage().c_str());
             const Contender& l = long_[0];
-            std::printf("peak RSS of ours: %d min %ld KiB, %d min %ld KiB (ratio %.2f), %d min took %.3f s\n",
-                        minutes, o.maxRssKb, longMinutes, l.maxRssKb, double(l.maxRssKb) / double(o.maxRssKb),
-                        longMinutes, l.seconds.front());
+            std::printf("peak RSS of ours: %d min %ld KiB, %d min %ld KiB (ratio %.2f), %d min took %.3f s\n", minutes,
+                        o.maxRssKb, longMinutes, l.maxRssKb, double(l.maxRssKb) / double(o.maxRssKb), longMinutes,
+                        l.seconds.front());
             rc = 0;
         }
     }

@@ -76,7 +76,8 @@ int await(vb::ftp::Engine& e, int started) {
     return rc;
 }
 
-bool engineUpload(int port, const stdfs::path& local, const std::string& folder, const std::vector<std::string>& names) {
+bool engineUpload(int port, const stdfs::path& local, const std::string& folder,
+                  const std::vector<std::string>& names) {
     vb::ftp::CurlEngineOptions options;
     options.routes.push_back({"bench.test", "127.0.0.1", port});
     vb::ftp::CurlEngine e(options);
@@ -177,9 +178,10 @@ int main(int argc, char** argv) {
     {
         vb::faults::FtpServerProcess server({"bench", "bench-pw", serverRoot, work / "state"});
         const stdfs::path engineDir = serverRoot / "engine", curlDir = serverRoot / "curl";
-        std::printf("at the program's pace (55 ms ticks of 25 driver calls) against curl -T on one connection,\n"
-                    "median of %d interleaved runs\n",
-                    runs);
+        std::printf(
+            "at the program's pace (55 ms ticks of 25 driver calls) against curl -T on one connection,\n"
+            "median of %d interleaved runs\n",
+            runs);
         for (const auto& b : batches) {
             std::vector<double> engineTimes, curlTimes, engineCpu, curlCpu;
             for (int r = 0; r < runs && rc == 0; ++r) {
@@ -196,7 +198,8 @@ int main(int argc, char** argv) {
                     const double t = seconds(t0);
                     if (engineTurn) cpu = cpuSeconds() - cpu0;
                     if (!ok || !allThere(dir, b)) {
-                        std::fprintf(stderr, "%s: the %s upload failed\n", b.label.c_str(), engineTurn ? "engine's" : "curl");
+                        std::fprintf(stderr, "%s: the %s upload failed\n", b.label.c_str(),
+                                     engineTurn ? "engine's" : "curl");
                         rc = 1;
                     }
                     (engineTurn ? engineTimes : curlTimes).push_back(t);

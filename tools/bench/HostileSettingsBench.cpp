@@ -63,8 +63,9 @@ int main() {
         {"one value of 300 MB", [](const auto& f) { db::runSetUpSql(f, test::HugeValueSql); }},
         {"one value of 300 MB as text that passes its check",
          [](const auto& f) {
-             db::runSetUpSql(f, "UPDATE Authors SET AuthorLastName = CAST(zeroblob(300000000) AS TEXT) "
-                                "WHERE NumericSorter = 2");
+             db::runSetUpSql(f,
+                             "UPDATE Authors SET AuthorLastName = CAST(zeroblob(300000000) AS TEXT) "
+                             "WHERE NumericSorter = 2");
          }},
     };
     bool allWell = true;

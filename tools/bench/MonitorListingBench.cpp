@@ -23,11 +23,10 @@ int main() {
         const std::string wav = vb::test::silentWav(1000);
         for (int i = 0; i < Files; ++i) {
             std::string stamp = std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 28) + " 2026 " +
-                                std::to_string(i % 24) + " " + std::to_string(i % 60) + " " + std::to_string(i / 60 % 60);
-            if (i % 2)
-                h.put(backup + "KRWP" + std::to_string(1000 + i) + " " + stamp + " WORKTYPE 7.wav", wav);
-            else
-                h.put(backup + "0042 0 Smith " + std::to_string(i) + " " + stamp + " 3 5 7 009 0 P_.gN4", wav);
+                                std::to_string(i % 24) + " " + std::to_string(i % 60) + " " +
+                                std::to_string(i / 60 % 60);
+            if (i % 2) h.put(backup + "KRWP" + std::to_string(1000 + i) + " " + stamp + " WORKTYPE 7.wav", wav);
+            else h.put(backup + "0042 0 Smith " + std::to_string(i) + " " + stamp + " 3 5 7 009 0 P_.gN4", wav);
         }
         vb::assembly::AddSubsystems(h.program());
         if (h.runUntilEnd([&] { vb::assembly::StartProgram(h.program()); }) || !h.wait(6000)) {
@@ -45,9 +44,10 @@ int main() {
             std::fprintf(stderr, "listed %d of %d files\n", w.ListedCount, Files);
             return 1;
         }
-        std::printf("Activity Monitor listing of %d backups: %.1f us of CPU per file (%.3f s in all); "
-                    "%.1f s of breathers in virtual time\n",
-                    Files, cpu / Files * 1e6, cpu, virtualSeconds);
+        std::printf(
+            "Activity Monitor listing of %d backups: %.1f us of CPU per file (%.3f s in all); "
+            "%.1f s of breathers in virtual time\n",
+            Files, cpu / Files * 1e6, cpu, virtualSeconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

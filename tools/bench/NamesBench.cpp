@@ -21,23 +21,20 @@ vb::processing::DemographicSet sampleSet(const char* format) {
 }
 
 void BM_PendingDictationName(benchmark::State& state) {
-    const vb::import::PendingNameSource source{vb::import::ImportSlot::ImportFolder,
-                                               "DW_A0014.WMA", "MARY", 3};
+    const vb::import::PendingNameSource source{vb::import::ImportSlot::ImportFolder, "DW_A0014.WMA", "MARY", 3};
     for (auto _ : state) benchmark::DoNotOptimize(vb::import::PendingDictationName(source, kWhen));
 }
 BENCHMARK(BM_PendingDictationName);
 
 void BM_NameProcessedDictation(benchmark::State& state) {
     const auto set = sampleSet(state.range(0) == 0 ? "gN4" : "dss");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(vb::processing::NameProcessedDictation(set, "Grundig", std::nullopt));
+    for (auto _ : state) benchmark::DoNotOptimize(vb::processing::NameProcessedDictation(set, "Grundig", std::nullopt));
 }
 BENCHMARK(BM_NameProcessedDictation)->Arg(0)->Arg(1);
 
 void BM_NameRcaDictation(benchmark::State& state) {
     const auto set = sampleSet("RCA");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(vb::processing::NameProcessedDictation(set, "RCA", kWhen));
+    for (auto _ : state) benchmark::DoNotOptimize(vb::processing::NameProcessedDictation(set, "RCA", kWhen));
 }
 BENCHMARK(BM_NameRcaDictation);
 
@@ -52,8 +49,7 @@ void BM_DecodeQueueName(benchmark::State& state) {
 BENCHMARK(BM_DecodeQueueName);
 
 void BM_BackupNameMoment(benchmark::State& state) {
-    const std::string root =
-        "C;`Export`In=RX12 Lastname B0000070 4 18 2010 1 06 02 PM.wav";
+    const std::string root = "C;`Export`In=RX12 Lastname B0000070 4 18 2010 1 06 02 PM.wav";
     for (auto _ : state) benchmark::DoNotOptimize(vb::processing::BackupNameMoment(root, false));
 }
 BENCHMARK(BM_BackupNameMoment);

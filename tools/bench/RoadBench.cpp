@@ -99,7 +99,8 @@ std::string roadScenario(int count, bool plugged) {
     }
     // Import takes a second a dictation, processing another; transport follows on its tick.
     const int importSeconds = count + 30;
-    s << "start\nwait 6s\n" << (plugged ? "plug f\n" : "") << "wait " << importSeconds << "s\n"
+    s << "start\nwait 6s\n"
+      << (plugged ? "plug f\n" : "") << "wait " << importSeconds << "s\n"
       << (plugged ? "unplug f\n" : "") << "wait " << (count * 2 + 600) << "s\n"
       << "expect file \"C:\\Out\\*.gN4\" count " << (plugged ? count : 0) << "\n"
       << "expect empty \"C:\\Norvane\\Voxbridge\\PendingTransport\"\n";
@@ -108,8 +109,8 @@ std::string roadScenario(int count, bool plugged) {
 
 fs::path freshFolder(const char* what) {
     std::random_device rd;
-    fs::path folder = fs::temp_directory_path() / (std::string("vbroad-") + what + std::to_string(rd()) +
-                                                   std::to_string(::getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / (std::string("vbroad-") + what + std::to_string(rd()) + std::to_string(::getpid()));
     fs::create_directories(folder);
     return folder;
 }
@@ -120,8 +121,7 @@ bool copyDurably(const fs::path& from, const fs::path& to) {
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     bool ok = in >= 0 && out >= 0;
     ssize_t n = 0;
-    while (ok && (n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {
-    }
+    while (ok && (n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {}
     ok = ok && n == 0 && ::fsync(out) == 0;
     if (out >= 0) ::close(out);
     if (in >= 0) ::close(in);
@@ -180,7 +180,8 @@ double durableFloor(int count, const fs::path& dss) {
                  copyDurably(source, pending / (".P" + n + ".tmp")) && renameIntoPlace(pending, "P" + n) &&
                  ::unlink(source.c_str()) == 0;
             // Processing: the WAV written and moved into the queue, its backup, the pending file gone.
-            const int fd = ::open((pending / (".W" + n + ".tmp")).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            const int fd =
+                ::open((pending / (".W" + n + ".tmp")).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             ok = ok && fd >= 0 && ::write(fd, wav.data(), wav.size()) == static_cast<ssize_t>(wav.size()) &&
                  ::fsync(fd) == 0;
             if (fd >= 0) ::close(fd);
@@ -230,8 +231,9 @@ int main(int argc, char** argv) {
             outcome = vb::scenario::runScenarioText(roadScenario(count, true), {{}, roadFolder}, out);
         });
         const vb::audio::StreamingTally tallyAfter = vb::audio::streamingTally();
-        const Cost baseline = measure(
-            [&] { vb::scenario::runScenarioText(roadScenario(count, false), {{}, baselineFolder}, ignored); });
+        const Cost baseline = measure([&] {
+            vb::scenario::runScenarioText(roadScenario(count, false), {{}, baselineFolder}, ignored);
+        });
         fs::remove_all(roadFolder);
         fs::remove_all(baselineFolder);
         const double perByte = byteFloor();
@@ -250,10 +252,11 @@ int main(int argc, char** argv) {
         decodings.push_back(decoding * 1000 / count);
         bytesEach.push_back(roadBytes * perByte * 1000 / count);
         floors.push_back(floor * 1000 / count);
-        std::printf("round %d: road %.2f, baseline %.2f, decoding %.2f, copied bytes %.0f KiB (%.2f), durable floor "
-                    "%.2f ms CPU per dictation\n",
-                    round + 1, road.cpu * 1000 / count, baseline.cpu * 1000 / count, decodings.back(),
-                    roadBytes / 1024 / count, bytesEach.back(), floors.back());
+        std::printf(
+            "round %d: road %.2f, baseline %.2f, decoding %.2f, copied bytes %.0f KiB (%.2f), durable floor "
+            "%.2f ms CPU per dictation\n",
+            round + 1, road.cpu * 1000 / count, baseline.cpu * 1000 / count, decodings.back(), roadBytes / 1024 / count,
+            bytesEach.back(), floors.back());
     }
     auto range = [](const std::vector<double>& v) {
         char text[64];
@@ -262,9 +265,10 @@ int main(int argc, char** argv) {
         return std::string(text);
     };
     std::printf("%s", transcript.c_str());
-    std::printf("road of %d dictations: %s of CPU per dictation in all (import, conversion to 16 kHz WAV, backups, "
-                "delivery); the road, with the pauses the program makes, ran in %d s of virtual time\n",
-                count, range(totals).c_str(), 6 + (count + 30) + count * 2 + 600);
+    std::printf(
+        "road of %d dictations: %s of CPU per dictation in all (import, conversion to 16 kHz WAV, backups, "
+        "delivery); the road, with the pauses the program makes, ran in %d s of virtual time\n",
+        count, range(totals).c_str(), 6 + (count + 30) + count * 2 + 600);
     std::printf("  decoding %s, copied bytes %s, durable floor of the same files %s\n", range(decodings).c_str(),
                 range(bytesEach).c_str(), range(floors).c_str());
     std::printf("own cost per dictation at %d (all but decoding and the copies' bytes): %s of CPU\n", count,

@@ -173,7 +173,10 @@ int main(int argc, char** argv) {
     std::vector<Times> all;
     for (int r = 0; r < runs; ++r) {
         all.push_back(runOnce(files, static_cast<std::size_t>(kib) * 1024, existing, r % 2 == 1));
-        if (std::getenv("BENCH_VERBOSE")) std::fprintf(stderr, "run %d pass-first %d: pass %.3f floor %.3f cpu %.0f/%.0f us\n", r, r % 2, all.back().pass, all.back().floor, all.back().passCpu * 1e6 / files, all.back().floorCpu * 1e6 / files);
+        if (std::getenv("BENCH_VERBOSE"))
+            std::fprintf(stderr, "run %d pass-first %d: pass %.3f floor %.3f cpu %.0f/%.0f us\n", r, r % 2,
+                         all.back().pass, all.back().floor, all.back().passCpu * 1e6 / files,
+                         all.back().floorCpu * 1e6 / files);
     }
     auto median = [&](auto pick) {
         std::vector<double> v;

@@ -40,8 +40,7 @@ public:
     explicit BitReader(const std::uint8_t* bytes) : bytes_(bytes) {}
     std::uint32_t read(int bits) {
         std::uint32_t v = 0;
-        for (int i = 0; i < bits; ++i, ++at_)
-            v = v << 1 | ((bytes_[at_ / 8] >> (7 - at_ % 8)) & 1u);
+        for (int i = 0; i < bits; ++i, ++at_) v = v << 1 | ((bytes_[at_ / 8] >> (7 - at_ % 8)) & 1u);
         return v;
     }
 

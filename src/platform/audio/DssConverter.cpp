@@ -164,15 +164,19 @@ private:
 // check, commit.
 class Conversion {
 public:
-    Conversion(const std::filesystem::path& source, const std::filesystem::path& target,
-               int sampleRate, const DssHeader& header)
-        : source_(source), header_(header), codec_(codecOf(header.audioMode)), inRate_(trueRate(codec_)),
-          outRate_(sampleRate), demuxer_(codec_, header.audioMode == DssAudioMode::SPVariable),
+    Conversion(const std::filesystem::path& source, const std::filesystem::path& target, int sampleRate,
+               const DssHeader& header)
+        : source_(source),
+          header_(header),
+          codec_(codecOf(header.audioMode)),
+          inRate_(trueRate(codec_)),
+          outRate_(sampleRate),
+          demuxer_(codec_, header.audioMode == DssAudioMode::SPVariable),
           writer_(target, sampleRate) {}
 
     int run() {
         const Source in(source_);
-        struct stat st{};
+        struct stat st {};
         if (!in.open() || ::fstat(in.fd, &st) != 0 ||
             ::lseek(in.fd, off_t(header_.headerBlocks) * off_t(kDssBlockSize), SEEK_SET) < 0)
             return kConversionNotDss;
@@ -237,8 +241,7 @@ private:
     }
 
     int openCodec() {
-        const AVCodec* codec =
-            avcodec_find_decoder(codec_ == DssCodec::Sp ? AV_CODEC_ID_DSS_SP : AV_CODEC_ID_G723_1);
+        const AVCodec* codec = avcodec_find_decoder(codec_ == DssCodec::Sp ? AV_CODEC_ID_DSS_SP : AV_CODEC_ID_G723_1);
         if (!codec) return kConversionUnsupportedMode;
         decoder_.reset(avcodec_alloc_context3(codec));
         if (!decoder_) return kConversionDecodeFailed;
@@ -296,8 +299,7 @@ private:
     int openResampler(AVSampleFormat format) {
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
         SwrContext* raw = nullptr;
-        const int r = swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_S16, outRate_, &mono, format, inRate_, 0,
-                                          nullptr);
+        const int r = swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_S16, outRate_, &mono, format, inRate_, 0, nullptr);
         resampler_.reset(raw);
         if (r < 0 || swr_init(resampler_.get()) < 0) return kConversionDecodeFailed;
         inFormat_ = format;
@@ -316,7 +318,8 @@ private:
         if (n < 0) return kConversionDecodeFailed;
         if (!heard_) {
             const std::uint8_t* bytes = planes[0];
-            heard_ = std::any_of(bytes, bytes + std::size_t(n) * sizeof(std::int16_t), [](std::uint8_t b) { return b != 0; });
+            heard_ = std::any_of(bytes, bytes + std::size_t(n) * sizeof(std::int16_t),
+                                 [](std::uint8_t b) { return b != 0; });
         }
         if (!writer_.took(static_cast<std::size_t>(n))) return kConversionWriteFailed;
         produced = n;
@@ -346,8 +349,7 @@ private:
     int checkComplete() const {
         if (inSamples_ == 0) return kConversionCutShort;
         const std::uint64_t foundMs = inSamples_ * 1000 / static_cast<std::uint64_t>(inRate_);
-        if (header_.lengthMs && foundMs + lengthTolerance(header_) < *header_.lengthMs)
-            return kConversionCutShort;
+        if (header_.lengthMs && foundMs + lengthTolerance(header_) < *header_.lengthMs) return kConversionCutShort;
         return 0;
     }
 
@@ -373,8 +375,8 @@ private:
 
 FfmpegDssConverter::FfmpegDssConverter() { quietLibraryLog(); }
 
-int FfmpegDssConverter::writeFile(const std::filesystem::path& source,
-                                  const std::filesystem::path& target, int sampleRate) {
+int FfmpegDssConverter::writeFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                                  int sampleRate) {
     if (sampleRate < kMinRate || sampleRate > kMaxRate) return kConversionNoRate;
     const std::optional<DssHeader> header = readDssHeader(source);
     if (!header) return kConversionNotDss;
@@ -394,8 +396,8 @@ std::optional<int> wavModeSampleRate(std::string_view wavModeCode) {
     return std::nullopt;
 }
 
-int convertForWavMode(DssConverter& converter, const std::filesystem::path& source,
-                      const std::filesystem::path& target, std::string_view wavModeCode) {
+int convertForWavMode(DssConverter& converter, const std::filesystem::path& source, const std::filesystem::path& target,
+                      std::string_view wavModeCode) {
     const std::optional<int> rate = wavModeSampleRate(wavModeCode);
     if (!rate) return kConversionNoRate;
     return converter.writeFile(source, target, *rate);

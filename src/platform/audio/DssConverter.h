@@ -17,15 +17,14 @@ enum ConversionResult : int {
     kConversionDecodeFailed = 4,     // the decoder refused a frame, or a block is no audio block
     kConversionCutShort = 5,         // ends inside a block, or less audio than the header declares, or none
     kConversionWriteFailed = 6,
-    kConversionTargetExists = 7,     // an existing target is never replaced
-    kConversionSilent = 8,           // every sample exactly zero: frames that hold nothing
+    kConversionTargetExists = 7,  // an existing target is never replaced
+    kConversionSilent = 8,        // every sample exactly zero: frames that hold nothing
 };
 
 class DssConverter {
 public:
     virtual ~DssConverter() = default;
-    virtual int writeFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                          int sampleRate) = 0;
+    virtual int writeFile(const std::filesystem::path& source, const std::filesystem::path& target, int sampleRate) = 0;
 };
 
 // Our own DSS demuxer feeding libavcodec's dss_sp (SP) and g723_1 (LP) decoders, or our 16 kHz
@@ -33,8 +32,7 @@ public:
 class FfmpegDssConverter : public DssConverter {
 public:
     FfmpegDssConverter();
-    int writeFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                  int sampleRate) override;
+    int writeFile(const std::filesystem::path& source, const std::filesystem::path& target, int sampleRate) override;
 };
 
 // The sample rate a WavModeCode names: "8", "11", "12", "16", "22", "44" -> 8000, 11025,
@@ -42,8 +40,8 @@ public:
 std::optional<int> wavModeSampleRate(std::string_view wavModeCode);
 
 // writeFile at the rate of wavModeCode; a code naming no rate fails without converting.
-int convertForWavMode(DssConverter& converter, const std::filesystem::path& source,
-                      const std::filesystem::path& target, std::string_view wavModeCode);
+int convertForWavMode(DssConverter& converter, const std::filesystem::path& source, const std::filesystem::path& target,
+                      std::string_view wavModeCode);
 
 // What this process's conversions have cost so far in their streaming part (reading the DSS
 // blocks, decoding, resampling, writing the samples; not opening, flushing or renaming the

@@ -141,9 +141,7 @@ void DssDemuxer::restart(const std::uint8_t* payload, std::size_t bytes, std::si
     swapByte_ = swap_ && at >= 2 && at - 2 < bytes ? payload[at - 2] : 0;
 }
 
-DssDemuxer::Stream DssDemuxer::stream() const {
-    return {fresh_, started_, resuming_, collected_, swap_, swapByte_};
-}
+DssDemuxer::Stream DssDemuxer::stream() const { return {fresh_, started_, resuming_, collected_, swap_, swapByte_}; }
 
 void DssDemuxer::setStream(const Stream& s) {
     fresh_ = s.fresh;

@@ -87,8 +87,8 @@ private:
         std::size_t stoppedAt = 0;
     };
     // Reads the block's frames, the first of them starting at unit `start`.
-    Placement place(const std::uint8_t* payload, std::size_t bytes, std::size_t start, std::size_t frames,
-                    bool midWord, std::vector<Packet>& packets);
+    Placement place(const std::uint8_t* payload, std::size_t bytes, std::size_t start, std::size_t frames, bool midWord,
+                    std::vector<Packet>& packets);
     // Reads on from unit `pos` while fewer than `frames` frames have started there.
     Placement readFrom(const std::uint8_t* payload, std::size_t units, std::size_t pos, std::size_t frames,
                        std::vector<Packet>& packets);
@@ -104,13 +104,13 @@ private:
 
     DssCodec codec_;
     bool variable_;
-    bool fresh_ = true;                 // no frame under way: the next block with frames starts one
-    bool started_ = false;              // the stream has begun
-    bool resuming_ = false;             // the stream broke off: the next frame is the first after
+    bool fresh_ = true;      // no frame under way: the next block with frames starts one
+    bool started_ = false;   // the stream has begun
+    bool resuming_ = false;  // the stream broke off: the next frame is the first after
     std::optional<std::size_t> resumedAt_;
     std::vector<std::uint8_t> collected_;  // units of the frame being read
-    bool swap_ = false;                 // SP: the frame being read starts in mid word
-    std::uint8_t swapByte_ = 0;         // SP: its first byte, from the word it shares
+    bool swap_ = false;                    // SP: the frame being read starts in mid word
+    std::uint8_t swapByte_ = 0;            // SP: its first byte, from the word it shares
 
     // What the next block needs to check the last one by.
     struct Before {

@@ -22,8 +22,7 @@ std::string_view fieldView(const Bytes& head, DssHeaderField f) {
 
 std::uint32_t readLe32(const Bytes& head, DssHeaderField f) {
     const unsigned char* p = head.data() + f.offset;
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 // Recorder text fields end at the first NUL, or at erased flash (0xFF).
@@ -52,8 +51,7 @@ std::optional<std::uint32_t> hmsSeconds(const Bytes& head) {
 void readLength(const Bytes& head, int blocks, DssHeader& h) {
     const std::optional<std::uint32_t> secs = hmsSeconds(head);
     if (blocks != 6) {
-        const std::uint32_t ms =
-            readLe32(head, blocks == 3 ? kDssHeaderLayout.lengthMs3 : kDssHeaderLayout.lengthMs2);
+        const std::uint32_t ms = readLe32(head, blocks == 3 ? kDssHeaderLayout.lengthMs3 : kDssHeaderLayout.lengthMs2);
         const bool msSet = ms != 0 && ms != 0xFFFFFFFFu;
         if (msSet && (!secs || (ms / 1000 + 1 >= *secs && ms / 1000 <= *secs + 1))) {
             h.lengthMs = ms;
@@ -83,14 +81,12 @@ std::optional<DssHeader> readDssHeader(const std::filesystem::path& file) {
     if (!in) return std::nullopt;
     unsigned char sig[4];
     if (!in.read(reinterpret_cast<char*>(sig), sizeof sig)) return std::nullopt;
-    if (std::memcmp(sig + 1, "dss", 3) != 0 || (sig[0] != 2 && sig[0] != 3 && sig[0] != 6))
-        return std::nullopt;
+    if (std::memcmp(sig + 1, "dss", 3) != 0 || (sig[0] != 2 && sig[0] != 3 && sig[0] != 6)) return std::nullopt;
     const int blocks = sig[0];
 
     Bytes head(kDssBlockSize * blocks);
     std::memcpy(head.data(), sig, sizeof sig);
-    if (!in.read(reinterpret_cast<char*>(head.data()) + sizeof sig, head.size() - sizeof sig))
-        return std::nullopt;
+    if (!in.read(reinterpret_cast<char*>(head.data()) + sizeof sig, head.size() - sizeof sig)) return std::nullopt;
 
     DssHeader h;
     h.priority = priorityText(head);

@@ -26,14 +26,14 @@ struct DssHeaderField {
 // HHMMSS one. A real recording of that kind leaves 0x319 and both text places erased (0xFF),
 // which reads as no priority and no codes.
 struct DssHeaderLayout {
-    DssHeaderField signature;     // block count (2, 3 or 6) then "dss"
-    DssHeaderField lengthHms;     // ASCII digits HHMMSS
-    DssHeaderField lengthMs2;     // 32-bit little-endian milliseconds, two-block headers
-    DssHeaderField lengthMs3;     // the same in three-block headers
-    DssHeaderField audioMode;     // 0 = SP, 1 = variable-rate SP, 2 or 4 = LP; not read in 6-block headers
-    DssHeaderField priority;      // one byte: 0 normal, other values priority, 0xFF unset
-    DssHeaderField worktype;      // text, NUL or 0xFF padded
-    DssHeaderField excAsg;        // text, NUL or 0xFF padded
+    DssHeaderField signature;  // block count (2, 3 or 6) then "dss"
+    DssHeaderField lengthHms;  // ASCII digits HHMMSS
+    DssHeaderField lengthMs2;  // 32-bit little-endian milliseconds, two-block headers
+    DssHeaderField lengthMs3;  // the same in three-block headers
+    DssHeaderField audioMode;  // 0 = SP, 1 = variable-rate SP, 2 or 4 = LP; not read in 6-block headers
+    DssHeaderField priority;   // one byte: 0 normal, other values priority, 0xFF unset
+    DssHeaderField worktype;   // text, NUL or 0xFF padded
+    DssHeaderField excAsg;     // text, NUL or 0xFF padded
 };
 
 inline constexpr DssHeaderLayout kDssHeaderLayout{

@@ -48,8 +48,7 @@ std::optional<WavFacts> readWavFacts(const std::filesystem::path& file) {
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmt[40] = {};
             const std::uint32_t want = size < sizeof fmt ? size : sizeof fmt;
-            if (!in.read(reinterpret_cast<char*>(fmt), want) || !parseFormat(fmt, want, facts))
-                return std::nullopt;
+            if (!in.read(reinterpret_cast<char*>(fmt), want) || !parseFormat(fmt, want, facts)) return std::nullopt;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) return std::nullopt;

@@ -62,7 +62,7 @@ private:
     std::uint64_t samples_ = 0;
     std::vector<unsigned char> buffer_;  // its whole size is usable; the first used_ bytes are taken
     std::size_t used_ = 0;
-    std::size_t roomFor_ = 0;  // samples the last room() made space for
+    std::size_t roomFor_ = 0;         // samples the last room() made space for
     std::uint64_t written_ = 0;       // bytes in the file
     std::uint64_t flushAskedAt_ = 0;  // written_ when the last early flush was asked for
 

@@ -75,7 +75,8 @@ void createDatabaseFromSql(const std::filesystem::path& hostPath, const std::fil
     const int linkErrno = errno;
     std::filesystem::remove(temp, ec);
     if (!linked)
-        throw Error("Cannot put the settings database in place at " + hostPath.string() + ": " + std::strerror(linkErrno));
+        throw Error("Cannot put the settings database in place at " + hostPath.string() + ": " +
+                    std::strerror(linkErrno));
 }
 
 }  // namespace vb::db

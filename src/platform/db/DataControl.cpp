@@ -221,7 +221,8 @@ void DataControl::setField(std::string_view name, Value v) {
 }
 
 void DataControl::update() {
-    if (!editing_) throw Error((table_ ? table_->name : std::string("The data control")) + ": update() without edit().");
+    if (!editing_)
+        throw Error((table_ ? table_->name : std::string("The data control")) + ": update() without edit().");
     auto fields = std::move(assigned_);
     editing_ = false;
     assigned_.clear();
@@ -250,7 +251,8 @@ void DataControl::write(std::int64_t rowid, const std::vector<std::pair<int, Val
 
     auto row = std::find_if(rows_.begin(), rows_.end(), [&](const StoredRow& r) { return r.rowid == rowid; });
     if (!open_ || row == rows_.end()) return;
-    bool journaled = std::any_of(journal_.begin(), journal_.end(), [&](const StoredRow& r) { return r.rowid == rowid; });
+    bool journaled =
+        std::any_of(journal_.begin(), journal_.end(), [&](const StoredRow& r) { return r.rowid == rowid; });
     if (db_->inTransaction() && !journaled) journal_.push_back(*row);
     for (auto& [i, v] : stored) row->values[static_cast<std::size_t>(i)] = std::move(v);
 }
@@ -308,7 +310,8 @@ void DataControl::fillBindings() {
         Binding* b = bindings_[k];
         int i = table_->fieldIndex(b->dataField());
         if (i < 0) continue;
-        b->fillFromField(bindingValue(table_->fields[static_cast<std::size_t>(i)], r->values[static_cast<std::size_t>(i)]));
+        b->fillFromField(
+            bindingValue(table_->fields[static_cast<std::size_t>(i)], r->values[static_cast<std::size_t>(i)]));
         if (fillGeneration_ != generation) return;
     }
     // The fill is no edit; what the change rules it ran left in a box, where it differs from the

@@ -107,7 +107,7 @@ private:
     std::vector<StoredRow> rows_;
     bool open_ = false;
     Database::ChangeMark readMark_;  // taken before rows_ were read
-    std::size_t pos_ = 0;  // rows_.size() when past the last row
+    std::size_t pos_ = 0;            // rows_.size() when past the last row
     bool noMatch_ = false;
     std::optional<std::int64_t> filledRowid_;  // the row the bindings show
     bool editing_ = false;

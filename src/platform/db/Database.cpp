@@ -140,7 +140,8 @@ std::vector<std::string> Database::layoutProblems(const TableSpec& table) const 
     bounds_->arm();
     // Only a table proper is one of the program's tables: a view or a virtual table of that
     // name would run the file's own code at every read.
-    Statement object(db_, "SELECT type, name, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type <> 'trigger'",
+    Statement object(db_,
+                     "SELECT type, name, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type <> 'trigger'",
                      "Cannot read the layout of " + table.name);
     object.bindText(1, table.name);
     int objects = 0;
@@ -158,9 +159,9 @@ std::vector<std::string> Database::layoutProblems(const TableSpec& table) const 
     if (found.empty()) return {"table " + table.name + " is missing"};
     std::vector<std::string> problems;
     for (const auto& field : table.fields) {
-        auto it = std::find_if(found.begin(), found.end(), [&](const auto& c) { return text::IEquals(c.first, field.name); });
-        if (it == found.end())
-            problems.push_back("field " + table.name + "." + field.name + " is missing");
+        auto it =
+            std::find_if(found.begin(), found.end(), [&](const auto& c) { return text::IEquals(c.first, field.name); });
+        if (it == found.end()) problems.push_back("field " + table.name + "." + field.name + " is missing");
         else if (!text::IEquals(it->second, declaredType(field.kind)))
             problems.push_back("field " + table.name + "." + field.name + " is not of type " +
                                std::string(declaredType(field.kind)));
@@ -237,7 +238,8 @@ void Database::begin() {
 void Database::commit() {
     if (!inTransaction_) throw Error("No transaction of the settings database is open.");
     bounds_->arm();
-    execute(db_, "COMMIT", "The settings database " + path_.string() + " cannot be written: the transaction does not commit");
+    execute(db_, "COMMIT",
+            "The settings database " + path_.string() + " cannot be written: the transaction does not commit");
     inTransaction_ = false;
     for (auto* c : controls_) c->forgetJournal();
 }
@@ -269,7 +271,8 @@ int Database::protectClearSecrets() {
     };
     std::vector<Clear> waiting;
     for (const auto& table : schemaTables()) {
-        if (std::none_of(table.fields.begin(), table.fields.end(), [](const FieldSpec& f) { return f.secret; })) continue;
+        if (std::none_of(table.fields.begin(), table.fields.end(), [](const FieldSpec& f) { return f.secret; }))
+            continue;
         for (const StoredRow& row : readRows(table))
             for (std::size_t i = 0; i < table.fields.size(); ++i) {
                 if (!table.fields[i].secret) continue;
@@ -312,7 +315,8 @@ std::vector<StoredRow> Database::readTable(const TableSpec& table) const {
             bytes += text->size();
             const auto& width = table.fields[i].width;
             if (width && checkedLength(*text) > *width)
-                throw Error("field " + table.name + "." + table.fields[i].name + " holds a value longer than its width");
+                throw Error("field " + table.name + "." + table.fields[i].name +
+                            " holds a value longer than its width");
         }
         if (bytes > kMostTableBytes) throw Error("table " + table.name + " is larger than a settings table can be");
         rows.push_back(std::move(row));

@@ -29,7 +29,9 @@ void describeGeneralSettings(std::ostream& out, const TableSpec& table, const St
 
 void describeFtpSettings(std::ostream& out, const TableSpec& table, const std::vector<StoredRow>& rows) {
     out << "FtpSettings:\n";
-    auto at = [&](const StoredRow& r, const char* name) { return r.values[static_cast<std::size_t>(table.fieldIndex(name))]; };
+    auto at = [&](const StoredRow& r, const char* name) {
+        return r.values[static_cast<std::size_t>(table.fieldIndex(name))];
+    };
     for (const auto& r : rows)
         out << "  " << asText(at(r, "ID")) << ": " << shown(at(r, "FtpServerName")) << " server "
             << shown(at(r, "FtpServerID")) << " user " << shown(at(r, "FtpServerUserID")) << " password "
@@ -38,13 +40,15 @@ void describeFtpSettings(std::ostream& out, const TableSpec& table, const std::v
 
 void describeAuthors(std::ostream& out, const TableSpec& table, const std::vector<StoredRow>& rows) {
     out << "Authors in use:\n";
-    auto at = [&](const StoredRow& r, const char* name) { return asText(r.values[static_cast<std::size_t>(table.fieldIndex(name))]); };
+    auto at = [&](const StoredRow& r, const char* name) {
+        return asText(r.values[static_cast<std::size_t>(table.fieldIndex(name))]);
+    };
     int inUse = 0;
     for (const auto& r : rows) {
         if (at(r, "RecorderID").empty()) continue;
         ++inUse;
-        out << "  " << at(r, "NumericSorter") << ": " << at(r, "RecorderID") << " " << at(r, "AuthorLastName")
-            << " -> " << at(r, "DefaultExportPath") << "\n";
+        out << "  " << at(r, "NumericSorter") << ": " << at(r, "RecorderID") << " " << at(r, "AuthorLastName") << " -> "
+            << at(r, "DefaultExportPath") << "\n";
     }
     if (inUse == 0) out << "  (none)\n";
 }
@@ -71,7 +75,8 @@ std::string describeDatabase(Database& db) {
         if (table.name == "GeneralSettings" && !rows.empty()) describeGeneralSettings(out, table, rows.front());
         if (table.name == "Authors") describeAuthors(out, table, rows);
         if (table.name == "FtpSettings") describeFtpSettings(out, table, rows);
-        if (table.name == "RevisionInfo" && !rows.empty()) out << "  Revision = " << shown(rows.front().values[0]) << "\n";
+        if (table.name == "RevisionInfo" && !rows.empty())
+            out << "  Revision = " << shown(rows.front().values[0]) << "\n";
     }
     return out.str();
 }

@@ -103,7 +103,8 @@ void checkJetDefinition(std::string_view definition, JetLayout layout, std::size
     if (length > definition.size()) throw Error("A table's definition is longer than its pages.");
     if (columns > maxColumns) throw Error("A table's definition counts more columns than its rows may hold.");
     // Each entry takes bytes of the definition: counts past its length cannot hold.
-    if (realIndexes > length || indexes > length) throw Error("A table's definition counts more indexes than it holds.");
+    if (realIndexes > length || indexes > length)
+        throw Error("A table's definition counts more indexes than it holds.");
 
     std::size_t at = l.firstEntry + std::size_t{realIndexes} * l.realIndexEntry;
     std::set<unsigned> numbers, slots;

@@ -230,7 +230,8 @@ std::unique_ptr<OldFileCopy> OldFileCopy::ofLoggedFile(const std::filesystem::pa
     std::string folder = (std::filesystem::temp_directory_path(ec) / "voxbridge-older-XXXXXX").string();
     if (ec || !::mkdtemp(folder.data())) throw Error("No private folder can be made for the older database.");
     std::unique_ptr<OldFileCopy> copy(new OldFileCopy(folder));
-    if (!copyPlainFile(placed, copy->file_)) throw Error("The older database " + placed.string() + " cannot be copied.");
+    if (!copyPlainFile(placed, copy->file_))
+        throw Error("The older database " + placed.string() + " cannot be copied.");
     std::filesystem::path log = placed, logCopy = copy->file_;
     log += "-wal";
     logCopy += "-wal";

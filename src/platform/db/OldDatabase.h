@@ -44,9 +44,9 @@ struct OldTableRead {
 
 // The bounds of any one read of an older file.
 struct OldReadLimits {
-    std::uint64_t steps = 50'000'000;          // SQLite: virtual machine steps of one statement
+    std::uint64_t steps = 50'000'000;             // SQLite: virtual machine steps of one statement
     std::size_t memory = std::size_t(128) << 20;  // memory a read may add
-    std::chrono::milliseconds time{10'000};    // Jet: the reading process's time
+    std::chrono::milliseconds time{10'000};       // Jet: the reading process's time
 };
 
 enum class OldFileKind { Sqlite, Jet, Unknown };

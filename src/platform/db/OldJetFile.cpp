@@ -170,7 +170,8 @@ std::optional<std::string> bounded(const OldReadLimits& limits, const std::funct
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
     char buffer[65536];
     while (!ended && bytes.size() <= limits.memory) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{fds[0], POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
@@ -185,8 +186,7 @@ std::optional<std::string> bounded(const OldReadLimits& limits, const std::funct
     if (!ended) ::kill(pid, SIGKILL);
     int status = 0;
     pid_t waited;
-    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
     if (!ended || waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return bytes;
 }
@@ -295,12 +295,14 @@ void checkAgainstProperties(const MdbTableDef* def) {
     if (!all) return;
     std::vector<std::string> named;
     for (guint i = 0; i < all->len; ++i)
-        if (const auto* p = static_cast<const MdbProperties*>(g_ptr_array_index(all, i)); p->name) named.emplace_back(p->name);
+        if (const auto* p = static_cast<const MdbProperties*>(g_ptr_array_index(all, i)); p->name)
+            named.emplace_back(p->name);
     std::vector<bool> used(named.size(), false);
     bool unnamedColumn = false;
     for (unsigned i = 0; i < def->num_cols; ++i) {
         const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
-        auto found = std::find_if(named.begin(), named.end(), [&](const std::string& n) { return text::IEquals(n, col->name); });
+        auto found =
+            std::find_if(named.begin(), named.end(), [&](const std::string& n) { return text::IEquals(n, col->name); });
         if (found == named.end()) unnamedColumn = true;
         else used[static_cast<std::size_t>(found - named.begin())] = true;
     }
@@ -451,12 +453,12 @@ public:
     std::vector<OldRow> readTable(std::string_view table, const OldTableRead& what) override {
         if (!open_) throw Error("The older database " + path_ + " is closed.");
         // The file's own spelling of the name, found in any case.
-        auto found = std::find_if(tables_.begin(), tables_.end(), [&](const std::string& t) { return text::IEquals(t, table); });
+        auto found =
+            std::find_if(tables_.begin(), tables_.end(), [&](const std::string& t) { return text::IEquals(t, table); });
         if (found == tables_.end()) throw Error("The older database has no table " + std::string(table) + ".");
         const std::string name = *found;
-        const std::string bytes = inChild([&](Out& out, MdbHandle* mdb, const PageCheck& check) {
-            writeRows(out, mdb, check, name, what);
-        });
+        const std::string bytes =
+            inChild([&](Out& out, MdbHandle* mdb, const PageCheck& check) { writeRows(out, mdb, check, name, what); });
         try {
             In in(bytes);
             std::vector<OldRow> rows(static_cast<std::size_t>(std::min<std::uint64_t>(in.number(), bytes.size())));

@@ -13,8 +13,8 @@ void addText(std::vector<FieldSpec>& f, const std::string& name) { f.push_back({
 void addYesNo(std::vector<FieldSpec>& f, const std::string& name) { f.push_back({name, FieldKind::YesNo}); }
 
 // Adds prefix + each of `items` + suffix, e.g. OptImportPathA .. OptImportPathE.
-void addSeries(std::vector<FieldSpec>& f, const std::string& prefix, std::string_view items,
-               const std::string& suffix, FieldKind kind) {
+void addSeries(std::vector<FieldSpec>& f, const std::string& prefix, std::string_view items, const std::string& suffix,
+               FieldKind kind) {
     for (char c : items) f.push_back({prefix + c + suffix, kind});
 }
 
@@ -22,9 +22,8 @@ TableSpec generalSettings() {
     std::vector<FieldSpec> f;
     addText(f, "RecorderPath");
     addSeries(f, "OptImportPath", "ABCDE", "", FieldKind::Text);
-    for (const char* n : {"BackupPath", "DeleteDays", "RecorderClearDelay", "FaciaImagesPointer",
-                          "FaciaImages", "OEMLogo", "WordProcessorPath", "TitleBarWidth",
-                          "PlaySnipetDuration"})
+    for (const char* n : {"BackupPath", "DeleteDays", "RecorderClearDelay", "FaciaImagesPointer", "FaciaImages",
+                          "OEMLogo", "WordProcessorPath", "TitleBarWidth", "PlaySnipetDuration"})
         addText(f, n);
     addYesNo(f, "OptMemCloneOlympusToo");
     addText(f, "GroupAsImage");
@@ -39,12 +38,12 @@ TableSpec generalSettings() {
 TableSpec authors() {
     std::vector<FieldSpec> f;
     f.push_back({"NumericSorter", FieldKind::Number});
-    for (const char* n : {"RecorderID", "SystemID", "AuthorID", "AuthorLastName", "Department",
-                          "Worktype", "Secretary", "Priority", "QueryStatus", "DefaultExportPath",
-                          "DefaultExportPathName", "DefaultConversionStatus", "DefaultWavConvMode"})
+    for (const char* n :
+         {"RecorderID", "SystemID", "AuthorID", "AuthorLastName", "Department", "Worktype", "Secretary", "Priority",
+          "QueryStatus", "DefaultExportPath", "DefaultExportPathName", "DefaultConversionStatus", "DefaultWavConvMode"})
         addText(f, n);
-    for (const char* n : {"OptionalExportPath", "OptionalExportPathName", "OptionalConversionStatus",
-                          "OptionalWavConvMode"})
+    for (const char* n :
+         {"OptionalExportPath", "OptionalExportPathName", "OptionalConversionStatus", "OptionalWavConvMode"})
         addSeries(f, n, "123", "", FieldKind::Text);
     addText(f, "GrundigData");
     addText(f, "DataDrivenPaths");
@@ -60,8 +59,7 @@ TableSpec ftpSettings() {
     for (const char* n : {"FtpServerName", "FtpServerID", "FtpServerUserID"}) addText(f, n);
     f.push_back({"FtpServerPassword", FieldKind::Text, true});
     addText(f, "FtpServerDir");
-    for (const char* n : {"FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"})
-        addYesNo(f, n);
+    for (const char* n : {"FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"}) addYesNo(f, n);
     return {"FtpSettings", std::move(f), "ID, rowid"};
 }
 

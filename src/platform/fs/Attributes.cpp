@@ -135,9 +135,7 @@ bool writeAttributes(const std::filesystem::path& host, unsigned attributes, std
                 ok = ::setxattr(host.c_str(), kXattr, text.data(), text.size(), 0) == 0;
             }
             break;
-        case Store::Fat:
-            ok = setFatMarks(host, marks);
-            break;
+        case Store::Fat: ok = setFatMarks(host, marks); break;
         case Store::None:
             // Only what the name already says can be kept: hidden for a dot-name, nothing else.
             ok = (marks & ~(startsWithDot(host) ? Attr::Hidden : 0u)) == 0;

@@ -111,8 +111,8 @@ bool openForWritingElsewhere(dev_t device, ino_t inode) {
 
 BusyReason hostBusyReason(const std::filesystem::path& host) {
     struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? BusyReason::Missing
-                                                                                     : BusyReason::CannotOpen;
+    if (::stat(host.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? BusyReason::Missing : BusyReason::CannotOpen;
     if (!S_ISREG(st.st_mode)) return BusyReason::CannotOpen;
     int fd = ::open(host.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return BusyReason::CannotOpen;

@@ -157,10 +157,8 @@ void DriveMap::takeInFollowedFile() {
     }
     explicit_ = fresh.explicit_;
     shares_ = std::move(fresh.shares_);
-    if (fresh.discovering() != discovering())
-        discoverMounts(fresh.discovery_);
-    else
-        assignLetters();
+    if (fresh.discovering() != discovering()) discoverMounts(fresh.discovery_);
+    else assignLetters();
 }
 
 bool DriveMap::load(const std::filesystem::path& file, std::string& error) {
@@ -187,8 +185,7 @@ bool DriveMap::load(const std::filesystem::path& file, std::string& error) {
         if (text::IEquals(first, "automount")) {
             if (!rest.empty() || !(text::IEquals(second, "on") || text::IEquals(second, "off")))
                 bad("expected automount on or off");
-            else
-                discover = text::IEquals(second, "on");
+            else discover = text::IEquals(second, "on");
             continue;
         }
         if (text::IEquals(first, "share")) {
@@ -334,12 +331,14 @@ void DriveMap::refreshMounts() {
 
 void DriveMap::assignLetters() {
     // A remembered letter that an explicit mapping has since taken is given up.
-    std::erase_if(letterOf_, [&](const auto& kv) { return explicit_[static_cast<size_t>(slotOf(kv.second))].has_value(); });
+    std::erase_if(letterOf_,
+                  [&](const auto& kv) { return explicit_[static_cast<size_t>(slotOf(kv.second))].has_value(); });
     for (const auto& [point, type] : mounted_) {
         if (letterOf_.count(point)) continue;
         for (char l = 'd'; l <= 'z'; ++l) {
-            bool taken = explicit_[static_cast<size_t>(l - 'a')].has_value() ||
-                         std::any_of(letterOf_.begin(), letterOf_.end(), [&](const auto& kv) { return kv.second == l; });
+            bool taken =
+                explicit_[static_cast<size_t>(l - 'a')].has_value() ||
+                std::any_of(letterOf_.begin(), letterOf_.end(), [&](const auto& kv) { return kv.second == l; });
             if (!taken) {
                 letterOf_[point] = l;
                 break;

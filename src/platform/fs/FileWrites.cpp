@@ -58,8 +58,8 @@ bool copyInKernel(int in, int out, std::uint64_t expected, std::uint64_t& copied
     while (copied < expected) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(expected - copied), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-                      errno == EBADF || errno == ETXTBSY))
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF ||
+                      errno == ETXTBSY))
             return true;
         if (n < 0) return false;
         if (n == 0) return true;  // the end, or a file system that reports none: reads go on

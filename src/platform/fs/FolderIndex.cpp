@@ -49,8 +49,7 @@ bool reportsEveryChange(const std::filesystem::path& folder) {
         case 0x4D44u:      // FAT
         case 0x2011BAB0u:  // exFAT
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -100,7 +99,8 @@ struct Index {
     }
     void add(const std::string& name, unsigned char kind) {
         auto& v = names[text::LCase(name)];
-        auto at = std::lower_bound(v.begin(), v.end(), name, [](const Item& i, const std::string& n) { return i.name < n; });
+        auto at =
+            std::lower_bound(v.begin(), v.end(), name, [](const Item& i, const std::string& n) { return i.name < n; });
         if (at != v.end() && at->name == name) *at = Item{name, kind, {}};  // replaced: asked afresh
         else v.insert(at, Item{name, kind, {}});
     }

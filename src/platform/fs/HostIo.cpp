@@ -41,8 +41,7 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error,
-                     const std::function<bool(const std::filesystem::path& temp, std::string& error)>&
-                         beforeRename) {
+                     const std::function<bool(const std::filesystem::path& temp, std::string& error)>& beforeRename) {
     auto folder = target.parent_path();
     auto temp = folder / temporaryName(target.filename().string(), ".vbtmp");
     ::unlink(temp.c_str());

@@ -22,9 +22,9 @@ void syncFolder(const std::filesystem::path& folder);
 // place, replacing `target`. `beforeRename`, when given, runs on the complete temporary file
 // just before the rename (to give it the marks of the file it replaces); its failure fails the
 // write. Nothing is left behind on failure.
-bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error,
-                     const std::function<bool(const std::filesystem::path& temp, std::string& error)>&
-                         beforeRename = {});
+bool writeAtomically(
+    const std::filesystem::path& target, std::string_view bytes, std::string& error,
+    const std::function<bool(const std::filesystem::path& temp, std::string& error)>& beforeRename = {});
 
 std::optional<std::string> readWhole(const std::filesystem::path& file, std::string& error);
 

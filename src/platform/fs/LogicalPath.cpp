@@ -23,8 +23,7 @@ std::vector<std::string_view> splitComponents(std::string_view s) {
     return out;
 }
 
-bool normaliseInto(const std::vector<std::string_view>& pieces, size_t from,
-                   std::vector<std::string>& out) {
+bool normaliseInto(const std::vector<std::string_view>& pieces, size_t from, std::vector<std::string>& out) {
     for (size_t i = from; i < pieces.size(); ++i) {
         std::string_view p = pieces[i];
         if (p == ".") continue;
@@ -64,10 +63,16 @@ bool isSafeName(std::string_view name) {
         auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f) return false;
         switch (c) {
-            case '\\': case '/': case ':': case '<': case '>': case '"': case '|': case '?': case '*':
-                return false;
-            default:
-                break;
+            case '\\':
+            case '/':
+            case ':':
+            case '<':
+            case '>':
+            case '"':
+            case '|':
+            case '?':
+            case '*': return false;
+            default: break;
         }
     }
     return true;

@@ -57,17 +57,15 @@ struct CurlEngine::State {
         const Op was = op;
         op = Op::None;
         switch (was) {
-        case Op::Connect:
-            connected = result >= 0;
-            return result < 0 ? result : 0;
-        case Op::ServerDir:
-            if (result == TimedOut) connected = false;
-            return result;
-        case Op::Put:
-            putEnded = true;
-            putResult = result;
-            return endsItemOnly(result) ? 0 : result;
-        case Op::None: break;
+            case Op::Connect: connected = result >= 0; return result < 0 ? result : 0;
+            case Op::ServerDir:
+                if (result == TimedOut) connected = false;
+                return result;
+            case Op::Put:
+                putEnded = true;
+                putResult = result;
+                return endsItemOnly(result) ? 0 : result;
+            case Op::None: break;
         }
         return result;
     }
@@ -86,8 +84,7 @@ void CurlEngine::route(const CurlEngineOptions::HostRoute& r) {
     routes.push_back(r);
 }
 
-int CurlEngine::fceConnect(int channel, const std::string& host, const std::string& user,
-                           const std::string& password) {
+int CurlEngine::fceConnect(int channel, const std::string& host, const std::string& user, const std::string& password) {
     if (channel != 0) return BadChannel;
     State& s = *s_;
     s.worker.cancel();
@@ -122,7 +119,7 @@ int CurlEngine::fceConnect(int channel, const std::string& host, const std::stri
 int CurlEngine::fceSetLocalDir(int channel, const std::string& folder) {
     if (channel != 0) return BadChannel;
     if (holdsLineBreakOrZero(folder)) return ForbiddenCharacter;
-    struct stat st{};
+    struct stat st {};
     if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return LocalFolderMissing;
     s_->localDir = folder;
     return 0;
@@ -177,7 +174,7 @@ int CurlEngine::fceGetLocalFSize(int channel, const std::string& name) {
     if (channel != 0) return BadChannel;
     if (holdsLineBreakOrZero(name)) return ForbiddenCharacter;
     if (!plainFileName(name)) return BadName;
-    struct stat st{};
+    struct stat st {};
     if (s_->localDir.empty() || ::stat((s_->localDir + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return CannotOpenFile;
     return clamp32(st.st_size);
@@ -195,7 +192,7 @@ int CurlEngine::fcePutFile(int channel, const std::string& name) {
     std::shared_ptr<FILE> f(std::fopen((s.localDir + "/" + name).c_str(), "rbe"), [](FILE* p) {
         if (p) std::fclose(p);
     });
-    struct stat st{};
+    struct stat st {};
     if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return CannotOpenFile;
     s.putEnded = false;
     s.begin(State::Op::Put, s.worker.put(f, st.st_size, name, s.localDir, s.mode));
@@ -215,9 +212,8 @@ int CurlEngine::fceDriver(int channel) {
         s.activitySeen = a;
         s.lastActivityAt = now;
     }
-    const bool late = s.op == State::Op::Connect
-                          ? now - s.opStart > s.options.connectTimeoutSeconds * 1000LL
-                          : now - s.lastActivityAt > s.options.replyTimeoutSeconds * 1000LL;
+    const bool late = s.op == State::Op::Connect ? now - s.opStart > s.options.connectTimeoutSeconds * 1000LL
+                                                 : now - s.lastActivityAt > s.options.replyTimeoutSeconds * 1000LL;
     if (late) {
         s.worker.cancel();
         return s.finish(TimedOut);

@@ -54,8 +54,7 @@ public:
     // Adds or replaces a route; it takes effect at the next fceConnect.
     void route(const CurlEngineOptions::HostRoute& r);
 
-    int fceConnect(int channel, const std::string& host, const std::string& user,
-                   const std::string& password) override;
+    int fceConnect(int channel, const std::string& host, const std::string& user, const std::string& password) override;
     int fceSetLocalDir(int channel, const std::string& folder) override;
     int fceSetServerDir(int channel, const std::string& folder) override;
     int fceSetMode(int channel, int mode) override;

@@ -18,25 +18,23 @@ namespace {
 
 int connectFailure(CURLcode rc) {
     switch (rc) {
-    case CURLE_LOGIN_DENIED: return LoginRefused;
-    case CURLE_OPERATION_TIMEDOUT: return TimedOut;
-    case CURLE_REMOTE_ACCESS_DENIED: return ServerFolderMissing;
-    default: return CannotConnect;
+        case CURLE_LOGIN_DENIED: return LoginRefused;
+        case CURLE_OPERATION_TIMEDOUT: return TimedOut;
+        case CURLE_REMOTE_ACCESS_DENIED: return ServerFolderMissing;
+        default: return CannotConnect;
     }
 }
 
 // What ends an upload without losing the connection: the server said no to the file.
 bool refusedByServer(CURLcode rc) {
     switch (rc) {
-    case CURLE_UPLOAD_FAILED:
-    case CURLE_REMOTE_ACCESS_DENIED:
-    case CURLE_REMOTE_DISK_FULL:
-    case CURLE_REMOTE_FILE_EXISTS:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-    case CURLE_QUOTE_ERROR:
-        return true;
-    default:
-        return false;
+        case CURLE_UPLOAD_FAILED:
+        case CURLE_REMOTE_ACCESS_DENIED:
+        case CURLE_REMOTE_DISK_FULL:
+        case CURLE_REMOTE_FILE_EXISTS:
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_QUOTE_ERROR: return true;
+        default: return false;
     }
 }
 
@@ -416,8 +414,8 @@ struct CurlWorker::Requests final : ServerCommands {
 
 // ---- the jobs ----------------------------------------------------------------------------------
 
-int CurlWorker::doConnect(const Job& job, const std::string& host, const std::string& user,
-                          const std::string& password, const std::vector<std::string>& routes) {
+int CurlWorker::doConnect(const Job& job, const std::string& host, const std::string& user, const std::string& password,
+                          const std::vector<std::string>& routes) {
     reset();
     if (cancelled(job)) return TimedOut;
     multi_ = curl_multi_init();

@@ -150,7 +150,9 @@ std::vector<std::string> folderSegments(const std::string& folder) {
     return out;
 }
 
-bool fromRoot(const std::string& folder) { return !folder.empty() && (folder.front() == '/' || folder.front() == '\\'); }
+bool fromRoot(const std::string& folder) {
+    return !folder.empty() && (folder.front() == '/' || folder.front() == '\\');
+}
 
 std::string folderUrlPath(const std::string& folder) {
     std::string out;

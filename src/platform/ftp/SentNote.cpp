@@ -16,7 +16,7 @@ std::string sentNoteName(const std::string& name) { return fs::temporaryName(nam
 bool isSentNoteName(const std::string& name) { return fs::isTemporaryName(name, SentNoteSuffix); }
 
 std::string fileMark(FILE* file) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fileno(file), &st) != 0) return {};
     std::ostringstream mark;
     mark << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' '
@@ -33,7 +33,8 @@ constexpr const char* kEnd = "end";
 bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note) {
     std::ostringstream text;
     text << "command " << note.command << "\nserver " << note.server << "\nlength " << note.length << "\nmark "
-         << note.mark << "\n" << kEnd << "\n";
+         << note.mark << "\n"
+         << kEnd << "\n";
     const std::string bytes = text.str();
     const int fd = ::open((folder / sentNoteName(name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;

@@ -28,7 +28,7 @@ struct SentNote {
     std::string command;  // "RNFR TEMPORARY": the rename from that temporary
     std::string server;   // where it went: account, host and folder
     std::int64_t length = 0;
-    std::string mark;     // of the staged file, fileMark
+    std::string mark;  // of the staged file, fileMark
     bool operator==(const SentNote&) const = default;
 };
 

@@ -181,8 +181,8 @@ std::optional<std::set<std::string>> UploadProtocol::namesInFolder(ServerCommand
 // server that keeps both files made a new entry "TARGET.N" at the file's length that was not in
 // the folder before the store (its name); one that made no new "TARGET.N" at all wrote over
 // the name within its clock's step ("" : the name itself); nothing when that cannot be told.
-std::optional<std::string> UploadProtocol::keptBeside(ServerCommands& c, const StagedFile& f,
-                                                      const std::string& target, const std::set<std::string>& before) {
+std::optional<std::string> UploadProtocol::keptBeside(ServerCommands& c, const StagedFile& f, const std::string& target,
+                                                      const std::set<std::string>& before) {
     const auto now = namesInFolder(c);
     if (!now) return std::nullopt;
     bool madeAny = false;
@@ -236,13 +236,13 @@ std::optional<PutEnd> UploadProtocol::recoverUnanswered(ServerCommands& c, const
     if (!temp.empty() && !tempSeen && note->server == destination() && note->length == f.length &&
         note->mark == fileMark(f.file)) {
         switch (temporaryState(c, temp, f)) {
-        case Temporary::There:
-            if (auto renamed = renameIntoPlace(c, f, temp)) return PutEnd{*renamed, *renamed == 0};
-            return std::nullopt;  // renames refused for good: the note went, the file is sent
-        case Temporary::Gone:
-            if (auto size = serverSize(c, f.name); size && *size == f.length) return PutEnd{0, true};
-            break;
-        case Temporary::Unknown: break;
+            case Temporary::There:
+                if (auto renamed = renameIntoPlace(c, f, temp)) return PutEnd{*renamed, *renamed == 0};
+                return std::nullopt;  // renames refused for good: the note went, the file is sent
+            case Temporary::Gone:
+                if (auto size = serverSize(c, f.name); size && *size == f.length) return PutEnd{0, true};
+                break;
+            case Temporary::Unknown: break;
         }
     }
     if (!c.cancelled()) removeSentNote(f.folder, f.name);
@@ -272,8 +272,7 @@ UploadProtocol::Stored UploadProtocol::store(ServerCommands& c, const std::strin
         return Stored::Refused;
     }
     const int code = lastReplyCode(a.replies);
-    if (code == 553 || (code == 550 && a.replies.back().find(target) != std::string::npos))
-        return Stored::NameRefused;
+    if (code == 553 || (code == 550 && a.replies.back().find(target) != std::string::npos)) return Stored::NameRefused;
     return code >= 500 ? Stored::Forbidden : Stored::Refused;
 }
 
@@ -297,19 +296,19 @@ int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const st
     const Stored how = store(c, target);
     if (stored) *stored = how;
     switch (how) {
-    case Stored::Done: break;
-    case Stored::NameRefused:
-    case Stored::Forbidden:
-    case Stored::Refused: return FileRefused;
-    case Stored::Lost: return ConnectionLost;
-    case Stored::TimedOut: return TimedOut;
+        case Stored::Done: break;
+        case Stored::NameRefused:
+        case Stored::Forbidden:
+        case Stored::Refused: return FileRefused;
+        case Stored::Lost: return ConnectionLost;
+        case Stored::TimedOut: return TimedOut;
     }
     if (before) {
         const auto after = entryOf(c, target);
         if (c.cancelled()) return TimedOut;
         if (seen) *seen = after.has_value();
-        const bool changed = after && (after->size != before->size ||
-                                       (!after->modified.empty() && after->modified != before->modified));
+        const bool changed =
+            after && (after->size != before->size || (!after->modified.empty() && after->modified != before->modified));
         if (changed && after->size == f.length) return 0;
         if (changed) {
             removeQuietly(c, {target}, true);

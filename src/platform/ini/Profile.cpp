@@ -100,8 +100,8 @@ std::string lineBreakOf(std::string_view bytes) {
 
 }  // namespace
 
-ProfileString getProfileString(const std::optional<std::string>& bytes, std::string_view section,
-                               std::string_view key, std::string_view fallback, int bufferSize) {
+ProfileString getProfileString(const std::optional<std::string>& bytes, std::string_view section, std::string_view key,
+                               std::string_view fallback, int bufferSize) {
     std::string value;
     bool found = false;
     if (bytes) {
@@ -121,8 +121,8 @@ ProfileString getProfileString(const std::optional<std::string>& bytes, std::str
     return {text::Cp1252ToUtf8(value), static_cast<int>(value.size())};
 }
 
-std::string putProfileString(const std::optional<std::string>& bytes, std::string_view section,
-                             std::string_view key, std::string_view value) {
+std::string putProfileString(const std::optional<std::string>& bytes, std::string_view section, std::string_view key,
+                             std::string_view value) {
     const std::string sec = text::Utf8ToCp1252(section), k = text::Utf8ToCp1252(key);
     const std::string entry = k + "=" + text::Utf8ToCp1252(value);
     if (!bytes || bytes->empty()) return "[" + sec + "]\r\n" + entry + "\r\n";

@@ -22,12 +22,11 @@ struct ProfileString {
 };
 
 // The value of `key` in `section` of the file's bytes (nullopt: no such file), or the default.
-ProfileString getProfileString(const std::optional<std::string>& bytes, std::string_view section,
-                               std::string_view key, std::string_view fallback,
-                               int bufferSize = DefaultBufferSize);
+ProfileString getProfileString(const std::optional<std::string>& bytes, std::string_view section, std::string_view key,
+                               std::string_view fallback, int bufferSize = DefaultBufferSize);
 // The bytes of the file after setting `key` in `section` to `value` (nullopt: a new file).
-std::string putProfileString(const std::optional<std::string>& bytes, std::string_view section,
-                             std::string_view key, std::string_view value);
+std::string putProfileString(const std::optional<std::string>& bytes, std::string_view section, std::string_view key,
+                             std::string_view value);
 
 // The same on a file of the program's file system. A put replaces the file whole through a
 // temporary file in its folder; false when the file cannot be written (its folder missing,

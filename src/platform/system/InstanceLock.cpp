@@ -14,8 +14,7 @@ std::filesystem::path InstanceLock::defaultPath() {
     if (const char* p = std::getenv("VOXBRIDGE_LOCK"); p && *p) return p;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
         return std::filesystem::path(run) / "voxbridge.lock";
-    return std::filesystem::temp_directory_path() /
-           ("voxbridge-" + std::to_string(getuid()) + ".lock");
+    return std::filesystem::temp_directory_path() / ("voxbridge-" + std::to_string(getuid()) + ".lock");
 }
 
 InstanceLock::InstanceLock(std::filesystem::path path) : path_(std::move(path)) {}

@@ -25,7 +25,9 @@ constexpr std::size_t kMacBytes = crypto_secretbox_MACBYTES;
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
@@ -60,7 +62,7 @@ bool writeAll(int fd, const unsigned char* data, std::size_t n) {
 void loadKey(const std::filesystem::path& file, unsigned char* key) {
     Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) fail("Cannot open the key file", file);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) fail("The key file is not a regular file", file);
     if (st.st_uid != ::geteuid()) fail("The key file belongs to another user", file);
     if ((st.st_mode & 077) != 0) fail("The key file may be read or written by other users", file);
@@ -117,7 +119,7 @@ SecretBox::SecretBox(const std::filesystem::path& keyFile) {
     key_ = static_cast<unsigned char*>(sodium_malloc(kKeyBytes));
     if (!key_) throw SecretError("No memory for the key");
     try {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(keyFile.c_str(), &st) != 0) {
             if (errno != ENOENT) fail("Cannot inspect the key file", keyFile);
             createKey(keyFile);

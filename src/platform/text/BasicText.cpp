@@ -67,7 +67,8 @@ long InStr(std::string_view s, std::string_view needle, long start) {
 }
 
 long InStrRev(std::string_view s, std::string_view needle) {
-    for (size_t at = s.rfind(needle); at != std::string_view::npos; at = at == 0 ? std::string_view::npos : s.rfind(needle, at - 1))
+    for (size_t at = s.rfind(needle); at != std::string_view::npos;
+         at = at == 0 ? std::string_view::npos : s.rfind(needle, at - 1))
         if (wholeChars(s, at, needle.size())) return position(s, at);
     return 0;
 }
@@ -142,17 +143,19 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
 namespace {
 // Base letters of U+00C0 to U+00FF; empty for the two signs among them.
 constexpr const char* kLatin1Base[64] = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e",  "e",  "e", "e", "i", "i", "i", "i", "d",  "n", "o",  "o", "o", "o",
+    "o", "",  "o", "u", "u", "u", "u",  "y", "th", "ss", "a", "a", "a", "a", "a", "a", "ae", "c", "e",  "e", "e", "e",
+    "i", "i", "i", "i", "d", "n", "o",  "o", "o",  "o",  "o", "",  "o", "u", "u", "u", "u",  "y", "th", "y"};
 
 const char* baseLetters(char32_t c) {
     if (c >= 0xC0 && c <= 0xFF && *kLatin1Base[c - 0xC0]) return kLatin1Base[c - 0xC0];
     switch (c) {
-        case 0x152: case 0x153: return "oe";
-        case 0x160: case 0x161: return "s";
-        case 0x17D: case 0x17E: return "z";
+        case 0x152:
+        case 0x153: return "oe";
+        case 0x160:
+        case 0x161: return "s";
+        case 0x17D:
+        case 0x17E: return "z";
         case 0x178: return "y";
         default: return nullptr;
     }

@@ -22,8 +22,7 @@ namespace vb::ui {
 class Timer;
 
 // Makes the record set behind the data control `dataControlName` of `form`.
-using DataSourceFactory =
-    std::function<std::unique_ptr<DataSource>(Form& form, const std::string& dataControlName)>;
+using DataSourceFactory = std::function<std::unique_ptr<DataSource>(Form& form, const std::string& dataControlName)>;
 
 class Application final : private EventSink {
 public:

@@ -10,9 +10,10 @@ namespace vb::ui {
 
 std::string_view kindName(Kind k) {
     static constexpr std::array<std::string_view, 22> names = {
-        "Label", "TextBox", "CommandButton", "CheckBox", "OptionButton", "Frame", "Shape", "Line",
-        "PictureBox", "Image", "ListBox", "ComboBox", "FileListBox", "DriveListBox", "DirListBox",
-        "ProgressBar", "Slider", "ListView", "TabStrip", "Menu", "Timer", "Data"};
+        "Label",       "TextBox",      "CommandButton", "CheckBox",    "OptionButton", "Frame",
+        "Shape",       "Line",         "PictureBox",    "Image",       "ListBox",      "ComboBox",
+        "FileListBox", "DriveListBox", "DirListBox",    "ProgressBar", "Slider",       "ListView",
+        "TabStrip",    "Menu",         "Timer",         "Data"};
     auto i = static_cast<std::size_t>(k);
     return i < names.size() ? names[i] : "Control";
 }
@@ -27,8 +28,7 @@ std::string withoutAccessKeys(std::string_view caption) {
     return out;
 }
 
-Control::Control(Form& form, std::string name, Rect bounds)
-    : form_(form), name_(std::move(name)), bounds_(bounds) {}
+Control::Control(Form& form, std::string name, Rect bounds) : form_(form), name_(std::move(name)), bounds_(bounds) {}
 
 Control::~Control() { form_.forgetControl(this); }
 
@@ -165,8 +165,7 @@ void Control::setContainer(Control* c) {
     if (c) {
         if (!c->holdsControls() || ((c->kind() == Kind::Menu) != (kind() == Kind::Menu)))
             throw std::invalid_argument(c->name() + " cannot hold " + name_);
-        if (&c->form() != &form_)
-            throw std::invalid_argument(c->name() + " is on another form than " + name_);
+        if (&c->form() != &form_) throw std::invalid_argument(c->name() + " is on another form than " + name_);
         for (const Control* up = c; up; up = up->container_)
             if (up == this) throw std::invalid_argument(name_ + " cannot hold itself");
     }
@@ -178,8 +177,7 @@ void Control::setContainer(Control* c) {
 
 bool Control::setFocus() {
     touch();
-    if (!takesFocus() || !form_.isShown() || !effectiveVisible() || !effectiveEnabled())
-        return false;
+    if (!takesFocus() || !form_.isShown() || !effectiveVisible() || !effectiveEnabled()) return false;
     form_.moveFocus(this);
     return true;
 }
@@ -188,22 +186,18 @@ bool Control::hasFocus() const { return form_.activeControl() == this; }
 
 UserResult Control::userAvailable() const {
     if (app().ended()) return UserResult::refused("the program has ended");
-    if (!form_.loaded() || !form_.isShown())
-        return UserResult::refused("form " + form_.name() + " is not shown");
+    if (!form_.loaded() || !form_.isShown()) return UserResult::refused("form " + form_.name() + " is not shown");
     for (const Control* c = this; c; c = c->container_) {
         if (!c->visible_)
-            return UserResult::refused(c == this ? name_ + " is not visible"
-                                                 : name_ + " sits in hidden " + c->name_);
+            return UserResult::refused(c == this ? name_ + " is not visible" : name_ + " sits in hidden " + c->name_);
         if (!c->enabled_)
-            return UserResult::refused(c == this ? name_ + " is disabled"
-                                                 : name_ + " sits in disabled " + c->name_);
+            return UserResult::refused(c == this ? name_ + " is disabled" : name_ + " sits in disabled " + c->name_);
     }
     return UserResult::accepted();
 }
 
 UserResult Control::refuseKind(std::string_view what) const {
-    return UserResult::refused(name_ + " (" + std::string(kindName(kind())) + ") does not take " +
-                               std::string(what));
+    return UserResult::refused(name_ + " (" + std::string(kindName(kind())) + ") does not take " + std::string(what));
 }
 
 void Control::raise(const std::function<void()>& handler) const {

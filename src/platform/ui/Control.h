@@ -19,9 +19,28 @@ class Application;
 class Form;
 
 enum class Kind {
-    Label, TextBox, CommandButton, CheckBox, OptionButton, Frame, Shape, Line, PictureBox, Image,
-    ListBox, ComboBox, FileListBox, DriveListBox, DirListBox, ProgressBar, Slider, ListView,
-    TabStrip, Menu, Timer, Data,
+    Label,
+    TextBox,
+    CommandButton,
+    CheckBox,
+    OptionButton,
+    Frame,
+    Shape,
+    Line,
+    PictureBox,
+    Image,
+    ListBox,
+    ComboBox,
+    FileListBox,
+    DriveListBox,
+    DirListBox,
+    ProgressBar,
+    Slider,
+    ListView,
+    TabStrip,
+    Menu,
+    Timer,
+    Data,
 };
 
 std::string_view kindName(Kind k);

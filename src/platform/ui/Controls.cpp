@@ -156,8 +156,7 @@ void TextBox::fillFromField(const db::Value& v) {
 
 // ---- CommandButton
 
-CommandButton::CommandButton(Form& form, std::string name, Rect bounds)
-    : Control(form, std::move(name), bounds) {}
+CommandButton::CommandButton(Form& form, std::string name, Rect bounds) : Control(form, std::move(name), bounds) {}
 
 std::string CommandButton::caption() const { return get(caption_); }
 void CommandButton::setCaption(const std::string& c) { assign(caption_, c, Prop::Text); }
@@ -204,8 +203,7 @@ void CheckBox::fillFromField(const db::Value& v) {
 
 // ---- OptionButton
 
-OptionButton::OptionButton(Form& form, std::string name, Rect bounds)
-    : Control(form, std::move(name), bounds) {}
+OptionButton::OptionButton(Form& form, std::string name, Rect bounds) : Control(form, std::move(name), bounds) {}
 
 std::string OptionButton::caption() const { return get(caption_); }
 void OptionButton::setCaption(const std::string& c) { assign(caption_, c, Prop::Text); }

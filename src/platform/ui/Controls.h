@@ -218,8 +218,7 @@ private:
     bool stretch_ = false;
 };
 
-enum class ShapeKind { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4,
-                       RoundedSquare = 5 };
+enum class ShapeKind { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };
 
 class Shape : public Control {
 public:

@@ -49,8 +49,7 @@ void Data::setSource(std::unique_ptr<DataSource> s) {
 void Data::bindFormControls() {
     for (const auto& c : form().controls()) {
         auto* bound = dynamic_cast<BoundField*>(c.get());
-        if (bound && text::IEquals(bound->dataSource(), name()) && !bound->dataField().empty())
-            source_->bind(*bound);
+        if (bound && text::IEquals(bound->dataSource(), name()) && !bound->dataField().empty()) source_->bind(*bound);
     }
 }
 

@@ -11,8 +11,13 @@ namespace vb::ui {
 
 namespace {
 constexpr std::array<std::pair<int, const char*>, 7> kAnswerNames = {{
-    {Answer::OK, "OK"}, {Answer::Cancel, "Cancel"}, {Answer::Abort, "Abort"},
-    {Answer::Retry, "Retry"}, {Answer::Ignore, "Ignore"}, {Answer::Yes, "Yes"}, {Answer::No, "No"},
+    {Answer::OK, "OK"},
+    {Answer::Cancel, "Cancel"},
+    {Answer::Abort, "Abort"},
+    {Answer::Retry, "Retry"},
+    {Answer::Ignore, "Ignore"},
+    {Answer::Yes, "Yes"},
+    {Answer::No, "No"},
 }};
 
 struct OpenBox {

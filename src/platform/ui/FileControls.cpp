@@ -8,8 +8,7 @@ namespace vb::ui {
 
 // ---- FileListBox
 
-FileListBox::FileListBox(Form& form, std::string name, Rect bounds)
-    : ListControl(form, std::move(name), bounds) {}
+FileListBox::FileListBox(Form& form, std::string name, Rect bounds) : ListControl(form, std::move(name), bounds) {}
 
 std::string FileListBox::path() const { return get(path_); }
 std::string FileListBox::pattern() const { return get(pattern_); }
@@ -68,8 +67,7 @@ void FileListBox::formLoading() {
 
 // ---- DriveListBox
 
-DriveListBox::DriveListBox(Form& form, std::string name, Rect bounds)
-    : ListControl(form, std::move(name), bounds) {}
+DriveListBox::DriveListBox(Form& form, std::string name, Rect bounds) : ListControl(form, std::move(name), bounds) {}
 
 std::string DriveListBox::entryText(const DriveEntry& d) {
     std::string s(1, static_cast<char>(std::tolower(static_cast<unsigned char>(d.letter))));
@@ -106,8 +104,7 @@ void DriveListBox::refresh() {
 
 // ---- DirListBox
 
-DirListBox::DirListBox(Form& form, std::string name, Rect bounds)
-    : ListControl(form, std::move(name), bounds) {}
+DirListBox::DirListBox(Form& form, std::string name, Rect bounds) : ListControl(form, std::move(name), bounds) {}
 
 std::string DirListBox::path() const { return get(path_); }
 

@@ -8,8 +8,8 @@
 namespace vb::ui {
 
 struct DriveEntry {
-    char letter = 'c';   // lower case
-    std::string label;   // volume label or share name, may be empty
+    char letter = 'c';  // lower case
+    std::string label;  // volume label or share name, may be empty
 };
 
 struct FileListFilter {
@@ -23,8 +23,7 @@ public:
     virtual ~FileSource() = default;
     // File names (no folder) in `folder` matching `pattern` ("*.dss", several joined by ";"),
     // in a stable order; nullopt when the folder cannot be listed (missing, drive absent).
-    virtual std::optional<std::vector<std::string>> listFiles(const std::string& folder,
-                                                              const std::string& pattern,
+    virtual std::optional<std::vector<std::string>> listFiles(const std::string& folder, const std::string& pattern,
                                                               FileListFilter filter) = 0;
     // A number that stays the same while listFiles(folder, pattern, filter) would list what it
     // listed last, so a polled folder need not be listed again; nullopt when it cannot be told.

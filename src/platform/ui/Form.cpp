@@ -7,9 +7,7 @@
 
 namespace vb::ui {
 
-Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)) {
-    caption_ = name_;
-}
+Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)) { caption_ = name_; }
 
 Form::~Form() {
     activeControl_ = nullptr;
@@ -35,8 +33,7 @@ std::size_t Form::NameHash::operator()(std::string_view name) const {
 bool Form::NameEquals::operator()(std::string_view a, std::string_view b) const { return text::IEquals(a, b); }
 
 void Form::adopt(std::unique_ptr<Control> c) {
-    if (control(c->name()))
-        throw std::invalid_argument("two controls named " + c->name() + " on " + name_);
+    if (control(c->name())) throw std::invalid_argument("two controls named " + c->name() + " on " + name_);
     byName_.emplace(c->name(), c.get());
     controls_.push_back(std::move(c));
 }
@@ -50,8 +47,7 @@ std::vector<Control*> Form::tabOrder() const {
     std::vector<Control*> out;
     for (const auto& c : controls_)
         if (c->takesFocus()) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(),
-                     [](Control* a, Control* b) { return a->tabIndex() < b->tabIndex(); });
+    std::stable_sort(out.begin(), out.end(), [](Control* a, Control* b) { return a->tabIndex() < b->tabIndex(); });
     return out;
 }
 
@@ -245,8 +241,8 @@ void Form::setBackColor(Color c) {
 
 void Form::centre() {
     ensureLoaded();
-    move({(app_.screenWidthTwips() - bounds_.width) / 2,
-          (app_.screenHeightTwips() - bounds_.height) / 2, bounds_.width, bounds_.height});
+    move({(app_.screenWidthTwips() - bounds_.width) / 2, (app_.screenHeightTwips() - bounds_.height) / 2, bounds_.width,
+          bounds_.height});
 }
 
 void Form::moveFocus(Control* to) {

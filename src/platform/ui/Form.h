@@ -65,8 +65,7 @@ public:
         Control* c = control(controlName);
         if (!c) throw std::out_of_range("no control " + std::string(controlName) + " on " + name_);
         auto* typed = dynamic_cast<T*>(c);
-        if (!typed) throw std::invalid_argument(std::string(controlName) + " is a " +
-                                                std::string(kindName(c->kind())));
+        if (!typed) throw std::invalid_argument(std::string(controlName) + " is a " + std::string(kindName(c->kind())));
         return *typed;
     }
     // A part of the window that other code made and the window keeps for its life: a struct of

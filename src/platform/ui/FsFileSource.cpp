@@ -22,11 +22,11 @@ std::optional<std::uint64_t> FsFileSource::listingVersion(const std::string& fol
     return files_.listingVersion(folder, pattern.empty() ? "*.*" : pattern, includedMarks(filter));
 }
 
-std::optional<std::vector<std::string>> FsFileSource::listFiles(const std::string& folder,
-                                                                const std::string& pattern,
+std::optional<std::vector<std::string>> FsFileSource::listFiles(const std::string& folder, const std::string& pattern,
                                                                 FileListFilter filter) {
     const unsigned include = includedMarks(filter);
-    if (pattern.find(';') == std::string::npos) return files_.listFiles(folder, pattern.empty() ? "*.*" : pattern, include);
+    if (pattern.find(';') == std::string::npos)
+        return files_.listFiles(folder, pattern.empty() ? "*.*" : pattern, include);
     // Several patterns may be joined by ";" ("*.dss;*.wav").
     const std::vector<std::string> patterns = text::Split(pattern, ';');
     std::vector<std::string> all;

@@ -158,9 +158,8 @@ void ListView::sortNow() {
     keys.reserve(items_.size());
     for (const auto& it : items_) keys.push_back(text::AlphabeticalKey(cellOf(it, sortKey_)));
     bool down = sortOrder_ == SortOrder::Descending;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return down ? keys[b] < keys[a] : keys[a] < keys[b];
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return down ? keys[b] < keys[a] : keys[a] < keys[b]; });
     std::vector<ListItem> sortedItems;
     sortedItems.reserve(items_.size());
     int selected = -1;

@@ -19,9 +19,10 @@ void ListControl::addItem(const std::string& item, int index) {
     auto size = static_cast<int>(items_.size());
     if (index < -1 || index > size) throw std::out_of_range("no place " + std::to_string(index) + " in " + name());
     if (index == -1) {
-        index = sorted_ ? static_cast<int>(std::upper_bound(items_.begin(), items_.end(), item, lessNoCase) -
-                                           items_.begin())
-                        : size;
+        index =
+            sorted_
+                ? static_cast<int>(std::upper_bound(items_.begin(), items_.end(), item, lessNoCase) - items_.begin())
+                : size;
     }
     items_.insert(items_.begin() + index, item);
     ++itemsRevision_;
@@ -121,9 +122,7 @@ void ComboBox::setText(const std::string& t) {
     raise(onChange);
 }
 
-void ComboBox::selectionChanged() {
-    assign(text_, list(listIndex()), Prop::Text);
-}
+void ComboBox::selectionChanged() { assign(text_, list(listIndex()), Prop::Text); }
 
 UserResult ComboBox::userSetText(const std::string& t) {
     if (auto r = userAvailable(); !r) return r;

@@ -7,13 +7,48 @@ class Control;
 class Form;
 
 enum class Prop {
-    Text, Visible, Enabled, Locked, MaxLength, PasswordChar, ForeColor, BackColor, Font,
-    ToolTip, Geometry, ZOrder, Value, Range, Items, ListIndex, Path, Pattern, Picture,
-    Interval, Container, TabIndex, Checked, Columns, Sorting, FillColor, BorderColor, Style,
+    Text,
+    Visible,
+    Enabled,
+    Locked,
+    MaxLength,
+    PasswordChar,
+    ForeColor,
+    BackColor,
+    Font,
+    ToolTip,
+    Geometry,
+    ZOrder,
+    Value,
+    Range,
+    Items,
+    ListIndex,
+    Path,
+    Pattern,
+    Picture,
+    Interval,
+    Container,
+    TabIndex,
+    Checked,
+    Columns,
+    Sorting,
+    FillColor,
+    BorderColor,
+    Style,
 };
 
 enum class FormChange {
-    Loaded, Unloaded, Shown, Hidden, Caption, WindowState, TopMost, Geometry, BackColor, Focus, Frame,
+    Loaded,
+    Unloaded,
+    Shown,
+    Hidden,
+    Caption,
+    WindowState,
+    TopMost,
+    Geometry,
+    BackColor,
+    Focus,
+    Frame,
 };
 
 enum class AppChange { MousePointer, Ended };

@@ -27,9 +27,7 @@ void Timer::setInterval(Millis ms) {
     restart();
 }
 
-bool Timer::running() const {
-    return form().loaded() && interval_ > 0 && rawEnabled();
-}
+bool Timer::running() const { return form().loaded() && interval_ > 0 && rawEnabled(); }
 
 void Timer::restart() {
     due_ = app().nextTimerDue(interval_);

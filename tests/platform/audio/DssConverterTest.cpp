@@ -67,17 +67,16 @@ TEST_P(DssConversionAtEachRate, WritesAMonoPcmWavOfTheDictation) {
     EXPECT_GT(peakAmplitude(target, *facts), 1000) << "speech, not silence";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SpAndLp, DssConversionAtEachRate,
-    ::testing::Values(RateCase{"sp-5s.dss", "8", 8000}, RateCase{"sp-5s.dss", "11", 11025},
-                      RateCase{"sp-5s.dss", "12", 12000}, RateCase{"sp-5s.dss", "16", 16000},
-                      RateCase{"sp-5s.dss", "22", 22050}, RateCase{"sp-5s.dss", "44", 44100},
-                      RateCase{"lp-5s.dss", "8", 8000}, RateCase{"lp-5s.dss", "11", 11025},
-                      RateCase{"lp-5s.dss", "12", 12000}, RateCase{"lp-5s.dss", "16", 16000},
-                      RateCase{"lp-5s.dss", "22", 22050}, RateCase{"lp-5s.dss", "44", 44100}),
-    [](const auto& info) {
-        return std::string(info.param.sample[0] == 's' ? "Sp" : "Lp") + info.param.code;
-    });
+INSTANTIATE_TEST_SUITE_P(SpAndLp, DssConversionAtEachRate,
+                         ::testing::Values(RateCase{"sp-5s.dss", "8", 8000}, RateCase{"sp-5s.dss", "11", 11025},
+                                           RateCase{"sp-5s.dss", "12", 12000}, RateCase{"sp-5s.dss", "16", 16000},
+                                           RateCase{"sp-5s.dss", "22", 22050}, RateCase{"sp-5s.dss", "44", 44100},
+                                           RateCase{"lp-5s.dss", "8", 8000}, RateCase{"lp-5s.dss", "11", 11025},
+                                           RateCase{"lp-5s.dss", "12", 12000}, RateCase{"lp-5s.dss", "16", 16000},
+                                           RateCase{"lp-5s.dss", "22", 22050}, RateCase{"lp-5s.dss", "44", 44100}),
+                         [](const auto& info) {
+                             return std::string(info.param.sample[0] == 's' ? "Sp" : "Lp") + info.param.code;
+                         });
 
 TEST(DssConversion, ReadsThreeBlockHeadersAndPaddingReportedAsInvalidData) {
     test::TempDir dir;
@@ -175,8 +174,7 @@ TEST(DssConversionFailure, NeverReplacesAnExistingTarget) {
     test::TempDir dir;
     test::writeFile(dir / "work.wav", "another dictation");
     FfmpegDssConverter converter;
-    EXPECT_EQ(converter.writeFile(test::fixturesDir() / "sp-5s.dss", dir / "work.wav", 8000),
-              kConversionTargetExists);
+    EXPECT_EQ(converter.writeFile(test::fixturesDir() / "sp-5s.dss", dir / "work.wav", 8000), kConversionTargetExists);
     EXPECT_EQ(test::readFile(dir / "work.wav"), "another dictation");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"work.wav"});
 }

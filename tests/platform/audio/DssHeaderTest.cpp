@@ -22,16 +22,26 @@ TEST(DssHeaderFields, ReadsTheTextsTheProcessingPassTakes) {
         {"blank-padded-worktype",
          {"--priority", "1", "--work-type", "7 ", "--work-type-offset", kWorktypeAt, "--exc-asg", "34",
           "--exc-asg-offset", kExcAsgAt},
-         "1", "7 ", "34"},
-        {"normal-lp", {"--mode", "lp", "--priority", "0", "--work-type", "12", "--work-type-offset", kWorktypeAt},
-         "0", "12", ""},
+         "1",
+         "7 ",
+         "34"},
+        {"normal-lp",
+         {"--mode", "lp", "--priority", "0", "--work-type", "12", "--work-type-offset", kWorktypeAt},
+         "0",
+         "12",
+         ""},
         {"any-non-zero-priority", {"--priority", "5"}, "1", "", ""},
         {"erased-priority", {"--priority", "0xff"}, "", "", ""},
         {"erased-flash-ends-a-text", {"--put-hex", kWorktypeAt + ":33ff39"}, "0", "3", ""},
-        {"field-filled-to-its-width", {"--work-type", "ABCDEFGHIJKLMNOPQ", "--work-type-offset", kWorktypeAt},
-         "0", "ABCDEFGHIJKLMNOP", "Q"},
+        {"field-filled-to-its-width",
+         {"--work-type", "ABCDEFGHIJKLMNOPQ", "--work-type-offset", kWorktypeAt},
+         "0",
+         "ABCDEFGHIJKLMNOP",
+         "Q"},
         {"three-block-header",
-         {"--header-blocks", "3", "--priority", "1", "--exc-asg", "9", "--exc-asg-offset", kExcAsgAt}, "1", "",
+         {"--header-blocks", "3", "--priority", "1", "--exc-asg", "9", "--exc-asg-offset", kExcAsgAt},
+         "1",
+         "",
          "9"},
     };
     test::TempDir dir;
@@ -99,8 +109,8 @@ TEST(DssHeaderMissing, AnythingButAWholeDssHeaderIsNoHeader) {
     test::makeDss(dir / "three.dss", {"--header-blocks", "3", "--seconds", "0.5"});
     test::writeTruncated(dir / "three.dss", dir / "three-short.dss", 1200);
 
-    for (const char* name : {"empty.dss", "text.dss", "riff.dss", "short.dss", "magic-only.dss",
-                             "version4.dss", "three-short.dss", "absent.dss"})
+    for (const char* name : {"empty.dss", "text.dss", "riff.dss", "short.dss", "magic-only.dss", "version4.dss",
+                             "three-short.dss", "absent.dss"})
         EXPECT_FALSE(readDssHeader(dir / name)) << name;
     EXPECT_FALSE(readDssHeader(dir.path())) << "a folder";
 }

@@ -241,7 +241,10 @@ TEST(DssBlockForms, EachFormOfABlockDecodesAsThePlainBlock) {
         const char* sample;
         std::size_t block;
     } samples[] = {// 13 frames start in block 5 (14 for one too many); block 6 starts in mid word
-                   {"sp-5s.dss", 5}, {"sp-5s.dss", 6}, {"lp-5s.dss", 3}, {"grundig-sample.dss", 6}};
+                   {"sp-5s.dss", 5},
+                   {"sp-5s.dss", 6},
+                   {"lp-5s.dss", 3},
+                   {"grundig-sample.dss", 6}};
     const struct {
         BlockForm form;
         const char* name;
@@ -438,8 +441,8 @@ TEST(DssLength, EveryFormTheGeneratorMakesConverts) {
             for (const char* pad : {"0x00", "0xff"})
                 for (const char* seconds : {"0.1", "1", "2.47", "9.99"})
                     samples.push_back({dir / (std::string(mode) + blocks + pad + "-" + seconds + ".dss"),
-                                       {"--mode", mode, "--header-blocks", blocks, "--pad-byte", pad, "--seconds", seconds,
-                                        "--quiet-tail"}});
+                                       {"--mode", mode, "--header-blocks", blocks, "--pad-byte", pad, "--seconds",
+                                        seconds, "--quiet-tail"}});
     test::makeDss(samples);
     FfmpegDssConverter converter;
     for (const auto& s : samples) {
@@ -494,7 +497,8 @@ TEST(DssDamage, TruncatedOrGarbageBlockFailsAndLeavesNothing) {
         const char* sample;
         std::size_t block;
         const char* name;
-    } garbled[] = {{"sp-5s.dss", 4, "sp-garbage.dss"}, {"lp-5s.dss", 2, "lp-garbage.dss"},
+    } garbled[] = {{"sp-5s.dss", 4, "sp-garbage.dss"},
+                   {"lp-5s.dss", 2, "lp-garbage.dss"},
                    {"grundig-sample.dss", 6, "16k-garbage.dss"}};
     for (const auto& g : garbled) {
         DssBlocks file(test::fixturesDir() / g.sample);
@@ -505,8 +509,8 @@ TEST(DssDamage, TruncatedOrGarbageBlockFailsAndLeavesNothing) {
         const char* name;
         int expected;
     } cases[] = {
-        {"16k-half.dss", kConversionCutShort},     {"16k-header-only.dss", kConversionCutShort},
-        {"sp-garbage.dss", kConversionDecodeFailed}, {"lp-garbage.dss", kConversionDecodeFailed},
+        {"16k-half.dss", kConversionCutShort},        {"16k-header-only.dss", kConversionCutShort},
+        {"sp-garbage.dss", kConversionDecodeFailed},  {"lp-garbage.dss", kConversionDecodeFailed},
         {"16k-garbage.dss", kConversionDecodeFailed},
     };
     FfmpegDssConverter converter;
@@ -530,18 +534,10 @@ TEST(DssDamage, ABlockHeaderThatPlacesItsFramesWrongFails) {
         std::size_t byte;
         unsigned char value;
     } cases[] = {
-        {"grundig-sample.dss", 4, 1, 0x00},
-        {"grundig-sample.dss", 4, 1, 0xff},
-        {"grundig-sample.dss", 9, 1, 0x83},
-        {"grundig-sample.dss", 12, 1, 0x00},
-        {"sp-5s.dss", 2, 1, 0x89},
-        {"sp-5s.dss", 3, 1, 0x13},
-        {"sp-5s.dss", 2, 0, 0x0f},
-        {"sp-5s.dss", 5, 0, 0x8f},
-        {"sp-5s.dss", 1, 2, 0x04},
-        {"sp-5s.dss", 16, 1, 0x8e},
-        {"lp-5s.dss", 3, 1, 0x4c},
-        {"lp-5s.dss", 4, 2, 0x11},
+        {"grundig-sample.dss", 4, 1, 0x00},  {"grundig-sample.dss", 4, 1, 0xff}, {"grundig-sample.dss", 9, 1, 0x83},
+        {"grundig-sample.dss", 12, 1, 0x00}, {"sp-5s.dss", 2, 1, 0x89},          {"sp-5s.dss", 3, 1, 0x13},
+        {"sp-5s.dss", 2, 0, 0x0f},           {"sp-5s.dss", 5, 0, 0x8f},          {"sp-5s.dss", 1, 2, 0x04},
+        {"sp-5s.dss", 16, 1, 0x8e},          {"lp-5s.dss", 3, 1, 0x4c},          {"lp-5s.dss", 4, 2, 0x11},
         {"lp-5s.dss", 7, 1, 0x48},
     };
     FfmpegDssConverter converter;
@@ -599,7 +595,8 @@ TEST(DssDemuxer, PlainFilesGiveTheFramesFfmpegsReaderGives) {
         const fs::path file = test::fixturesDir() / sample;
         std::vector<std::vector<std::uint8_t>> theirs;
         AVFormatContext* format = nullptr;
-        ASSERT_EQ(avformat_open_input(&format, ("file:" + file.string()).c_str(), av_find_input_format("dss"), nullptr), 0);
+        ASSERT_EQ(avformat_open_input(&format, ("file:" + file.string()).c_str(), av_find_input_format("dss"), nullptr),
+                  0);
         AVPacket* packet = av_packet_alloc();
         while (av_read_frame(format, packet) >= 0) {
             theirs.emplace_back(packet->data, packet->data + packet->size);

@@ -40,8 +40,8 @@ TEST(WavFacts, ReadsFormatAndLengthPastOtherChunks) {
 
 TEST(WavFacts, StereoExtensibleAndCutShortFiles) {
     test::TempDir dir;
-    std::string extensible = fmtBody(0xFFFE, 2, 8000, 16) + le16(22) + le16(16) + le32(3) + le16(1) +
-                             std::string(14, '\0');
+    std::string extensible =
+        fmtBody(0xFFFE, 2, 8000, 16) + le16(22) + le16(16) + le32(3) + le16(1) + std::string(14, '\0');
     test::writeFile(dir / "ext.wav", riff(chunk("fmt ", extensible) + chunk("data", std::string(16000, '\0'))));
     // Declares two seconds, holds half a second: the length is what the file holds.
     test::writeFile(dir / "cut.wav",

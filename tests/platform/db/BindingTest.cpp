@@ -53,7 +53,11 @@ TEST(Bindings, FillInRegistrationOrderAndAFillIsNoEditButWhatARuleLeavesIs) {
 TEST(Bindings, OnTheProgramWideSettingsRowARuleRunByTheFillIsStoredOnlyWhereItChangesTheRow) {
     // The fill alone is no change, so one window's refresh never writes the row back; what a
     // change rule makes of the shown value is stored, as on every other row.
-    struct Case { const char* ruleWrites; bool pending; const char* stored; };
+    struct Case {
+        const char* ruleWrites;
+        bool pending;
+        const char* stored;
+    };
     for (const Case c : {Case{"5", false, "5"}, Case{"1", true, "1"}}) {
         SCOPED_TRACE(c.ruleWrites);
         SettingsFile f;
@@ -73,7 +77,9 @@ TEST(Bindings, MovingWritesTheOldRowsEditBeforeFillingFromTheNewRow) {
     SettingsFile f;
     FakeBox name("AuthorLastName"), priority("PathAPriority");
     std::string storedAtFill;
-    name.onFill = [&](const Value&) { storedAtFill = f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 1"); };
+    name.onFill = [&](const Value&) {
+        storedAtFill = f.value("SELECT AuthorLastName FROM Authors WHERE NumericSorter = 1");
+    };
     DataControl authors(f.db());
     authors.bind(name);
     authors.bind(priority);

@@ -31,9 +31,9 @@ TEST(Criteria, ParsesTheProgramsThreeFormsAndUndoesDoubledQuotes) {
 }
 
 TEST(Criteria, RejectsAnythingElse) {
-    for (const char* bad : {"RecorderID =  'X' OR '1'='1'", "RecorderID = X", "= 'X'", "RecorderID = 'X",
-                            "RecorderID 'X'", "RecorderID = 'X' --", "Recorder ID = 'X'", "RecorderID == 'X'",
-                            "RecorderID = 'X'; DROP TABLE Authors", ""})
+    for (const char* bad :
+         {"RecorderID =  'X' OR '1'='1'", "RecorderID = X", "= 'X'", "RecorderID = 'X", "RecorderID 'X'",
+          "RecorderID = 'X' --", "Recorder ID = 'X'", "RecorderID == 'X'", "RecorderID = 'X'; DROP TABLE Authors", ""})
         EXPECT_THROW(parseCriteria(bad), Error) << bad;
 }
 
@@ -49,9 +49,9 @@ TEST(Criteria, ComparesWithoutRegardToCase) {
         const char* b;
         bool equal;
     } cases[] = {
-        {"ab1_", "AB1_", true},     {"Müller", "MÜLLER", true}, {"Šoa", "šOA", true},
-        {"abc", "abd", false},      {"ab", "abc", false},       {"", "", true},
-        {"\xff", "\xdf", false},    {"a\xc3", "A\xc3", true},   {"ß", "SS", false},
+        {"ab1_", "AB1_", true},  {"Müller", "MÜLLER", true}, {"Šoa", "šOA", true},
+        {"abc", "abd", false},   {"ab", "abc", false},       {"", "", true},
+        {"\xff", "\xdf", false}, {"a\xc3", "A\xc3", true},   {"ß", "SS", false},
     };
     for (const auto& c : cases) EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }

@@ -18,9 +18,10 @@ DataControl& openOn(DataControl& c, const char* table) {
 
 TEST(FindFirst, FindsKeysHoldingQuotesAndIgnoresCase) {
     SettingsFile f;
-    f.sql("UPDATE Authors SET AuthorLastName = 'O''Brien', RecorderID = 'AB12' WHERE NumericSorter = 3;"
-          "UPDATE Authors SET AuthorLastName = 'OBrien' WHERE NumericSorter = 2;"
-          "UPDATE FtpSettings SET FtpServerName = 'Main' WHERE ID = 4");
+    f.sql(
+        "UPDATE Authors SET AuthorLastName = 'O''Brien', RecorderID = 'AB12' WHERE NumericSorter = 3;"
+        "UPDATE Authors SET AuthorLastName = 'OBrien' WHERE NumericSorter = 2;"
+        "UPDATE FtpSettings SET FtpServerName = 'Main' WHERE ID = 4");
     DataControl authors(f.db());
     openOn(authors, "Authors");
 
@@ -84,8 +85,9 @@ TEST(FindFirst, UnknownFieldsAreErrors) {
 TEST(Walking, TakesRowsInTheirTablesOrder) {
     SettingsFile f;
     // Six servers, stored out of ID order: the first five by ID are the slots.
-    f.sql("UPDATE FtpSettings SET ID = ID + 1; INSERT INTO FtpSettings (ID, FtpServerName) VALUES (1, 'First');"
-          "UPDATE FtpSettings SET FtpServerName = 'Sixth' WHERE ID = 6");
+    f.sql(
+        "UPDATE FtpSettings SET ID = ID + 1; INSERT INTO FtpSettings (ID, FtpServerName) VALUES (1, 'First');"
+        "UPDATE FtpSettings SET FtpServerName = 'Sixth' WHERE ID = 6");
     DataControl ftp(f.db());
     openOn(ftp, "FtpSettings");
     EXPECT_EQ(ftp.recordCount(), 6u);

@@ -53,9 +53,8 @@ public:
         sqlite3_stmt* st = nullptr;
         std::string out = "<no row>";
         if (sqlite3_prepare_v2(c, query.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            out = sqlite3_column_type(st, 0) == SQLITE_NULL
-                      ? "<null>"
-                      : reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            out = sqlite3_column_type(st, 0) == SQLITE_NULL ? "<null>"
+                                                            : reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         sqlite3_close(c);
         return out;

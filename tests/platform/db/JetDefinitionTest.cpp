@@ -83,8 +83,7 @@ TEST(JetDefinition, EachContradictionOfAJet3DefinitionIsRefused) {
         {"0xFF in a name", [&](std::string& b) { b[names + 3] = '\xff'; }, true},
         {"an empty name", [&](std::string& b) { b[names] = 0; }, true},
         {"a letter of a name changed", [&](std::string& b) { b[names + 1] = 'Z'; }, false},
-        {"a length one longer than the definition",
-         [&](std::string& b) { put16(b, 8, get16(b, 8) + 1); }, true},
+        {"a length one longer than the definition", [&](std::string& b) { put16(b, 8, get16(b, 8) + 1); }, true},
         {"a length one shorter", [&](std::string& b) { put16(b, 8, get16(b, 8) - 1); }, true},
         {"cut inside its columns", [&](std::string& b) { b.resize(column('E')); }, true},
         {"cut inside its indexes", [&](std::string& b) { b.resize(300); }, true},
@@ -110,8 +109,7 @@ TEST(JetDefinition, EachContradictionOfAJet4DefinitionIsRefused) {
         {"a long integer two bytes long", [&](std::string& b) { put16(b, id + 23, 2); }, true},
         {"a control character in a name", [&](std::string& b) { put16(b, names + 2, 0x0001); }, true},
         {"no character in a name", [&](std::string& b) { put16(b, names + 2, 0xffff); }, true},
-        {"a name of half a character more",
-         [&](std::string& b) { put16(b, names, get16(b, names) + 1); }, true},
+        {"a name of half a character more", [&](std::string& b) { put16(b, names, get16(b, names) + 1); }, true},
         {"a letter of a name made another", [&](std::string& b) { put16(b, names + 2, 0x0152); }, false},
     };
     expectEach(sound, JetLayout::Jet4, 4096, changes);

@@ -23,7 +23,10 @@ namespace vb::db {
 namespace {
 
 TEST(OldDatabase, TheFirstBytesTellTheKind) {
-    struct Case { std::string head; OldFileKind kind; };
+    struct Case {
+        std::string head;
+        OldFileKind kind;
+    };
     const Case cases[] = {
         {std::string("SQLite format 3\0rest", 20), OldFileKind::Sqlite},
         {std::string("\0\1\0\0Standard Jet DB\0", 20), OldFileKind::Jet},
@@ -134,7 +137,8 @@ std::string output(const std::string& command) {
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::size_t from = 0;
-    for (std::size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1) parts.push_back(s.substr(from, at - from));
+    for (std::size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1)
+        parts.push_back(s.substr(from, at - from));
     if (from < s.size()) parts.push_back(s.substr(from));
     return parts;
 }
@@ -143,8 +147,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 // quote doubled inside), no value as nothing at all, dates in our reader's form.
 std::vector<std::vector<std::string>> exported(const std::filesystem::path& file, const std::string& table) {
     const std::string form = "'%Y-%m-%d %H:%M:%S'";
-    const std::string csv = output("mdb-export -D " + form + " -T " + form + " '" + file.string() + "' '" +
-                                   table + "' 2>/dev/null");
+    const std::string csv =
+        output("mdb-export -D " + form + " -T " + form + " '" + file.string() + "' '" + table + "' 2>/dev/null");
     std::vector<std::vector<std::string>> rows(1);
     std::string field;
     bool quoted = false, inQuotes = false;
@@ -228,8 +232,7 @@ TEST(OldJetFile, DamagedFilesAreRefusedWithoutAWordOnOurOutput) {
                 try {
                     old->readTable(table);
                     ADD_FAILURE() << file << ": " << table << " read";
-                } catch (const Error&) {
-                }
+                } catch (const Error&) {}
             }
             refused = true;
         } catch (const Error& e) {
@@ -256,7 +259,9 @@ TEST(OldJetFile, DamagedCopiesAreRefusedOrNamedNeverReadShort) {
         for (const std::string& table : split(output("mdb-tables -1 '" + whole.string() + "'"), '\n'))
             rowsOf[table] = exported(whole, table).size() - 1;
 
-        struct Damage { std::string what, bytes; };
+        struct Damage {
+            std::string what, bytes;
+        };
         std::vector<Damage> damaged;
         for (std::size_t k : {std::size_t{1}, std::size_t{3}, pages / 4, pages * 3 / 4, pages - 1})
             damaged.push_back({"cut at page " + std::to_string(k), bytes.substr(0, k * page)});
@@ -268,7 +273,8 @@ TEST(OldJetFile, DamagedCopiesAreRefusedOrNamedNeverReadShort) {
             for (char fill : {'\0', '\xff'}) {
                 std::string copy = bytes;
                 std::fill_n(copy.begin() + static_cast<std::ptrdiff_t>(k * page), page, fill);
-                damaged.push_back({std::string(fill ? "0xFF over" : "zeroed") + " data page " + std::to_string(k), copy});
+                damaged.push_back(
+                    {std::string(fill ? "0xFF over" : "zeroed") + " data page " + std::to_string(k), copy});
             }
         }
         for (const Damage& d : damaged) {
@@ -326,10 +332,14 @@ TEST(OldJetFile, SoundFilesReadAsTheyAlwaysDid) {
 // column entries, or a letter of a column name on its second page changed. That table is
 // refused with the reader's message; every other table reads as in the sound file.
 TEST(OldJetFile, ADamagedTableDefinitionIsRefusedAndTheOtherTablesRead) {
-    struct Case { const char* file; const char* sound; const char* table; };
+    struct Case {
+        const char* file;
+        const char* sound;
+        const char* table;
+    };
     const Case cases[] = {
-        {"jet3-test.mdb.078.mdb", "jet3-test.mdb", "Table1"},        // 9 columns counted 10
-        {"jet3-test.mdb.079.mdb", "jet3-test.mdb", "Table1"},        // counted 8
+        {"jet3-test.mdb.078.mdb", "jet3-test.mdb", "Table1"},          // 9 columns counted 10
+        {"jet3-test.mdb.079.mdb", "jet3-test.mdb", "Table1"},          // counted 8
         {"jet4-test2.mdb.061.mdb", "jet4-test2.mdb", "MSP_PROJECTS"},  // 74 counted 75
         {"jet4-test2.mdb.062.mdb", "jet4-test2.mdb", "MSP_PROJECTS"},  // counted 73
         {"jet4-test2.mdb.081.mdb", "jet4-test2.mdb", "MSP_PROJECTS"},  // a name's T made U
@@ -348,7 +358,8 @@ TEST(OldJetFile, ADamagedTableDefinitionIsRefusedAndTheOtherTablesRead) {
         }
         for (const std::string& table : sound->tables()) {
             if (table != c.table) {
-                EXPECT_EQ(vb::test::dumpOldTable(*old, table), vb::test::dumpOldTable(*sound, table)) << c.file << " " << table;
+                EXPECT_EQ(vb::test::dumpOldTable(*old, table), vb::test::dumpOldTable(*sound, table))
+                    << c.file << " " << table;
             }
         }
     }

@@ -104,8 +104,9 @@ TEST(Passwords, AnotherUsersKeyCannotReadThem) {
 
 // Every row's password as stored, row by row.
 std::string storedPasswords(const SettingsFile& f) {
-    return f.value("SELECT group_concat(FtpServerPassword, '|') FROM (SELECT FtpServerPassword FROM FtpSettings "
-                   "ORDER BY ID)");
+    return f.value(
+        "SELECT group_concat(FtpServerPassword, '|') FROM (SELECT FtpServerPassword FROM FtpSettings "
+        "ORDER BY ID)");
 }
 
 TEST(Passwords, ClearValuesInEveryRowAreProtectedOnceAndReadBackClear) {
@@ -117,9 +118,10 @@ TEST(Passwords, ClearValuesInEveryRowAreProtectedOnceAndReadBackClear) {
         savePassword(ftp, kClear);  // row 1, protected already
     }
     const std::string row1 = f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 1");
-    f.sql("UPDATE FtpSettings SET FtpServerPassword = 'pw-two' WHERE ID = 2;"
-          "UPDATE FtpSettings SET FtpServerPassword = 'pw three' WHERE ID = 3;"
-          "UPDATE FtpSettings SET FtpServerPassword = 'O''Brien' WHERE ID = 5");
+    f.sql(
+        "UPDATE FtpSettings SET FtpServerPassword = 'pw-two' WHERE ID = 2;"
+        "UPDATE FtpSettings SET FtpServerPassword = 'pw three' WHERE ID = 3;"
+        "UPDATE FtpSettings SET FtpServerPassword = 'O''Brien' WHERE ID = 5");
 
     EXPECT_EQ(f.db().protectClearSecrets(), 3);
     EXPECT_EQ(f.value("SELECT FtpServerPassword FROM FtpSettings WHERE ID = 1"), row1);
@@ -146,8 +148,11 @@ TEST(Passwords, AValueThatCannotBeProtectedStaysAsItIsAndTheOthersGoOn) {
     sys::SecretBox otherKey(otherHome / "secret.key");
     const std::string foreign = otherKey.protect("theirs");
     const std::string tooLong(400, 'p');  // fits clear, not once protected
-    f.sql("UPDATE FtpSettings SET FtpServerPassword = '" + foreign + "' WHERE ID = 2;"
-          "UPDATE FtpSettings SET FtpServerPassword = '" + tooLong + "' WHERE ID = 3;"
+    f.sql("UPDATE FtpSettings SET FtpServerPassword = '" + foreign +
+          "' WHERE ID = 2;"
+          "UPDATE FtpSettings SET FtpServerPassword = '" +
+          tooLong +
+          "' WHERE ID = 3;"
           "UPDATE FtpSettings SET FtpServerPassword = 'short' WHERE ID = 4");
 
     auto keyless = Database::open(f.file(), nullptr);

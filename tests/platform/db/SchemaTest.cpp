@@ -142,7 +142,8 @@ TEST_P(FieldWidth, IsEnforcedOnUpdate) {
     data.edit();
     data.setField(c.field, std::string(c.width, 'x'));
     EXPECT_NO_THROW(data.update());
-    EXPECT_EQ(f.value(std::string("SELECT ") + c.field + " FROM " + c.table + " ORDER BY rowid"), std::string(c.width, 'x'));
+    EXPECT_EQ(f.value(std::string("SELECT ") + c.field + " FROM " + c.table + " ORDER BY rowid"),
+              std::string(c.width, 'x'));
 }
 
 // The widths are the program's own: a file whose check of a field was widened or taken out
@@ -174,8 +175,9 @@ TEST_P(FieldWidth, IsTheProgramsOwnWhateverTheFileSays) {
             f.db().validate();
             ADD_FAILURE() << "a value past the width passed, the file's check " << (to.empty() ? "removed" : to);
         } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find("field " + table + "." + field + " holds a value longer than its width"),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(e.what()).find("field " + table + "." + field + " holds a value longer than its width"),
+                std::string::npos)
                 << e.what();
         }
     }
@@ -192,8 +194,8 @@ TEST(FieldWidth, EveryTextFieldHasTheWidthOfTheSchema) {
             }
             ASSERT_TRUE(field.width) << table.name << "." << field.name;
             const std::string check = "length(" + field.name + ") <= " + std::to_string(*field.width) + ")";
-            EXPECT_NE(f.value("SELECT instr(sql, '" + check + "') FROM sqlite_master WHERE name = '" + table.name + "'"),
-                      "0")
+            EXPECT_NE(
+                f.value("SELECT instr(sql, '" + check + "') FROM sqlite_master WHERE name = '" + table.name + "'"), "0")
                 << check;
         }
     EXPECT_EQ(textWidth("authors", "defaultexportpath"), 260u);
@@ -201,15 +203,13 @@ TEST(FieldWidth, EveryTextFieldHasTheWidthOfTheSchema) {
     EXPECT_FALSE(textWidth("Authors", "NoSuchField"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FieldWidth,
-                         ::testing::Values(WidthCase{"GeneralSettings", "RecorderPath", 1},
-                                           WidthCase{"GeneralSettings", "DeleteDays", 3},
-                                           WidthCase{"GeneralSettings", "OptImportPathC", 260},
-                                           WidthCase{"GeneralSettings", "ConversionStatusPath4", 3},
-                                           WidthCase{"Authors", "RecorderID", 4},
-                                           WidthCase{"Authors", "AuthorLastName", 14},
-                                           WidthCase{"Authors", "PathEExcAsg", 2},
-                                           WidthCase{"FtpSettings", "FtpServerName", 14}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, FieldWidth,
+    ::testing::Values(WidthCase{"GeneralSettings", "RecorderPath", 1}, WidthCase{"GeneralSettings", "DeleteDays", 3},
+                      WidthCase{"GeneralSettings", "OptImportPathC", 260},
+                      WidthCase{"GeneralSettings", "ConversionStatusPath4", 3}, WidthCase{"Authors", "RecorderID", 4},
+                      WidthCase{"Authors", "AuthorLastName", 14}, WidthCase{"Authors", "PathEExcAsg", 2},
+                      WidthCase{"FtpSettings", "FtpServerName", 14}));
 
 TEST(FieldKinds, WidthCountsCharactersNotBytes) {
     SettingsFile f;

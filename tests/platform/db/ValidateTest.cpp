@@ -37,16 +37,16 @@ TEST_P(BrokenFile, FailsTheLayoutCheckNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenFile,
-    ::testing::Values(
-        BrokenCase{"NoRevisionTable", "DROP TABLE RevisionInfo", "table RevisionInfo is missing"},
-        BrokenCase{"NoAuthorsTable", "DROP TABLE Authors", "table Authors is missing"},
-        BrokenCase{"NoRecorderIdField", "ALTER TABLE Authors RENAME COLUMN RecorderID TO RecorderIdent",
-                   "field Authors.RecorderID is missing"},
-        BrokenCase{"YesNoAsText", "ALTER TABLE FtpSettings DROP COLUMN FtpSendPathExtension; "
-                                  "ALTER TABLE FtpSettings ADD COLUMN FtpSendPathExtension TEXT",
-                   "field FtpSettings.FtpSendPathExtension is not of type BOOLEAN"},
-        BrokenCase{"NoSettingsRow", "DELETE FROM GeneralSettings", "table GeneralSettings holds no row"},
-        BrokenCase{"NoRevisionRow", "DELETE FROM RevisionInfo", "table RevisionInfo holds no row"}),
+    ::testing::Values(BrokenCase{"NoRevisionTable", "DROP TABLE RevisionInfo", "table RevisionInfo is missing"},
+                      BrokenCase{"NoAuthorsTable", "DROP TABLE Authors", "table Authors is missing"},
+                      BrokenCase{"NoRecorderIdField", "ALTER TABLE Authors RENAME COLUMN RecorderID TO RecorderIdent",
+                                 "field Authors.RecorderID is missing"},
+                      BrokenCase{"YesNoAsText",
+                                 "ALTER TABLE FtpSettings DROP COLUMN FtpSendPathExtension; "
+                                 "ALTER TABLE FtpSettings ADD COLUMN FtpSendPathExtension TEXT",
+                                 "field FtpSettings.FtpSendPathExtension is not of type BOOLEAN"},
+                      BrokenCase{"NoSettingsRow", "DELETE FROM GeneralSettings", "table GeneralSettings holds no row"},
+                      BrokenCase{"NoRevisionRow", "DELETE FROM RevisionInfo", "table RevisionInfo holds no row"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Made to harm or damaged: each is refused at the layout check by the bounds themselves, never
@@ -91,20 +91,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot be used: table RevisionInfo is missing."},
         HostileCase{"ValuePastItsWidth",
                     [](SettingsFile& f) {
-                        f.sql("PRAGMA ignore_check_constraints = ON; "
-                              "UPDATE Authors SET AuthorLastName = 'Fifteen letters' WHERE NumericSorter = 2");
+                        f.sql(
+                            "PRAGMA ignore_check_constraints = ON; "
+                            "UPDATE Authors SET AuthorLastName = 'Fifteen letters' WHERE NumericSorter = 2");
                     },
                     "field Authors.AuthorLastName holds a value longer than its width"},
         HostileCase{"ValuePastEveryWidth",
                     [](SettingsFile& f) {
-                        f.sql("PRAGMA ignore_check_constraints = ON; "
-                              "UPDATE Authors SET AuthorLastName = zeroblob(1000000) WHERE NumericSorter = 2");
+                        f.sql(
+                            "PRAGMA ignore_check_constraints = ON; "
+                            "UPDATE Authors SET AuthorLastName = zeroblob(1000000) WHERE NumericSorter = 2");
                     },
                     "table Authors holds a value longer than its field's width"},
         HostileCase{"TablePastItsBound",
                     [](SettingsFile& f) {
-                        f.sql("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
-                              "INSERT INTO FtpSettings (ID, FtpServerID) SELECT i, printf('%.*c', 255, 'x') FROM n");
+                        f.sql(
+                            "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                            "INSERT INTO FtpSettings (ID, FtpServerID) SELECT i, printf('%.*c', 255, 'x') FROM n");
                     },
                     "table FtpSettings is larger than a settings table can be"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -139,7 +142,8 @@ TEST(DamagedWhileRunning, AReadFailsNamingTheSettingsDatabase) {
 
     DataControl fresh(f.db());
     fresh.setRecordSource("Authors");
-    const std::string expected = "The settings database " + f.file().string() + " cannot be read: table Authors is damaged.";
+    const std::string expected =
+        "The settings database " + f.file().string() + " cannot be read: table Authors is damaged.";
     EXPECT_EQ(errorOf([&] { fresh.refresh(); }), expected);
     EXPECT_FALSE(fresh.isOpen());
     EXPECT_THROW(fresh.findFirst("RecorderID = 'AB12'"), Error);
@@ -169,8 +173,9 @@ TEST(BrokenFile, MissingOrForeignFileCannotBeOpened) {
 
 TEST(BrokenFile, ReadersMeetAClearErrorNotACrash) {
     SettingsFile f;
-    f.sql("DELETE FROM GeneralSettings; ALTER TABLE FtpSettings RENAME COLUMN FtpServerDir TO Dir; "
-          "DROP TABLE RevisionInfo");
+    f.sql(
+        "DELETE FROM GeneralSettings; ALTER TABLE FtpSettings RENAME COLUMN FtpServerDir TO Dir; "
+        "DROP TABLE RevisionInfo");
     DataControl settings(f.db());
     settings.setRecordSource("GeneralSettings");
     settings.refresh();

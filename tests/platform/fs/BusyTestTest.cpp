@@ -24,7 +24,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
-            int flags = how == How::LockedReadOnly ? O_RDONLY : how == How::OpenForAppend ? O_WRONLY | O_APPEND : O_RDWR;
+            int flags = how == How::LockedReadOnly  ? O_RDONLY
+                        : how == How::OpenForAppend ? O_WRONLY | O_APPEND
+                                                    : O_RDWR;
             int fd = ::open(file.c_str(), flags);
             if (fd < 0 || (how == How::LockedReadOnly && ::flock(fd, LOCK_EX) != 0)) ::_exit(1);
             char ok = 1;

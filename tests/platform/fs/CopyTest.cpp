@@ -154,8 +154,8 @@ TEST_F(CopyTest, RenameAndMoveNeverReplace) {
     ASSERT_TRUE(files.renameFile("e:\\dss\\kt05012.dss", "e:\\dss\\Renamed.dss"));
     ASSERT_TRUE(files.moveFile("e:\\dss\\renamed.dss", "C:\\Pending\\Moved.dss"));
     EXPECT_EQ(vb::test::readFile(c() / "Pending" / "Moved.dss").size(), 300000u);
-    EXPECT_EQ(events, (Events{"file+ e:\\DSS\\Renamed.dss", "file- e:\\DSS\\KT05012.DSS", "file+ C:\\Pending\\Moved.dss",
-                              "file- e:\\DSS\\Renamed.dss"}));
+    EXPECT_EQ(events, (Events{"file+ e:\\DSS\\Renamed.dss", "file- e:\\DSS\\KT05012.DSS",
+                              "file+ C:\\Pending\\Moved.dss", "file- e:\\DSS\\Renamed.dss"}));
     EXPECT_FALSE(files.moveFile("e:\\dss\\gone.dss", "C:\\Pending\\gone.dss"));
     EXPECT_FALSE(files.renameFile("C:\\", "C:\\x"));
 }

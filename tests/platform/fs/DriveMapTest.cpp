@@ -39,7 +39,7 @@ protected:
 
 TEST_F(MountDiscoveryTest, MountedVolumesGetFreeLettersFromDInMountPointOrder) {
     auto a = mount(media / "u" / "REC A"), b = mount(run / "u" / "B"), direct = mount(media / "stick");
-    mount(media / "u" / "EMPTY");                    // a folder with nothing mounted on it
+    mount(media / "u" / "EMPTY");                     // a folder with nothing mounted on it
     auto deep = mount(media / "u" / "x" / "deeper");  // too far below a root
     setMounts({{b, "vfat"}, {a, "vfat"}, {direct, "iso9660"}, {deep, "vfat"}, {tmp / "elsewhere", "vfat"}});
 
@@ -117,8 +117,8 @@ TEST(DriveMapFile, SavedMapLoadsBackTheSame) {
 TEST(DriveMapFile, BadLinesAreRefusedAndTheMapKept) {
     TempDir tmp;
     const char* bad[] = {
-        "c fixed relative/folder\n", "c floppy /x\n", "cc fixed /x\n", "share \\\\server /x\n",
-        "automount maybe\n",         "c fixed\n",
+        "c fixed relative/folder\n", "c floppy /x\n",     "cc fixed /x\n",
+        "share \\\\server /x\n",     "automount maybe\n", "c fixed\n",
     };
     for (const char* text : bad) {
         vb::test::writeFile(tmp / "drives", std::string("# comment\n") + text);

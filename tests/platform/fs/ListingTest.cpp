@@ -12,8 +12,8 @@ using Names = std::vector<std::string>;
 class ListingTest : public FsTest {
 protected:
     ListingTest() {
-        for (const char* n : {"KT05012.DSS", "kt05013.dss", "b.dss", "B.DSS", "README", "a.wav", "x.dssx", ".hidden.dss",
-                              "back\\slash.dss", "ctl\x01.dss", "colon:x.dss", "star*.dss", "q?.dss"})
+        for (const char* n : {"KT05012.DSS", "kt05013.dss", "b.dss", "B.DSS", "README", "a.wav", "x.dssx",
+                              ".hidden.dss", "back\\slash.dss", "ctl\x01.dss", "colon:x.dss", "star*.dss", "q?.dss"})
             put(c() / "dss" / n);
         std::filesystem::create_directories(c() / "dss" / "Sub.dss");
     }
@@ -43,7 +43,8 @@ TEST_F(ListingTest, HiddenAndSystemFilesOnlyWhenAsked) {
     ASSERT_TRUE(files.setAttributes("C:\\dss\\b.dss", Attr::Hidden));
     ASSERT_TRUE(files.setAttributes("C:\\dss\\kt05013.dss", Attr::System));
     EXPECT_EQ(*files.listFiles("C:\\dss", "*.dss"), (Names{"B.DSS", "KT05012.DSS"}));
-    EXPECT_EQ(*files.listFiles("C:\\dss", "*.dss", Attr::Hidden), (Names{".hidden.dss", "B.DSS", "b.dss", "KT05012.DSS"}));
+    EXPECT_EQ(*files.listFiles("C:\\dss", "*.dss", Attr::Hidden),
+              (Names{".hidden.dss", "B.DSS", "b.dss", "KT05012.DSS"}));
     EXPECT_EQ(*files.listFiles("C:\\dss", "*.dss", Attr::Hidden | Attr::System),
               (Names{".hidden.dss", "B.DSS", "b.dss", "KT05012.DSS", "kt05013.dss"}));
 }

@@ -34,10 +34,27 @@ TEST(LogicalPath, NormalisesSeparatorsDotsAndDoubledSeparators) {
 TEST(LogicalPath, MalformedPathsNameNothing) {
     const std::string withNul = std::string("C:\\a") + '\0' + "b";
     const char* cases[] = {
-        "",       ":\\VoiceRec\\Alarm", "\\:\\A",      "C:Typed\\", "C:",         "C",
-        "\\A",    "/A",                 "relative\\x", "..\\x",     "\\\\server", "\\\\server\\",
-        "1:\\x",  "C:\\a:b",            "C:\\a\\*.*",  "C:\\a?",    "C:\\a\\...", "C:\\a\x01",
-        "\\\\?\\C:\\x", "\\\\.\\pipe\\x", "\\\\..\\share",
+        "",
+        ":\\VoiceRec\\Alarm",
+        "\\:\\A",
+        "C:Typed\\",
+        "C:",
+        "C",
+        "\\A",
+        "/A",
+        "relative\\x",
+        "..\\x",
+        "\\\\server",
+        "\\\\server\\",
+        "1:\\x",
+        "C:\\a:b",
+        "C:\\a\\*.*",
+        "C:\\a?",
+        "C:\\a\\...",
+        "C:\\a\x01",
+        "\\\\?\\C:\\x",
+        "\\\\.\\pipe\\x",
+        "\\\\..\\share",
     };
     for (const char* c : cases) EXPECT_FALSE(parseLogicalPath(c)) << c;
     EXPECT_FALSE(parseLogicalPath(withNul));

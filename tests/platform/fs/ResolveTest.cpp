@@ -23,14 +23,20 @@ TEST_F(FsTest, ComponentsResolveWithoutRegardToCase) {
 // match only themselves.
 TEST_F(FsTest, LettersOutsideAsciiResolveAndMatchWithoutRegardToCase) {
     put(c() / "Büro" / "Müller.DSS", "abc");
-    put(c() / "Büro" / "\xC4" "1.dss", "stray");
+    put(c() / "Büro" /
+            "\xC4"
+            "1.dss",
+        "stray");
     EXPECT_EQ(files.readWholeFile("c:\\BÜRO\\MÜLLER.dss"), "abc");
     EXPECT_EQ(*files.hostPath("C:\\büro\\müller.dss"), c() / "Büro" / "Müller.DSS");
     using Names = std::vector<std::string>;
     EXPECT_EQ(files.listFiles("C:\\Büro", "M?LLER.*"), Names{"Müller.DSS"});
-    EXPECT_EQ(files.listFiles("C:\\Büro", "?1.dss"), Names{"\xC4" "1.dss"});
+    EXPECT_EQ(files.listFiles("C:\\Büro", "?1.dss"), Names{"\xC4"
+                                                           "1.dss"});
     EXPECT_EQ(files.listFiles("C:\\Büro", "Ä1.dss"), Names{});
-    EXPECT_EQ(files.readWholeFile("C:\\Büro\\\xC4" "1.dss"), "stray");
+    EXPECT_EQ(files.readWholeFile("C:\\Büro\\\xC4"
+                                  "1.dss"),
+              "stray");
     EXPECT_FALSE(files.fileExists("C:\\Büro\\ä1.dss"));
 }
 
@@ -132,9 +138,23 @@ TEST_F(FsTest, MalformedPathsNeverReachTheHostRootOrWorkingFolder) {
     drives.mapDrive('f', tmp / "absent", DriveType::Removable, false);
     put(tmp / "absent" / "x.dss");
     const char* paths[] = {
-        "", ":\\VoiceRec\\Alarm", ":\\VoiceRec\\Alarm\\a.wav", "\\:\\A", "C:Typed\\", "C:Typed", "C:",
-        "Typed", "VoiceRec\\Alarm", "\\VoiceRec", "/VoiceRec", "q:\\", "q:\\x", "f:\\x.dss", "\\\\nobody\\share\\x",
-        "\\\\server", "C:\\a\\*.*",
+        "",
+        ":\\VoiceRec\\Alarm",
+        ":\\VoiceRec\\Alarm\\a.wav",
+        "\\:\\A",
+        "C:Typed\\",
+        "C:Typed",
+        "C:",
+        "Typed",
+        "VoiceRec\\Alarm",
+        "\\VoiceRec",
+        "/VoiceRec",
+        "q:\\",
+        "q:\\x",
+        "f:\\x.dss",
+        "\\\\nobody\\share\\x",
+        "\\\\server",
+        "C:\\a\\*.*",
     };
     for (const char* p : paths) {
         EXPECT_FALSE(files.exists(p)) << p;
@@ -221,7 +241,7 @@ void setFolderTime(const std::filesystem::path& folder, timespec t) {
 TEST_F(FsTest, CaseInsensitiveLookupsSeeEveryChangeToTheFolder) {
     const auto dir = c() / "Dest";
     put(dir / "Old.wav");
-    setFolderTime(dir, timespec{1'000'000'000, 0});  // long settled: its index is kept
+    setFolderTime(dir, timespec{1'000'000'000, 0});                    // long settled: its index is kept
     EXPECT_EQ(*files.hostPath("C:\\dest\\NEW.WAV"), dir / "NEW.WAV");  // index read
 
     // The program's own changes keep the index up to date.

@@ -175,7 +175,8 @@ TEST_F(Loopback, AWrongPasswordIsRefusedWithATextThatNamesNoCredential) {
     ASSERT_LT(rc, 0);
     std::string text = textOf(*e, rc);
     EXPECT_FALSE(text.empty());
-    for (const char* secret : {"wrong-Pw-99", kUser, kHost, "ftp://"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    for (const char* secret : {"wrong-Pw-99", kUser, kHost, "ftp://"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << text;
     EXPECT_LT(e->fcePutFile(0, "x"), 0);  // nothing is open
 }
 
@@ -318,7 +319,8 @@ TEST(LoopbackServer, AnUploadIsDeliveredOnlyWhenTheServerHoldsAllOfItUnderItsNam
         {"a whole file, proved by SIZE", false, false, -1, true, ""},
         {"a short store", false, false, 1000, false, "The server did not confirm the file."},
         {"a whole file on a server without SIZE or MLST, proved by the listing", true, false, -1, true, ""},
-        {"a short store on a server without SIZE or MLST", true, false, 0, false, "The server did not confirm the file."},
+        {"a short store on a server without SIZE or MLST", true, false, 0, false,
+         "The server did not confirm the file."},
         {"a refused rename: stored again under its own name", false, true, -1, true, ""},
     };
     const std::string bytes = randomBytes(300000);

@@ -31,8 +31,7 @@ const ListingLine kLines[] = {
     {"Unix, a name that looks like a date", "-rw-r--r-- 1 u g 12 Dec 16 09:00 Jan 1 10:00 x.dss", "Jan 1 10:00 x.dss",
      12},
     {"Unix, an owner named as a month", "-rw-r--r-- 1 dec g 12 Dec 16 09:00 a.dss", "a.dss", 12},
-    {"Unix, letters beyond ASCII", "-rw-r--r-- 1 u g 77 Dec 16 09:00 Müller Ärztin é.dss", "Müller Ärztin é.dss",
-     77},
+    {"Unix, letters beyond ASCII", "-rw-r--r-- 1 u g 77 Dec 16 09:00 Müller Ärztin é.dss", "Müller Ärztin é.dss", 77},
     {"Unix, letters beyond ASCII, not Latin", "-rw-r--r-- 1 u g 77 Dec 16 09:00 口述 1.wav", "口述 1.wav", 77},
     {"Unix, our temporary", "-rw-r--r-- 1 u g 5000 Dec 16 09:00 .again.dss.vbup", ".again.dss.vbup", 5000},
     {"Unix, the name with its path", "-rw-r--r-- 1 u g 9 Dec 16 09:00 /in/typing pool/a.dss", "/in/typing pool/a.dss",
@@ -119,9 +118,9 @@ TEST(FtpReplies, SizesAreReadFromSizeAndMlstAnswers) {
     EXPECT_FALSE(sizeInSizeReply({"213 "}));
     EXPECT_FALSE(sizeInSizeReply({"213 99999999999999999999"}));  // not a size we can hold
 
-    EXPECT_EQ(sizeInMlstReply({"250-Listing again.dss", " type=file;size=5000;modify=20261216090000; again.dss",
-                               "250 End."}),
-              5000);
+    EXPECT_EQ(
+        sizeInMlstReply({"250-Listing again.dss", " type=file;size=5000;modify=20261216090000; again.dss", "250 End."}),
+        5000);
     EXPECT_EQ(sizeInMlstReply({"250-", " Type=file;Size=12;Perm=rw; /in/a.dss", "250 End"}), 12);
     EXPECT_EQ(sizeInMlstReply({" size=7; a.dss"}), 7);
     EXPECT_FALSE(sizeInMlstReply({" type=file;filesize=3; a.dss"}));  // another fact's name ends in "size"
@@ -160,8 +159,8 @@ TEST(FtpNames, FoldersBecomeUrlPathsAndCommandPrefixes) {
 TEST(FtpNames, HostsAndFileNamesAreCheckedBeforeAnythingIsSent) {
     for (const char* good : {"ftp.typing.test", "ftp.typing.test:2121", "127.0.0.1", "a-b", "host:1", "host:65535"})
         EXPECT_TRUE(plainHost(good)) << good;
-    for (const char* bad : {"", ".host", "-host", "user@host", "ftp://host", "host/in", "host:", "host:0",
-                            "host:65536", "host:123456", "host:2x", "ho st", "[::1]"})
+    for (const char* bad : {"", ".host", "-host", "user@host", "ftp://host", "host/in", "host:", "host:0", "host:65536",
+                            "host:123456", "host:2x", "ho st", "[::1]"})
         EXPECT_FALSE(plainHost(bad)) << bad;
     for (const char* good : {"a.dss", ".again.dss.vbup", "Dr Smith.dss", "Müller.dss", "..a"})
         EXPECT_TRUE(plainFileName(good)) << good;

@@ -24,12 +24,16 @@ struct Step {
     std::string listing;
 };
 
-Step ok(std::string request, std::vector<std::string> replies = {}) { return {std::move(request), End::Done, std::move(replies), {}}; }
+Step ok(std::string request, std::vector<std::string> replies = {}) {
+    return {std::move(request), End::Done, std::move(replies), {}};
+}
 Step refused(std::string request, std::vector<std::string> replies) {
     return {std::move(request), End::Refused, std::move(replies), {}};
 }
 Step lost(std::string request) { return {std::move(request), End::Lost, {}, {}}; }
-Step listed(std::string request, std::string text) { return {std::move(request), End::Done, {"226 Done."}, std::move(text)}; }
+Step listed(std::string request, std::string text) {
+    return {std::move(request), End::Done, {"226 Done."}, std::move(text)};
+}
 Step stored(const std::string& name) { return ok("STOR " + name, {"150 Opening.", "226 Done."}); }
 
 class ScriptedServer : public ServerCommands {
@@ -123,11 +127,12 @@ protected:
 
 TEST_F(UploadProtocolTest, AFileGoesUnderItsTemporaryIsProvedAndRenamedWithItsNoteWrittenFirst) {
     const auto f = staged("a.dss", "12345");
-    const auto end = run(f, kEmptySweep + std::vector<Step>{
-                                              stored(".a.dss.vbup"),
-                                              ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                              ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."}),
-                                          });
+    const auto end =
+        run(f, kEmptySweep + std::vector<Step>{
+                                 stored(".a.dss.vbup"),
+                                 ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                 ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."}),
+                             });
     EXPECT_EQ(end.result, 0);
     EXPECT_FALSE(end.unsent);
     // The note stays for the caller, who removes it with the staged file.
@@ -147,14 +152,15 @@ TEST_F(UploadProtocolTest, AFileGoesUnderItsTemporaryIsProvedAndRenamedWithItsNo
 
 TEST_F(UploadProtocolTest, LeftoversOfOursAreDeletedAndOnlyTheyAndAServerThatHoldsTheNameStillGetsTheFile) {
     const auto f = staged("a.dss", "12345");
-    const auto end = run(f, {
-                                listed("NLST -a", ".\r\n..\r\n.a.dss.vbup\r\nother.dss\r\n/in/.b.wav.vbup\r\na.dss\r\n"),
-                                ok("*DELE /in/.a.dss.vbup; *DELE /in/.b.wav.vbup"),
-                                // a.dss at the staged length is no proof of anything without a note
-                                stored(".a.dss.vbup"),
-                                ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss"),
-                            });
+    const auto end =
+        run(f, {
+                   listed("NLST -a", ".\r\n..\r\n.a.dss.vbup\r\nother.dss\r\n/in/.b.wav.vbup\r\na.dss\r\n"),
+                   ok("*DELE /in/.a.dss.vbup; *DELE /in/.b.wav.vbup"),
+                   // a.dss at the staged length is no proof of anything without a note
+                   stored(".a.dss.vbup"),
+                   ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                   ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss"),
+               });
     EXPECT_EQ(end.result, 0);
 }
 
@@ -175,33 +181,36 @@ TEST_F(UploadProtocolTest, AProofThatFailsDeletesTheTemporaryAndTellsTheFileWasN
 
 TEST_F(UploadProtocolTest, AServerThatForbidsDotNamesGetsTheTemporaryWithoutItsDotFromThenOn) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
-                                       refused("STOR .a.dss.vbup", {"550 Permission denied."}),
-                                       stored("a.dss.vbup"),
-                                       ok("*SIZE /in/a.dss.vbup", {"213 5"}),
-                                       ok("RNFR /in/a.dss.vbup; RNTO /in/a.dss"),
-                                   })
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{
+                             refused("STOR .a.dss.vbup", {"550 Permission denied."}),
+                             stored("a.dss.vbup"),
+                             ok("*SIZE /in/a.dss.vbup", {"213 5"}),
+                             ok("RNFR /in/a.dss.vbup; RNTO /in/a.dss"),
+                         })
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), RefusesDotNames);
     const auto g = staged("b.dss", "12");
-    EXPECT_EQ(run(g, {stored("b.dss.vbup"), ok("*SIZE /in/b.dss.vbup", {"213 2"}), ok("RNFR /in/b.dss.vbup; RNTO /in/b.dss")})
-                  .result,
-              0);
+    EXPECT_EQ(
+        run(g, {stored("b.dss.vbup"), ok("*SIZE /in/b.dss.vbup", {"213 2"}), ok("RNFR /in/b.dss.vbup; RNTO /in/b.dss")})
+            .result,
+        0);
 }
 
 TEST_F(UploadProtocolTest, AnUploadOnlyAccountGetsFilesUnderTheirOwnNamesAndIsAskedNoDeleteAgain) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
-                                       stored(".a.dss.vbup"),
-                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"550 Permission denied."}),
-                                       ok("*DELE /in/.a.dss.vbup", {"550 Permission denied."}),
-                                       ok("*SIZE /in/a.dss", {"550 No such file."}),
-                                       ok("*MLST /in/a.dss", {"550 No such file."}),
-                                       stored("a.dss"),
-                                       ok("*SIZE /in/a.dss", {"213 5"}),
-                                   })
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{
+                             stored(".a.dss.vbup"),
+                             ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                             refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"550 Permission denied."}),
+                             ok("*DELE /in/.a.dss.vbup", {"550 Permission denied."}),
+                             ok("*SIZE /in/a.dss", {"550 No such file."}),
+                             ok("*MLST /in/a.dss", {"550 No such file."}),
+                             stored("a.dss"),
+                             ok("*SIZE /in/a.dss", {"213 5"}),
+                         })
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), RefusesRename | RefusesDelete);
@@ -230,13 +239,13 @@ TEST_F(UploadProtocolTest, AServerThatKeepsBothFilesHasOursUnderTheNewNameItGave
     protocol.setRefusals(RefusesRename | RefusesDelete);
     const auto f = staged("a.dss", "12345");
     const std::vector<Step> held = {ok("*SIZE /in/a.dss", {"213 5"}), ok("*MDTM /in/a.dss", {"213 20261216090000"})};
-    EXPECT_EQ(run(f, std::vector<Step>{listed("NLST -a", "a.dss\r\nb.dss\r\na.dss.2x\r\n")} + held +
-                         std::vector<Step>{listed("NLST -a", "a.dss\r\nb.dss\r\na.dss.2x\r\n"), stored("a.dss")} +
-                         held +
-                         std::vector<Step>{listed("NLST -a", "a.dss\r\na.dss.1\r\nb.dss\r\na.dss.2x\r\n"),
-                                           ok("*SIZE /in/a.dss.1", {"213 5"})})
-                  .result,
-              0);
+    EXPECT_EQ(
+        run(f, std::vector<Step>{listed("NLST -a", "a.dss\r\nb.dss\r\na.dss.2x\r\n")} + held +
+                   std::vector<Step>{listed("NLST -a", "a.dss\r\nb.dss\r\na.dss.2x\r\n"), stored("a.dss")} + held +
+                   std::vector<Step>{listed("NLST -a", "a.dss\r\na.dss.1\r\nb.dss\r\na.dss.2x\r\n"),
+                                     ok("*SIZE /in/a.dss.1", {"213 5"})})
+            .result,
+        0);
     EXPECT_EQ(protocol.storedAs(), "a.dss.1");
 
     // The held entry changed (a server that replaced it): that proves the store.
@@ -251,14 +260,15 @@ TEST_F(UploadProtocolTest, AServerThatKeepsBothFilesHasOursUnderTheNewNameItGave
 
 TEST_F(UploadProtocolTest, AServerThatDoesNotRenameOntoANameHasThatNameDeletedFirst) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
-                                       stored(".a.dss.vbup"),
-                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "550 File exists."}),
-                                       ok("*SIZE /in/a.dss", {"213 9"}),
-                                       ok("*DELE /in/a.dss", {"250 Deleted."}),
-                                       ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."}),
-                                   })
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{
+                             stored(".a.dss.vbup"),
+                             ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                             refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "550 File exists."}),
+                             ok("*SIZE /in/a.dss", {"213 9"}),
+                             ok("*DELE /in/a.dss", {"250 Deleted."}),
+                             ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "250 Renamed."}),
+                         })
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), 0);
@@ -269,13 +279,14 @@ TEST_F(UploadProtocolTest, AServerThatDoesNotRenameOntoANameHasThatNameDeletedFi
 // our temporary stay for the next attempt.
 TEST_F(UploadProtocolTest, ADropAtTheDeleteOfAHeldNameTeachesNothing) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
-                                       stored(".a.dss.vbup"),
-                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "550 File exists."}),
-                                       ok("*SIZE /in/a.dss", {"213 9"}),
-                                       lost("*DELE /in/a.dss"),
-                                   })
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{
+                             stored(".a.dss.vbup"),
+                             ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                             refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"350 Ready.", "550 File exists."}),
+                             ok("*SIZE /in/a.dss", {"213 9"}),
+                             lost("*DELE /in/a.dss"),
+                         })
                   .result,
               ConnectionLost);
     EXPECT_EQ(protocol.refusals(), 0);
@@ -284,12 +295,13 @@ TEST_F(UploadProtocolTest, ADropAtTheDeleteOfAHeldNameTeachesNothing) {
 
 TEST_F(UploadProtocolTest, ARefusalForNowOfTheRenameEndsTheFileOnlyAndLeavesNothingOfOurs) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
-                                       stored(".a.dss.vbup"),
-                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                       refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"450 Busy."}),
-                                       ok("*DELE /in/.a.dss.vbup", {"250 Deleted."}),
-                                   })
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{
+                             stored(".a.dss.vbup"),
+                             ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                             refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"450 Busy."}),
+                             ok("*DELE /in/.a.dss.vbup", {"250 Deleted."}),
+                         })
                   .result,
               RenameRefused);
     EXPECT_FALSE(note("a.dss"));
@@ -298,11 +310,12 @@ TEST_F(UploadProtocolTest, ARefusalForNowOfTheRenameEndsTheFileOnlyAndLeavesNoth
 
 TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsNotSentAgainWhereTheServerHoldsTheFile) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
-                                       stored(".a.dss.vbup"),
-                                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                       lost("RNFR /in/.a.dss.vbup; RNTO /in/a.dss"),
-                                   })
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{
+                             stored(".a.dss.vbup"),
+                             ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                             lost("RNFR /in/.a.dss.vbup; RNTO /in/a.dss"),
+                         })
                   .result,
               ConnectionLost);
     ASSERT_TRUE(note("a.dss"));
@@ -310,10 +323,11 @@ TEST_F(UploadProtocolTest, ARenameWhoseAnswerWasLostIsNotSentAgainWhereTheServer
     protocol.connected("typist@ftp.typing.test");
     protocol.folderChanged("/in/");
     // The temporary, asked for by its own name, is gone; the name holds the file's length.
-    const auto end = run(f, kEmptySweep + std::vector<Step>{
-                                              ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"200 Binary.", "550 No such file."}),
-                                              ok("*SIZE /in/a.dss", {"213 5"}),
-                                          });
+    const auto end =
+        run(f, kEmptySweep + std::vector<Step>{
+                                 ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"200 Binary.", "550 No such file."}),
+                                 ok("*SIZE /in/a.dss", {"213 5"}),
+                             });
     EXPECT_EQ(end.result, 0);
     EXPECT_TRUE(end.unsent);
 }
@@ -385,20 +399,21 @@ TEST_F(UploadProtocolTest, ATemporaryNotProvedGoneSendsTheFileAgain) {
 // cannot be proved: it goes, and the file goes under the temporary without its dot.
 TEST_F(UploadProtocolTest, ATemporaryTheServerHidesForGoodIsStoredWithoutItsDot) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{
-                                       stored(".a.dss.vbup"),
-                                       ok("*SIZE /in/.a.dss.vbup", {"500 Unknown command."}),
-                                       ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}),
-                                       refused("LIST .a.dss.vbup", {"550 No such file."}),
-                                       listed("LIST -a", ""),
-                                       listed("LIST", ""),
-                                       ok("*DELE /in/.a.dss.vbup", {"250 Deleted."}),
-                                       stored("a.dss.vbup"),
-                                       ok("*SIZE /in/a.dss.vbup", {"500 Unknown command."}),
-                                       ok("*MLST /in/a.dss.vbup", {"500 Unknown command."}),
-                                       listed("LIST a.dss.vbup", "-rw-r--r-- 1 u g 5 Dec 16 09:00 a.dss.vbup\r\n"),
-                                       ok("RNFR /in/a.dss.vbup; RNTO /in/a.dss"),
-                                   })
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{
+                             stored(".a.dss.vbup"),
+                             ok("*SIZE /in/.a.dss.vbup", {"500 Unknown command."}),
+                             ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}),
+                             refused("LIST .a.dss.vbup", {"550 No such file."}),
+                             listed("LIST -a", ""),
+                             listed("LIST", ""),
+                             ok("*DELE /in/.a.dss.vbup", {"250 Deleted."}),
+                             stored("a.dss.vbup"),
+                             ok("*SIZE /in/a.dss.vbup", {"500 Unknown command."}),
+                             ok("*MLST /in/a.dss.vbup", {"500 Unknown command."}),
+                             listed("LIST a.dss.vbup", "-rw-r--r-- 1 u g 5 Dec 16 09:00 a.dss.vbup\r\n"),
+                             ok("RNFR /in/a.dss.vbup; RNTO /in/a.dss"),
+                         })
                   .result,
               0);
     EXPECT_EQ(protocol.refusals(), RefusesDotNames);
@@ -433,8 +448,7 @@ TEST_F(UploadProtocolTest, AServerThatRefusesEveryStoreIsAskedOneStoreAFile) {
 
 TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsStaleAndTheFileIsSent) {
     const auto f = staged("a.dss", "12345");
-    writeSentNote(dir.path(), "a.dss",
-                  SentNote{"RNFR .a.dss.vbup", "typist@ftp.other.test /in/", 5, fileMark(f.file)});
+    writeSentNote(dir.path(), "a.dss", SentNote{"RNFR .a.dss.vbup", "typist@ftp.other.test /in/", 5, fileMark(f.file)});
     EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
                                                      ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
                   .result,

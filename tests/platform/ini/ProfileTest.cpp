@@ -69,11 +69,10 @@ struct PutCase {
 TEST(ProfileWrite, OneLineChangesAndEveryOtherByteStays) {
     const PutCase cases[] = {
         {"replace in place, other case",
-         "; recorder file\r\n[OTHER]\r\nX = 1 \r\n\r\n[device]\r\ntpmode=0\r\nWTMODE=1\r\n",
-         "DEVICE", "TPMODE", "2",
+         "; recorder file\r\n[OTHER]\r\nX = 1 \r\n\r\n[device]\r\ntpmode=0\r\nWTMODE=1\r\n", "DEVICE", "TPMODE", "2",
          "; recorder file\r\n[OTHER]\r\nX = 1 \r\n\r\n[device]\r\nTPMODE=2\r\nWTMODE=1\r\n"},
-        {"append to its section, before the blank line",
-         "[A]\r\nK=1\r\n\r\n[B]\r\nL=2\r\n", "A", "NEW", "v", "[A]\r\nK=1\r\nNEW=v\r\n\r\n[B]\r\nL=2\r\n"},
+        {"append to its section, before the blank line", "[A]\r\nK=1\r\n\r\n[B]\r\nL=2\r\n", "A", "NEW", "v",
+         "[A]\r\nK=1\r\nNEW=v\r\n\r\n[B]\r\nL=2\r\n"},
         {"append to the last section without line end", "[A]\r\nK=1", "A", "J", "", "[A]\r\nK=1\r\nJ=\r\n"},
         {"a new section at the end", "[A]\r\nK=1\r\n", "GROUP", "NAME1", "x", "[A]\r\nK=1\r\n[GROUP]\r\nNAME1=x\r\n"},
         {"a new section after a last line without end", "[A]\r\nK=1", "B", "N", "x", "[A]\r\nK=1\r\n[B]\r\nN=x\r\n"},
@@ -82,8 +81,7 @@ TEST(ProfileWrite, OneLineChangesAndEveryOtherByteStays) {
         {"a new file", std::nullopt, "AUTHORLIST", "NAME1", "AB12,AB12", "[AUTHORLIST]\r\nNAME1=AB12,AB12\r\n"},
         {"an empty section", "[A]\r\n[B]\r\n", "A", "K", "1", "[A]\r\nK=1\r\n[B]\r\n"},
     };
-    for (const PutCase& c : cases)
-        EXPECT_EQ(putProfileString(c.file, c.section, c.key, c.value), c.after) << c.name;
+    for (const PutCase& c : cases) EXPECT_EQ(putProfileString(c.file, c.section, c.key, c.value), c.after) << c.name;
 }
 
 TEST(ProfileFile, APutReplacesTheFileWholeAndARefusedOneLeavesIt) {

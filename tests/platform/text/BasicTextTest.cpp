@@ -25,7 +25,10 @@ TEST(BasicText, SubstringsAreTotalOnShortText) {
 // "𝄞" four; a cut never leaves part of one.
 TEST(BasicText, PositionsAndLengthsCountCharactersNeverBytes) {
     const std::string mixed = "Aü€𝄞B";  // 5 characters, 11 bytes
-    struct Case { const char* what; std::string got, want; };
+    struct Case {
+        const char* what;
+        std::string got, want;
+    };
     const Case cases[] = {
         {"Len", Str(Len(mixed)), "5"},
         {"Len of a 16-letter value ending in u-umlaut", Str(Len("123456789012345ü")), "16"},
@@ -48,8 +51,16 @@ TEST(BasicText, PositionsAndLengthsCountCharactersNeverBytes) {
         {"InStrRev", Str(InStrRev("C;`Büro=Müller 1.dss", ".")), "17"},
         {"InStr never matches inside a letter", Str(InStr("é", "\xA9")), "0"},
         // A byte that is no UTF-8 (a name in another code page) is one character of its own.
-        {"Len of stray bytes", Str(Len("A\xC4\xD6" "B")), "4"},
-        {"Left over stray bytes", Left("A\xC4\xD6" "B.usr", 4), "A\xC4\xD6" "B"},
+        {"Len of stray bytes",
+         Str(Len("A\xC4\xD6"
+                 "B")),
+         "4"},
+        {"Left over stray bytes",
+         Left("A\xC4\xD6"
+              "B.usr",
+              4),
+         "A\xC4\xD6"
+         "B"},
         {"Left of a cut-off letter", Left("A\xC3", 2), "A\xC3"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
@@ -66,14 +77,18 @@ TEST(BasicText, CaseCoversTheLettersOfTheWindowsCodePage) {
     EXPECT_FALSE(IEndsWith("ü", "\xBC"));
     EXPECT_FALSE(IEquals("\xC4", "Ä"));
     EXPECT_FALSE(IEquals("\xC4", "ä"));
-    EXPECT_EQ(LCase("A\xC4" "B"), "a\xC4" "b");
+    EXPECT_EQ(LCase("A\xC4"
+                    "B"),
+              "a\xC4"
+              "b");
 }
 
 TEST(BasicText, AlphabeticalOrderTakesAccentedLettersWithTheirBaseLetter) {
-    std::vector<std::string> names = {"Zahn", "Ärztin", "Straße", "Arzt", "mueller", "Müller", "Strauss",
-                                      "Moser", "Œuvre", "Strasse", "arzt"};
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return AlphabeticalKey(a) < AlphabeticalKey(b); });
+    std::vector<std::string> names = {"Zahn",    "Ärztin", "Straße", "Arzt",    "mueller", "Müller",
+                                      "Strauss", "Moser",  "Œuvre",  "Strasse", "arzt"};
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return AlphabeticalKey(a) < AlphabeticalKey(b);
+    });
     EXPECT_EQ(names, (std::vector<std::string>{"Arzt", "arzt", "Ärztin", "Moser", "mueller", "Müller", "Œuvre",
                                                "Strasse", "Straße", "Strauss", "Zahn"}));
 }
@@ -87,10 +102,13 @@ TEST(BasicText, InStrIsOneBasedAndZeroWhenAbsent) {
 }
 
 TEST(BasicText, ValTakesTheLeadingNumber) {
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
-        {"", 0}, {"abc", 0}, {"12", 12}, {"  12abc", 12}, {"-3", -3}, {"+7", 7},
-        {"1.5x", 1.5}, {"1.2.3", 1.2}, {"007", 7}, {" ", 0}, {"-", 0}, {"3 4", 3},
+        {"", 0},       {"abc", 0},     {"12", 12}, {"  12abc", 12}, {"-3", -3}, {"+7", 7},
+        {"1.5x", 1.5}, {"1.2.3", 1.2}, {"007", 7}, {" ", 0},        {"-", 0},   {"3 4", 3},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(ValInt("99.9"), 99);
@@ -109,8 +127,8 @@ TEST(BasicText, CaseAndPadding) {
     EXPECT_TRUE(IEquals("Norvane.DSS", "norvane.dss"));
     EXPECT_FALSE(IEquals("abc", "abcd"));
     // Only letters have two cases: bytes 0x20 apart that are not a letter's two cases differ.
-    for (auto [a, b] : {std::pair{"@", "`"}, {"[", "{"}, {"\\", "|"}, {"]", "}"}, {"^", "~"}, {"_", "\x7f"},
-                        {"1", "\x11"}})
+    for (auto [a, b] :
+         {std::pair{"@", "`"}, {"[", "{"}, {"\\", "|"}, {"]", "}"}, {"^", "~"}, {"_", "\x7f"}, {"1", "\x11"}})
         EXPECT_FALSE(IEquals(a, b)) << a << " " << b;
     EXPECT_TRUE(IStartsWith("PendingTRANSPORT\\x.wav", "pendingtransport"));
     EXPECT_TRUE(IEquals("zZ-Ää", "Zz-äÄ"));
@@ -130,5 +148,8 @@ TEST(BasicText, Cp1252RoundTripKeepsEveryByte) {
     // One character the code page lacks is one "?", whatever its width in UTF-8.
     EXPECT_EQ(Utf8ToCp1252("Mü𝄞r"), "M\xFC?r");
     // A stray byte is taken as the Windows-1252 letter it already is.
-    EXPECT_EQ(Utf8ToCp1252("A\xC4" "B"), "A\xC4" "B");
+    EXPECT_EQ(Utf8ToCp1252("A\xC4"
+                           "B"),
+              "A\xC4"
+              "B");
 }

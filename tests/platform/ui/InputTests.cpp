@@ -67,8 +67,8 @@ TEST_F(InputTest, TheWidthCountsLettersNotBytes) {
 
 TEST_F(InputTest, TypingRunsKeyPressWhichMayChangeOrSwallowEachKey) {
     f.txtId.onKeyPress = [](int& key) {
-        if (key >= 'a' && key <= 'z') key -= 32;   // upper-case
-        else if (key == '-') key = 0;              // refused
+        if (key >= 'a' && key <= 'z') key -= 32;  // upper-case
+        else if (key == '-') key = 0;             // refused
     };
     ASSERT_TRUE(f.txtId.userType("a-b12x"));
     EXPECT_EQ(f.txtId.text(), "AB12") << "the fifth key finds the box full";

@@ -44,8 +44,7 @@ TEST_F(HeadlessTest, TimersPausesAndABoxRunInTheOrderThePausesImply) {
     backend.script().answer("Q", "Yes", false, 1000);
     f.show();
     backend.advance(3100);
-    EXPECT_THAT(log, ElementsAre("poll+@500", "blink@750", "blink@1500", "poll-@1500", "blink@2250",
-                                 "answer6@2500",
+    EXPECT_THAT(log, ElementsAre("poll+@500", "blink@750", "blink@1500", "poll-@1500", "blink@2250", "answer6@2500",
                                  // equal due times: the timer made first fires first
                                  "poll+@3000", "blink@3000"));
     EXPECT_EQ(app.now(), 3100);

@@ -244,9 +244,7 @@ void applyText(Control& c, QWidget& w) {
         case Kind::CommandButton:
             static_cast<QPushButton&>(w).setText(toQString(static_cast<CommandButton&>(c).caption()));
             break;
-        case Kind::CheckBox:
-            static_cast<QCheckBox&>(w).setText(toQString(static_cast<CheckBox&>(c).caption()));
-            break;
+        case Kind::CheckBox: static_cast<QCheckBox&>(w).setText(toQString(static_cast<CheckBox&>(c).caption())); break;
         case Kind::OptionButton:
             static_cast<QRadioButton&>(w).setText(toQString(static_cast<OptionButton&>(c).caption()));
             break;
@@ -272,13 +270,12 @@ void applyValue(Control& c, QWidget& w) {
             auto& box = static_cast<QCheckBox&>(w);
             int v = static_cast<CheckBox&>(c).value();
             box.setTristate(v == CheckBox::Grayed);
-            box.setCheckState(v == CheckBox::Checked ? Qt::Checked
-                              : v == CheckBox::Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+            box.setCheckState(v == CheckBox::Checked  ? Qt::Checked
+                              : v == CheckBox::Grayed ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
             break;
         }
-        case Kind::OptionButton:
-            static_cast<QRadioButton&>(w).setChecked(static_cast<OptionButton&>(c).value());
-            break;
+        case Kind::OptionButton: static_cast<QRadioButton&>(w).setChecked(static_cast<OptionButton&>(c).value()); break;
         case Kind::ProgressBar: {
             auto& bar = static_cast<ProgressBar&>(c);
             auto& qbar = static_cast<QProgressBar&>(w);
@@ -362,8 +359,8 @@ void applyListViewItems(ListView& lv, QTreeWidget& tree) {
             row->setForeground(col, fore);
             row->setFont(col, item.bold ? bold : plain);
             if (col < static_cast<int>(columns.size()))
-                row->setTextAlignment(col, toQAlignment(columns[static_cast<std::size_t>(col)].alignment) |
-                                               Qt::AlignVCenter);
+                row->setTextAlignment(
+                    col, toQAlignment(columns[static_cast<std::size_t>(col)].alignment) | Qt::AlignVCenter);
         }
     }
 }
@@ -386,8 +383,8 @@ void scheduleListViewItems(ListView& lv, QTreeWidget& tree) {
 
 void applySorting(ListView& lv, QTreeWidget& tree) {
     tree.header()->setSortIndicatorShown(lv.sorted());
-    tree.header()->setSortIndicator(lv.sortKey(), lv.sortOrder() == SortOrder::Descending ? Qt::DescendingOrder
-                                                                                          : Qt::AscendingOrder);
+    tree.header()->setSortIndicator(lv.sortKey(),
+                                    lv.sortOrder() == SortOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void applyItems(Control& c, QWidget& w) {
@@ -451,12 +448,11 @@ void applyStyle(Control& c, QWidget& w) {
         }
         case Kind::TextBox: {
             auto& tb = static_cast<TextBox&>(c);
-            if (auto* edit = qobject_cast<QLineEdit*>(&w)) edit->setAlignment(toQAlignment(tb.alignment()) | Qt::AlignVCenter);
+            if (auto* edit = qobject_cast<QLineEdit*>(&w))
+                edit->setAlignment(toQAlignment(tb.alignment()) | Qt::AlignVCenter);
             break;
         }
-        case Kind::Image:
-            static_cast<QLabel&>(w).setScaledContents(static_cast<Image&>(c).stretch());
-            break;
+        case Kind::Image: static_cast<QLabel&>(w).setScaledContents(static_cast<Image&>(c).stretch()); break;
         case Kind::Shape: applyShapeColours(c, w); break;
         default: break;
     }
@@ -601,8 +597,7 @@ QWidget* createControlWidget(Control& c, QWidget* parent) {
 bool widgetFits(Control& c, QWidget* w) {
     if (c.kind() == Kind::TextBox)
         return static_cast<TextBox&>(c).multiLine() == (qobject_cast<QPlainTextEdit*>(w) != nullptr);
-    if (c.kind() == Kind::Frame)
-        return static_cast<Frame&>(c).bordered() == (qobject_cast<QGroupBox*>(w) != nullptr);
+    if (c.kind() == Kind::Frame) return static_cast<Frame&>(c).bordered() == (qobject_cast<QGroupBox*>(w) != nullptr);
     if (c.kind() == Kind::ComboBox)
         return (static_cast<ComboBox&>(c).style() != ComboStyle::DropDownList) ==
                static_cast<QComboBox*>(w)->isEditable();
@@ -632,7 +627,8 @@ void mirrorProp(Control& c, QWidget& w, Prop p, const PictureResolver& pictures)
         case Prop::ListIndex: applyListIndex(c, w); break;
         case Prop::Locked:
             if (auto* edit = qobject_cast<QLineEdit*>(&w)) edit->setReadOnly(static_cast<TextBox&>(c).locked());
-            else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w)) editor->setReadOnly(static_cast<TextBox&>(c).locked());
+            else if (auto* editor = qobject_cast<QPlainTextEdit*>(&w))
+                editor->setReadOnly(static_cast<TextBox&>(c).locked());
             break;
         case Prop::MaxLength:
             if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
@@ -674,8 +670,8 @@ void mirrorProp(Control& c, QWidget& w, Prop p, const PictureResolver& pictures)
 
 void mirrorAll(Control& c, QWidget& w, const PictureResolver& pictures) {
     for (Prop p : {Prop::Geometry, Prop::Font, Prop::BackColor, Prop::ToolTip, Prop::Style, Prop::Locked,
-                   Prop::MaxLength, Prop::PasswordChar, Prop::Columns, Prop::Sorting, Prop::Items,
-                   Prop::Text, Prop::Range, Prop::FillColor, Prop::Picture, Prop::Enabled, Prop::Visible})
+                   Prop::MaxLength, Prop::PasswordChar, Prop::Columns, Prop::Sorting, Prop::Items, Prop::Text,
+                   Prop::Range, Prop::FillColor, Prop::Picture, Prop::Enabled, Prop::Visible})
         mirrorProp(c, w, p, pictures);
 }
 
@@ -686,9 +682,7 @@ void mirrorUserState(Control& c, QWidget& w) {
     applyListIndex(c, w);
 }
 
-bool isGraphical(Kind k) {
-    return k == Kind::Label || k == Kind::Shape || k == Kind::Line || k == Kind::Image;
-}
+bool isGraphical(Kind k) { return k == Kind::Label || k == Kind::Shape || k == Kind::Line || k == Kind::Image; }
 
 int stackRank(Kind k) {
     switch (k) {

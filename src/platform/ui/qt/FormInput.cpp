@@ -69,8 +69,7 @@ void FormView::forward(const QPointer<FormView>& self, Control& c, const std::fu
     }
 }
 
-void FormView::forwardLater(const QPointer<FormView>& self, QWidget* context, Control& c,
-                            std::function<void()> act) {
+void FormView::forwardLater(const QPointer<FormView>& self, QWidget* context, Control& c, std::function<void()> act) {
     QMetaObject::invokeMethod(
         context, [self, &c, act = std::move(act)] { forward(self, c, act); }, Qt::QueuedConnection);
 }
@@ -95,7 +94,8 @@ void FormView::wireWindow() {
     window_->onActivated = [self] {
         if (!self) return;
         QMetaObject::invokeMethod(
-            self->window_, [self] {
+            self->window_,
+            [self] {
                 if (self && self->window_->isActiveWindow()) self->form_.userActivate();
             },
             Qt::QueuedConnection);
@@ -217,7 +217,8 @@ void FormView::wireInput(Control& c, QWidget& w) {
                 const int kept = static_cast<int>(b.size()) - sel.caret;  // text after the cursor
                 int prefix = 0;
                 const int prefixLimit = std::min<int>(sel.caret, static_cast<int>(a.size()) - kept);
-                while (prefix < prefixLimit && a[static_cast<std::size_t>(prefix)] == b[static_cast<std::size_t>(prefix)])
+                while (prefix < prefixLimit &&
+                       a[static_cast<std::size_t>(prefix)] == b[static_cast<std::size_t>(prefix)])
                     ++prefix;
                 bool suffixKept = kept >= 0 && kept <= static_cast<int>(a.size()) &&
                                   std::equal(a.end() - kept, a.end(), b.end() - kept);
@@ -298,9 +299,8 @@ void FormView::wireInput(Control& c, QWidget& w) {
         }
         case Kind::Slider: {
             auto* slider = static_cast<QSlider*>(&w);
-            QObject::connect(slider, &QSlider::valueChanged, slider, [self, &c](int v) {
-                forward(self, c, [&c, v] { c.userSetValue(v); });
-            });
+            QObject::connect(slider, &QSlider::valueChanged, slider,
+                             [self, &c](int v) { forward(self, c, [&c, v] { c.userSetValue(v); }); });
             break;
         }
         case Kind::ListView: {
@@ -310,9 +310,8 @@ void FormView::wireInput(Control& c, QWidget& w) {
                 int index = tree->indexOfTopLevelItem(item);
                 forwardLater(self, tree, lv, [&lv, index] { lv.userChooseIndex(index); });
             });
-            QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [self, &lv, tree] {
-                forwardLater(self, tree, lv, [&lv] { lv.userDblClick(); });
-            });
+            QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree,
+                             [self, &lv, tree] { forwardLater(self, tree, lv, [&lv] { lv.userDblClick(); }); });
             QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [self, &lv, tree](int column) {
                 forwardLater(self, tree, lv, [&lv, column] { lv.userClickColumn(column); });
             });
@@ -322,8 +321,8 @@ void FormView::wireInput(Control& c, QWidget& w) {
             // A press on a button runs the control's MouseDown, then moves it.
             auto& data = static_cast<Data&>(c);
             auto& navigator = static_cast<NavigatorWidget&>(w);
-            for (NavigatorButton b : {NavigatorButton::First, NavigatorButton::Previous, NavigatorButton::Next,
-                                      NavigatorButton::Last})
+            for (NavigatorButton b :
+                 {NavigatorButton::First, NavigatorButton::Previous, NavigatorButton::Next, NavigatorButton::Last})
                 QObject::connect(navigator.button(b), &QAbstractButton::clicked, &navigator,
                                  [self, &data, b] { forward(self, data, [&data, b] { data.userMove(b); }); });
             break;

@@ -66,8 +66,8 @@ void FormView::build() {
     for (QWidget* p : parents) restack(p);
     applyTabOrder();
     buildMenus();
-    for (FormChange what : {FormChange::Caption, FormChange::Geometry, FormChange::BackColor, FormChange::Frame,
-                            FormChange::TopMost})
+    for (FormChange what :
+         {FormChange::Caption, FormChange::Geometry, FormChange::BackColor, FormChange::Frame, FormChange::TopMost})
         mirrorWindow(what);
     wireWindow();
 }
@@ -314,7 +314,11 @@ void FormView::mirrorWindow(FormChange what) {
             if (inMouseHandler_) {
                 QPointer<FormView> self(this);
                 QMetaObject::invokeMethod(
-                    window_, [self] { if (self) self->mirrorWindow(FormChange::Focus); }, Qt::QueuedConnection);
+                    window_,
+                    [self] {
+                        if (self) self->mirrorWindow(FormChange::Focus);
+                    },
+                    Qt::QueuedConnection);
                 break;
             }
             if (Control* active = form_.activeControl())

@@ -54,8 +54,7 @@ private:
     // widget; the view may be gone by then (the handler unloaded the form).
     static void forward(const QPointer<FormView>& self, Control& c, const std::function<void()>& act);
     // The same, once the widget's own signal has returned: a handler may re-list the widget.
-    static void forwardLater(const QPointer<FormView>& self, QWidget* context, Control& c,
-                             std::function<void()> act);
+    static void forwardLater(const QPointer<FormView>& self, QWidget* context, Control& c, std::function<void()> act);
 
     Form& form_;
     const PictureResolver& pictures_;

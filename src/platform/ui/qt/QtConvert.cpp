@@ -14,22 +14,26 @@ namespace vb::ui::qt {
 int toPixels(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
 int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
-QRect toPixels(const Rect& r) {
-    return {toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height)};
-}
+QRect toPixels(const Rect& r) { return {toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height)}; }
 
 namespace {
 
 QPalette::ColorRole systemRole(unsigned index) {
     switch (index) {
-        case 0x01: case 0x0C: case 0x10: return QPalette::Dark;
-        case 0x02: case 0x0D: return QPalette::Highlight;
+        case 0x01:
+        case 0x0C:
+        case 0x10: return QPalette::Dark;
+        case 0x02:
+        case 0x0D: return QPalette::Highlight;
         case 0x03: return QPalette::Mid;
         case 0x05: return QPalette::Base;
-        case 0x06: case 0x15: return QPalette::Shadow;
-        case 0x07: case 0x13: return QPalette::WindowText;
+        case 0x06:
+        case 0x15: return QPalette::Shadow;
+        case 0x07:
+        case 0x13: return QPalette::WindowText;
         case 0x08: return QPalette::Text;
-        case 0x09: case 0x0E: return QPalette::HighlightedText;
+        case 0x09:
+        case 0x0E: return QPalette::HighlightedText;
         case 0x0F: return QPalette::Button;
         case 0x11: return QPalette::PlaceholderText;
         case 0x12: return QPalette::ButtonText;
@@ -86,8 +90,7 @@ QString familyFor(const std::string& name) {
 
 QColor toQColor(Color c) {
     if (c & 0x80000000u) return QApplication::palette().color(systemRole(c & 0xFFu));
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
 QFont toQFont(const Font& f) {

@@ -47,9 +47,17 @@ void FormWindow::setFrame(const WindowFrame& f) {
 namespace {
 // The window manager's hints of a window's functions and decorations (_MOTIF_WM_HINTS).
 enum : std::uint32_t {
-    HintFunctions = 1, HintDecorations = 2,
-    FunctionMove = 4, FunctionMinimize = 8, FunctionMaximize = 16, FunctionClose = 32,
-    DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64,
+    HintFunctions = 1,
+    HintDecorations = 2,
+    FunctionMove = 4,
+    FunctionMinimize = 8,
+    FunctionMaximize = 16,
+    FunctionClose = 32,
+    DecorBorder = 2,
+    DecorTitle = 8,
+    DecorMenu = 16,
+    DecorMinimize = 32,
+    DecorMaximize = 64,
 };
 }  // namespace
 
@@ -78,8 +86,7 @@ void FormWindow::announceFrame() {
     // is shown, and Qt's move restores a window that is to start iconified.
     QWindow* native = windowHandle();
     if (!native || !native->handle()) return;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()), atom, atom, 32, 5,
-                        hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()), atom, atom, 32, 5, hints);
     xcb_flush(c);
 }
 #else
@@ -135,7 +142,8 @@ void FormWindow::changeEvent(QEvent* e) {
 bool FormWindow::event(QEvent* e) {
     // Qt writes its own hints as the native window is made and mapped; ours follow once it is done.
     if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
-        QMetaObject::invokeMethod(this, [this] { announceFrame(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { announceFrame(); }, Qt::QueuedConnection);
     // Widgets changed while the window system keeps the window unexposed (iconified, unmapped)
     // ask for no repaint; the expose that shows the window again repaints all of it.
     if ((e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) && windowHandle() &&
@@ -179,9 +187,7 @@ QRect TextLabel::textRect() {
     return cachedRect_;
 }
 
-ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void ShapeWidget::setLook(ShapeKind shape, bool filled, const QColor& fill, const QColor& border) {
     Look look{shape, filled, fill, border};
@@ -193,8 +199,8 @@ void ShapeWidget::setLook(ShapeKind shape, bool filled, const QColor& fill, cons
 void ShapeWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QRectF r(0.5, 0.5, width() - 1.0, height() - 1.0);
-    bool even = look_.shape == ShapeKind::Square || look_.shape == ShapeKind::Circle ||
-                look_.shape == ShapeKind::RoundedSquare;
+    bool even =
+        look_.shape == ShapeKind::Square || look_.shape == ShapeKind::Circle || look_.shape == ShapeKind::RoundedSquare;
     if (even) {
         double side = std::min(r.width(), r.height());
         r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
@@ -215,9 +221,7 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
             break;
         }
         case ShapeKind::Rectangle:
-        case ShapeKind::Square:
-            p.drawRect(r);
-            break;
+        case ShapeKind::Square: p.drawRect(r); break;
     }
 }
 
@@ -283,9 +287,7 @@ void NavigatorWidget::place(Data& control) {
     caption_->setGeometry(right, 0, std::max(0, left - right), height());
 }
 
-LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+LineWidget::LineWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void LineWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -296,13 +298,10 @@ void LineWidget::paintEvent(QPaintEvent*) {
 namespace {
 class EventHook : public QObject {
 public:
-    EventHook(QObject* target, std::function<bool(QEvent*)> filter)
-        : QObject(target), filter_(std::move(filter)) {
+    EventHook(QObject* target, std::function<bool(QEvent*)> filter) : QObject(target), filter_(std::move(filter)) {
         target->installEventFilter(this);
     }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        return watched == parent() && filter_(e);
-    }
+    bool eventFilter(QObject* watched, QEvent* e) override { return watched == parent() && filter_(e); }
 
 private:
     std::function<bool(QEvent*)> filter_;

@@ -470,17 +470,45 @@ TEST_F(RenderedForm, TextBoxEditsAtTheCaretAndOverTheSelection) {
     };
     const std::vector<Step> steps = {
         {"typed", keys("c:\\"), "c:\\", 3},
-        {"select all, typed over", [&] { key(Qt::Key_A, Qt::ControlModifier)(); keys("C:\\Typing\\Inbox")(); },
+        {"select all, typed over",
+         [&] {
+             key(Qt::Key_A, Qt::ControlModifier)();
+             keys("C:\\Typing\\Inbox")();
+         },
          "C:\\Typing\\Inbox", 15},
-        {"home, typed", [&] { key(Qt::Key_Home)(); keys("X")(); }, "XC:\\Typing\\Inbox", 1},
+        {"home, typed",
+         [&] {
+             key(Qt::Key_Home)();
+             keys("X")();
+         },
+         "XC:\\Typing\\Inbox", 1},
         {"delete in the middle", key(Qt::Key_Delete), "X:\\Typing\\Inbox", 1},
         {"backspace in the middle", key(Qt::Key_Backspace), ":\\Typing\\Inbox", 0},
-        {"end, backspace", [&] { key(Qt::Key_End)(); key(Qt::Key_Backspace)(); }, ":\\Typing\\Inbo", 13},
-        {"clicked into the middle, typed", [&] { clickAt(2)(); keys("ab")(); }, ":\\abTyping\\Inbo", 4},
-        {"shift-selected, cut", [&] { key(Qt::Key_Left, Qt::ShiftModifier)(); key(Qt::Key_Left, Qt::ShiftModifier)();
-                                      key(Qt::Key_X, Qt::ControlModifier)(); },
+        {"end, backspace",
+         [&] {
+             key(Qt::Key_End)();
+             key(Qt::Key_Backspace)();
+         },
+         ":\\Typing\\Inbo", 13},
+        {"clicked into the middle, typed",
+         [&] {
+             clickAt(2)();
+             keys("ab")();
+         },
+         ":\\abTyping\\Inbo", 4},
+        {"shift-selected, cut",
+         [&] {
+             key(Qt::Key_Left, Qt::ShiftModifier)();
+             key(Qt::Key_Left, Qt::ShiftModifier)();
+             key(Qt::Key_X, Qt::ControlModifier)();
+         },
          ":\\Typing\\Inbo", 2},
-        {"home, pasted", [&] { key(Qt::Key_Home)(); key(Qt::Key_V, Qt::ControlModifier)(); }, "ab:\\Typing\\Inbo", 2},
+        {"home, pasted",
+         [&] {
+             key(Qt::Key_Home)();
+             key(Qt::Key_V, Qt::ControlModifier)();
+         },
+         "ab:\\Typing\\Inbo", 2},
     };
     for (const Step& step : steps) {
         int before = changes;
@@ -532,7 +560,9 @@ TEST_F(RenderedForm, TheEditorTakesAsManyLettersAsTheBoxWidthWhateverTheirEncodi
     QCoreApplication::processEvents();
     EXPECT_EQ(form.txtName.text(), "𝄞𝄞é𝄞");
     EXPECT_EQ(fromQString(edit->text()), "𝄞𝄞é𝄞");
-    form.txtName.setText("A\xC4" "B");
+    form.txtName.setText(
+        "A\xC4"
+        "B");
     EXPECT_EQ(fromQString(edit->text()), "AÄB");
 }
 
@@ -626,8 +656,8 @@ TEST_F(QtTime, MessageBoxAnswersWithItsButtonsWhileTimersFireBehindIt) {
             if (box && (ticks >= 2 || open.elapsed() > 2000)) box->defaultButton()->click();
         });
         clicker.start(0);
-        int answer = app.dialogs().msgBox("Exit Voxbridge?", c.buttons, Icon::Question, "Voxbridge - Exit",
-                                          c.defaultButton);
+        int answer =
+            app.dialogs().msgBox("Exit Voxbridge?", c.buttons, Icon::Question, "Voxbridge - Exit", c.defaultButton);
         EXPECT_EQ(answer, c.answer);
         EXPECT_GE(ticks, 2);
     }
@@ -639,7 +669,8 @@ TEST_F(QtTime, AFailureLeavingAHandlerIsSaidInABoxAndTheProgramGoesOn) {
     QtRenderer renderer{app};
     int clicks = 0;
     form.cmdGo.onClick = [&] {
-        if (++clicks == 1) throw std::runtime_error("The settings database x.mdb cannot be written: Authors.AuthorLastName.");
+        if (++clicks == 1)
+            throw std::runtime_error("The settings database x.mdb cannot be written: Authors.AuthorLastName.");
     };
     form.tmrTick.setInterval(20);
     form.tmrTick.onTimer = [&] { ++ticks; };
@@ -690,7 +721,8 @@ TEST_F(QtTime, BoxesOpenOverTheirOwnerAndStartUpFailuresAreShown) {
     static int argc = 1;
     static char name[] = "voxbridge";
     static char* argv[] = {name, nullptr};
-    showStartUpFailure(argc, argv, "Voxbridge - Start-up", "The Voxbridge cannot start: the drive map gives no drive c");
+    showStartUpFailure(argc, argv, "Voxbridge - Start-up",
+                       "The Voxbridge cannot start: the drive map gives no drive c");
     EXPECT_EQ(text, "The Voxbridge cannot start: the drive map gives no drive c");
 }
 
