@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "faults/SettingsDamage.h"
 #include "platform/audio/DssHeader.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/db/Schema.h"
@@ -26,25 +27,11 @@ void Run::writeHost(const std::filesystem::path& p, const std::string& bytes) {
 void Run::damageSettingsTable(const Step& s) {
     const db::TableSpec* table = db::findTable(s[2]);
     if (!table) throw ScenarioError(s.line, "the settings database has no table " + s[2]);
-    const auto file = settingsFile();
-    const auto root = db::queryFirstValue(
-        file, "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + table->name + "'");
-    const auto pageSize = db::queryFirstValue(file, "PRAGMA page_size");
-    const long long page = root ? text::ValInt(*root) : 0;
-    const long long size = pageSize ? text::ValInt(*pageSize) : 0;
-    if (page < 1 || size < 512) throw Broken{"settings damage: no page of " + table->name + " in " + file.string()};
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp((page - 1) * size);
-    f.write(std::string(static_cast<std::size_t>(size), '\0').data(), size);
-    // The change counter: four bytes, most significant first, at offset 24.
-    unsigned char counter[4] = {};
-    f.seekg(24);
-    f.read(reinterpret_cast<char*>(counter), 4);
-    int i = 3;
-    while (i >= 0 && ++counter[i] == 0) --i;
-    f.seekp(24);
-    f.write(reinterpret_cast<const char*>(counter), 4);
-    if (!f) throw Broken{"settings damage: cannot write " + file.string()};
+    try {
+        faults::zeroRootPage(settingsFile(), table->name);
+    } catch (const std::runtime_error& e) {
+        throw Broken{std::string("settings damage: ") + e.what()};
+    }
 }
 
 void Run::patch(const Step& s) {
