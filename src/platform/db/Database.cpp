@@ -185,7 +185,7 @@ std::string Database::integrityProblem() const {
 }
 
 std::string Database::writeProblem() const {
-    const std::string unwritable = "the file cannot be written";
+    const char* const unwritable = "the file cannot be written";
     // SQLite opens a file it may not write (its mode, an immutable mark, a read-only mount)
     // for reading alone.
     if (sqlite3_db_readonly(db_, "main") != 0) return unwritable;
