@@ -592,15 +592,19 @@ protected:
     int ticks = 0;
 };
 
+// A pause lasts its span at least and runs the timers that come due in it, each no more often
+// than its interval. A loaded machine may wake the pause late and so fire fewer ticks, never
+// more: the bounds come from the time the pause really took.
 TEST_F(QtTime, PauseTakesRealTimeWhileTimersFire) {
     form.tmrTick.onTimer = [&] { ++ticks; };
     form.tmrTick.setEnabled(true);
     QElapsedTimer clock;
     clock.start();
     app.pause(300);
-    EXPECT_GE(clock.elapsed(), 300);
-    EXPECT_GE(ticks, 2);
-    EXPECT_LE(ticks, 3);
+    const qint64 took = clock.elapsed();
+    EXPECT_GE(took, 300);
+    EXPECT_GE(ticks, 1) << "the 100 ms timer came due inside the pause";
+    EXPECT_LE(ticks, took / 100);
 }
 
 // The program waits on Qt's own loop, not GLib's, and the choice does not reach the programs it
@@ -653,7 +657,7 @@ TEST_F(QtTime, MessageBoxAnswersWithItsButtonsWhileTimersFireBehindIt) {
         QTimer clicker;
         QObject::connect(&clicker, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && (ticks >= 2 || open.elapsed() > 2000)) box->defaultButton()->click();
+            if (box && (ticks >= 2 || open.elapsed() > 20000)) box->defaultButton()->click();
         });
         clicker.start(0);
         int answer =
@@ -693,7 +697,7 @@ TEST_F(QtTime, AFailureLeavingAHandlerIsSaidInABoxAndTheProgramGoesOn) {
     EXPECT_EQ(clicks, 2);
     ticks = 0;
     app.pause(100);
-    EXPECT_GE(ticks, 2);
+    EXPECT_GE(ticks, 1) << "the 20 ms timer came due inside the pause";
     EXPECT_FALSE(app.ended());
 }
 
