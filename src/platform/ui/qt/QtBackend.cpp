@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -58,8 +60,11 @@ QMessageBox::Icon iconOf(Icon i) {
 
 // The window a box belongs to: the active one, else a shown window of the program (one kept on
 // top first). A box with an owner stays in front of it, with or without a window manager.
+// Another box or prompt is never an owner: it closes before the box it would own.
 QWidget* ownerWindow() {
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+    if (QWidget* active = QApplication::activeWindow();
+        active && active->isVisible() && active->windowType() == Qt::Window)
+        return active;
     QWidget* any = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->isWindow() || w->windowType() != Qt::Window || w->isMinimized()) continue;
@@ -67,6 +72,19 @@ QWidget* ownerWindow() {
         if (!any) any = w;
     }
     return any;
+}
+
+// A box or prompt is a window of its own, in front of its owner (the window system's transient
+// parent, on which Qt centres it as it is shown), but never the owner's child: a window that
+// goes while its box is open (the splash's hand-over, a timer's handler behind the box
+// unloading a form) would take a child box with it, unanswered, and the user would never read
+// what it said.
+void placeOver(QDialog& dialog, QWidget* owner) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (!owner) return;
+    dialog.winId();  // the native window, to tie to the owner's
+    if (QWindow* native = dialog.windowHandle()) native->setTransientParent(owner->windowHandle());
 }
 
 }  // namespace
@@ -171,11 +189,8 @@ void QtBackend::processEvents() {
     if (sink_ && !quitting_) sink_->fireDueTimers();
 }
 
-// The boxes live on the heap under their owner: an owner window that goes while its box is
-// open takes the box with it, and the box then answers with its default.
 int QtBackend::messageBox(const MessageBoxRequest& request) {
-    QPointer<QMessageBox> box = new QMessageBox(ownerWindow());
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QPointer<QMessageBox> box = new QMessageBox();
     box->setIcon(iconOf(request.icon));
     box->setWindowTitle(toQString(request.title));
     // File names from recorders and the network reach these texts: never read as markup.
@@ -190,11 +205,12 @@ int QtBackend::messageBox(const MessageBoxRequest& request) {
     for (const auto& b : buttons)
         if (b.answer == Answer::Cancel || (buttons.size() == 1 && b.answer == Answer::OK))
             box->setEscapeButton(b.button);
+    placeOver(*box, ownerWindow());
     armIfPending();
     const int waking = std::exchange(waking_, 0);
     box->exec();
     waking_ = waking;
-    // Closed without a button (the window went away): the default answer.
+    // Closed without a button (the program is ending): the default answer.
     int answer = buttons[defaultIndex].answer;
     if (!box) return answer;
     if (QAbstractButton* clicked = box->clickedButton())
@@ -205,13 +221,13 @@ int QtBackend::messageBox(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& request) {
-    QPointer<QInputDialog> dialog = new QInputDialog(ownerWindow());
-    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QPointer<QInputDialog> dialog = new QInputDialog();
     dialog->setWindowTitle(toQString(request.title));
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setLabelText(toQString(request.prompt));
     dialog->setTextValue(toQString(request.defaultText));
     for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    placeOver(*dialog, ownerWindow());
     armIfPending();
     const int waking = std::exchange(waking_, 0);
     const bool accepted = dialog->exec() == QDialog::Accepted;

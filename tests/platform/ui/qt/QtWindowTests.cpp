@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -709,16 +710,23 @@ TEST_F(QtTime, BoxesOpenOverTheirOwnerAndStartUpFailuresAreShown) {
     QWidget* owner = nullptr;
     QString text;
     QTimer clicker;
+    QWindow* transientParent = nullptr;
+    QPoint centre;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             owner = box->parentWidget();
+            transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+            centre = box->frameGeometry().center();
             text = box->text();
             box->defaultButton() ? box->defaultButton()->click() : box->button(QMessageBox::Ok)->click();
         }
     });
     clicker.start(0);
     app.dialogs().msgBox("Delete it?", Buttons::YesNo, Icon::Question, "Voxbridge");
-    EXPECT_EQ(owner, renderer.window(form));
+    EXPECT_EQ(owner, nullptr) << "a window of its own, never its owner's child";
+    ASSERT_NE(renderer.window(form), nullptr);
+    EXPECT_EQ(transientParent, renderer.window(form)->windowHandle());
+    EXPECT_TRUE(renderer.window(form)->frameGeometry().contains(centre));
 
     form.hide();
     owner = nullptr;
@@ -728,6 +736,40 @@ TEST_F(QtTime, BoxesOpenOverTheirOwnerAndStartUpFailuresAreShown) {
     showStartUpFailure(argc, argv, "Voxbridge - Start-up",
                        "The Voxbridge cannot start: the drive map gives no drive c");
     EXPECT_EQ(text, "The Voxbridge cannot start: the drive map gives no drive c");
+}
+
+// A window that goes while its box is open, unloaded by a timer's handler behind the box, leaves
+// the box open: the user reads it and the button clicked is the answer; a prompt alike.
+TEST_F(QtTime, ABoxOutlivesTheWindowItOpenedOver) {
+    QtRenderer renderer{app};
+    form.tmrTick.setInterval(20);
+    form.tmrTick.onTimer = [&] {
+        if (form.loaded()) form.unload();
+    };
+    form.show();
+    bool ownerGone = false;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || renderer.window(form) != nullptr) return;
+        ownerGone = true;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Yes)->click();
+        if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
+            prompt->setTextValue(QStringLiteral("E:"));
+            prompt->accept();
+        }
+    });
+    clicker.start(0);
+    form.tmrTick.setEnabled(true);
+    EXPECT_EQ(app.dialogs().msgBox("Delete it?", Buttons::YesNo, Icon::Question, "Voxbridge", DefaultButton::Second),
+              Answer::Yes);
+    EXPECT_TRUE(ownerGone);
+
+    form.show();
+    ownerGone = false;
+    form.tmrTick.setEnabled(true);
+    EXPECT_EQ(app.dialogs().inputBox("Drive letter?", "Voxbridge", "D:"), std::optional<std::string>("E:"));
+    EXPECT_TRUE(ownerGone);
 }
 
 // A report list: rows in their colours, zero-width columns hidden, header clicks and row clicks
