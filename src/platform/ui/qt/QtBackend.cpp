@@ -7,11 +7,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <cstdio>
@@ -190,7 +190,7 @@ void QtBackend::processEvents() {
 }
 
 int QtBackend::messageBox(const MessageBoxRequest& request) {
-    QPointer<QMessageBox> box = new QMessageBox();
+    auto box = std::make_unique<QMessageBox>();
     box->setIcon(iconOf(request.icon));
     box->setWindowTitle(toQString(request.title));
     // File names from recorders and the network reach these texts: never read as markup.
@@ -212,16 +212,14 @@ int QtBackend::messageBox(const MessageBoxRequest& request) {
     waking_ = waking;
     // Closed without a button (the program is ending): the default answer.
     int answer = buttons[defaultIndex].answer;
-    if (!box) return answer;
     if (QAbstractButton* clicked = box->clickedButton())
         for (const auto& b : buttons)
             if (box->standardButton(clicked) == b.button) answer = b.answer;
-    delete box;
     return answer;
 }
 
 std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& request) {
-    QPointer<QInputDialog> dialog = new QInputDialog();
+    auto dialog = std::make_unique<QInputDialog>();
     dialog->setWindowTitle(toQString(request.title));
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setLabelText(toQString(request.prompt));
@@ -232,11 +230,8 @@ std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& request) {
     const int waking = std::exchange(waking_, 0);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     waking_ = waking;
-    if (!dialog) return std::nullopt;
-    std::optional<std::string> text;
-    if (accepted) text = fromQString(dialog->textValue());
-    delete dialog;
-    return text;
+    if (!accepted) return std::nullopt;
+    return fromQString(dialog->textValue());
 }
 
 void QtBackend::beep(int, int) { QApplication::beep(); }
