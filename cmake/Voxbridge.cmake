@@ -27,6 +27,7 @@ function(vb_subsystem layer)
 endfunction()
 
 # vb_test(NAME DIR DEPS ...): one GoogleTest executable from every .cpp in DIR, registered with CTest.
+# It links without the whole-program optimisation the programs get (CMakeLists.txt).
 function(vb_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -34,8 +35,13 @@ function(vb_test name dir)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main test_support GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  if(VOXBRIDGE_IPO)
+    # Its own objects need no intermediate code; it links the machine code of the fat ones.
+    target_compile_options(${name} PRIVATE -fno-lto)
+    target_link_options(${name} PRIVATE -fno-lto)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VOXBRIDGE_FIXTURES=${VOXBRIDGE_FIXTURES_DIR};VOXBRIDGE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -1,6 +1,7 @@
 #include "toolbox/ProfileButtons.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,17 @@ Scope cloneAndClearScope(ConfigurationWindow& w) {
     return {true, false};
 }
 
+// A profile is made of check boxes and text boxes alone; any other control in its list is a
+// slip in the list, named rather than read as the wrong kind.
+ui::TextBox& profileTextBox(ui::Control* c) {
+    if (auto* box = dynamic_cast<ui::TextBox*>(c)) return *box;
+    throw std::logic_error("the profile item " + c->name() + " is neither a check box nor a text box");
+}
+
 void take(const std::vector<ui::Control*>& items, MemorizedProfile& into) {
     for (ui::Control* c : items) {
         if (auto* check = dynamic_cast<ui::CheckBox*>(c)) into.states.push_back(check->value());
-        else into.texts.push_back(static_cast<ui::TextBox*>(c)->text());
+        else into.texts.push_back(profileTextBox(c).text());
     }
 }
 
@@ -66,7 +74,7 @@ void restore(const std::vector<ui::Control*>& items, const MemorizedProfile& fro
              std::size_t& state) {
     for (ui::Control* c : items) {
         if (auto* check = dynamic_cast<ui::CheckBox*>(c)) check->setValue(from.states.at(state++));
-        else static_cast<ui::TextBox*>(c)->setText(from.texts.at(text++));
+        else profileTextBox(c).setText(from.texts.at(text++));
     }
 }
 

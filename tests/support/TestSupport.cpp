@@ -41,6 +41,23 @@ std::filesystem::path fixturesDir() {
     return VOXBRIDGE_FIXTURES_DEFAULT;
 }
 
+std::string missingFixtures() {
+    // The files the suite reads straight from the folder; the generator makes the rest.
+    static const char* const kFiles[] = {
+        "make_dss.py", "sp-5s.dss", "lp-5s.dss", "grundig-sample.dss", "grundig-sample-16k.wav", "jet/jet4-test2.mdb"};
+    const std::filesystem::path dir = fixturesDir();
+    std::string lacks;
+    for (const char* f : kFiles) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(dir / f, ec)) lacks += std::string(lacks.empty() ? "" : ", ") + f;
+    }
+    if (lacks.empty()) return "";
+    std::error_code ec;
+    const std::string what = std::filesystem::is_directory(dir, ec) ? " lacks " + lacks : " was not found";
+    return "The test fixtures folder " + dir.string() + what +
+           ": put the shared fixtures there, or set VOXBRIDGE_FIXTURES to the folder that holds them.";
+}
+
 std::filesystem::path sourceDir() { return VOXBRIDGE_SOURCE_DIR; }
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {
@@ -52,6 +69,11 @@ void writeFile(const std::filesystem::path& p, const std::string& bytes) {
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        const auto rel = p.lexically_relative(fixturesDir());
+        if (!rel.empty() && *rel.begin() != "..")
+            throw std::runtime_error("the fixture " + p.string() + " was not found");
+    }
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

@@ -22,10 +22,15 @@ private:
 
 // The shared fixtures folder (VOXBRIDGE_FIXTURES, else the one beside the project).
 std::filesystem::path fixturesDir();
+// Empty when the fixtures folder holds the files the suite reads; else one line naming the
+// folder, what it lacks and how to point the tests at the right one.
+std::string missingFixtures();
 // The project's source folder (for data/ and tools/).
 std::filesystem::path sourceDir();
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+// The file's bytes; a file that cannot be read is empty, but a fixture that cannot be read
+// throws, naming it, so that no test goes on with a sample that is not there.
 std::string readFile(const std::filesystem::path& p);
 
 // A silent WAV of `milliseconds`: its header and 8 kHz 16-bit mono samples.

@@ -158,9 +158,8 @@ protected:
     void initVisible(bool v) { visible_ = v; }
     void initEnabled(bool v) { enabled_ = v; }
     void initBackColor(Color c) { backColor_ = c; }
-    // The flags as set, without loading the form.
+    // The flag as set, without loading the form.
     bool rawEnabled() const { return enabled_; }
-    bool rawVisible() const { return visible_; }
     // Called after the Enabled property changed.
     virtual void enabledChanged() {}
     UserResult refuseKind(std::string_view what) const;

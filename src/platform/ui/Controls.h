@@ -267,8 +267,6 @@ public:
     int max() const;
     // A value outside the range is held at its nearer end.
     void setRange(int min, int max);
-    void setMin(int v) { setRange(v, max()); }
-    void setMax(int v) { setRange(min(), v); }
     int value() const;
     void setValue(int v);
 
@@ -285,8 +283,6 @@ public:
     int min() const;
     int max() const;
     void setRange(int min, int max);
-    void setMin(int v) { setRange(v, max()); }
-    void setMax(int v) { setRange(min(), v); }
     int value() const;
     // Held inside the range; raises Change when the value changes.
     void setValue(int v);

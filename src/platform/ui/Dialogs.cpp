@@ -19,12 +19,6 @@ constexpr std::array<std::pair<int, const char*>, 7> kAnswerNames = {{
     {Answer::Yes, "Yes"},
     {Answer::No, "No"},
 }};
-
-struct OpenBox {
-    explicit OpenBox(int& n) : n_(n) { ++n_; }
-    ~OpenBox() { --n_; }
-    int& n_;
-};
 }  // namespace
 
 const char* answerName(int answer) {
@@ -53,7 +47,6 @@ bool answerFits(Buttons buttons, int a) {
 
 int Dialogs::msgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
                     DefaultButton defaultButton) {
-    OpenBox open(open_);
     HandlerDepth fresh;
     HandlerDepth::Waiting waiting(depth_ ? *depth_ : fresh);
     // A box may name a file from outside whose name is not UTF-8: it shows that name readably.
@@ -62,7 +55,6 @@ int Dialogs::msgBox(const std::string& text, Buttons buttons, Icon icon, const s
 
 std::optional<std::string> Dialogs::inputBox(const std::string& prompt, const std::string& title,
                                              const std::string& defaultText) {
-    OpenBox open(open_);
     HandlerDepth fresh;
     HandlerDepth::Waiting waiting(depth_ ? *depth_ : fresh);
     return backend_.inputBox({text::utf8::readable(prompt), text::utf8::readable(title), defaultText});

@@ -86,13 +86,10 @@ public:
     // nullopt when the user cancelled.
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title = "",
                                         const std::string& defaultText = "");
-    // How many boxes are open now (nested boxes behind timers count each).
-    int openBoxes() const { return open_; }
 
 private:
     Backend& backend_;
     HandlerDepth* depth_ = nullptr;
-    int open_ = 0;
 };
 
 }  // namespace vb::ui

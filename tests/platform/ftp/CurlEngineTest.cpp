@@ -460,7 +460,10 @@ TEST(LoopbackServer, ADroppedUploadLeavesOnlyItsTemporaryWhichTheNextConnectionR
 }
 
 // Every call returns at once while the server answers nothing; the time-outs come from the
-// caller's clock: 30 s for a log-in, 60 s without any movement for an upload.
+// caller's clock: 30 s for a log-in, 60 s without any movement for an upload. A call that
+// waited on the server would wait for good (the upload) or for a time-out of 30 s at least (the
+// log-in), so the bound on real time is 10 s: a third of the shortest wait it must catch, and
+// far beyond what a call that returns at once takes on any loaded machine.
 TEST(LoopbackServer, NoCallWaitsOnAFrozenServer) {
     StartedUpload u({}, "big.wav", randomBytes(16u << 20));
     auto longest = std::chrono::steady_clock::duration::zero();
@@ -501,7 +504,7 @@ TEST(LoopbackServer, NoCallWaitsOnAFrozenServer) {
     EXPECT_LT(e.fceSetInteger(0, OptionWaitForTransfer, 1), 0);
     timed([&] { return e.fceClose(0); });
     EXPECT_GT(timed([&] { return e.fceConnect(0, kHost, kUser, kPassword); }), 0);
-    EXPECT_LT(longest, std::chrono::seconds(1));
+    EXPECT_LT(longest, std::chrono::seconds(10));
     u.server.thaw();
     EXPECT_EQ(settle(e, e.fceDriver(0)), 0) << "the thawed server takes the log-in";
     EXPECT_FALSE(u.onServer("big.wav"));
