@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
     std::printf("CPU per file: pass %.0f us, floor %.0f us\n",
                 median([](const Times& t) { return t.passCpu; }) * 1e6 / files,
                 median([](const Times& t) { return t.floorCpu; }) * 1e6 / files);
-    std::printf("ratio pass/floor %7.2f  (target 1.5 or less)\n", ratio);
+    std::printf("ratio pass/floor %7.2f  (target 1.5 or less; wall time)\n", ratio);
+    std::printf("ratio pass/floor %7.2f  in CPU\n", median([](const Times& t) { return t.passCpu / t.floorCpu; }));
     std::printf("ratio pass/rsync %7.2f\n", median([](const Times& t) { return t.pass / t.rsync; }));
     std::printf("ratio pass/cp    %7.2f\n", median([](const Times& t) { return t.pass / t.cp; }));
     return 0;
