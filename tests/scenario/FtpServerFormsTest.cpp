@@ -383,48 +383,42 @@ expect transcript "ftpstatus The server keeps it as KT0002.wav.1."
 expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
 expect visible frmMain.lblTransportFault 0)";
 
+// The drops that, once the next attempts are over, leave the dictation delivered as `then` says,
+// and the cut in its data, which leaves what `cut` says.
+std::vector<DropCase> dropsEndingIn(const char* then, const char* cut) {
+    return {
+        {"drop at the sweep", kDropAtTheSweep, then},
+        {"drop at the size", kDropAtTheSize, then},
+        {"lost 226", kLost226, then},
+        {"lost 226 and a power cut", kLost226ThenPowerCut, then},
+        {"data cut", kDataCut, cut},
+    };
+}
+
 TEST(FtpServerForms, AKeepBothServerHoldsOneWholeCopyAfterAnyDrop) {
     const std::string forms = "uploadonly autorename";
     expectOneCopyAfterEachDrop(forms, false,
-                               {
-                                   {"drop at the sweep", kDropAtTheSweep, kDelivered},
-                                   {"drop at the size", kDropAtTheSize, kDelivered},
-                                   {"lost 226", kLost226, kDelivered},
-                                   {"lost 226 and a power cut", kLost226ThenPowerCut, kDelivered},
-                                   {"data cut", kDataCut, R"(expect ftpfile ftp.typing.test "KT0002.wav.1" size 600000
+                               dropsEndingIn(kDelivered, R"(expect ftpfile ftp.typing.test "KT0002.wav.1" size 600000
 expect ftpfile ftp.typing.test "KT0002.wav*" count 2
 expect transcript "ftpstatus The server keeps a part of KT0002.wav that cannot be replaced; the whole file is KT0002.wav.1."
 expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
-expect visible frmMain.lblTransportFault 0)"},
-                               });
+expect visible frmMain.lblTransportFault 0)"));
     expectOneCopyAfterEachDrop(forms, true,
-                               {
-                                   {"drop at the sweep", kDropAtTheSweep, kDeliveredBeside},
-                                   {"drop at the size", kDropAtTheSize, kDeliveredBeside},
-                                   {"lost 226", kLost226, kDeliveredBeside},
-                                   {"lost 226 and a power cut", kLost226ThenPowerCut, kDeliveredBeside},
-                                   {"data cut", kDataCut, R"(expect ftpfile ftp.typing.test "KT0002.wav" size 700
+                               dropsEndingIn(kDeliveredBeside, R"(expect ftpfile ftp.typing.test "KT0002.wav" size 700
 expect ftpfile ftp.typing.test "KT0002.wav.2" size 600000
 expect ftpfile ftp.typing.test "KT0002.wav*" count 3
 expect transcript "ftpstatus The server keeps a part of KT0002.wav.1 that cannot be replaced; the whole file is KT0002.wav.2."
 expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
-expect visible frmMain.lblTransportFault 0)"},
-                               });
+expect visible frmMain.lblTransportFault 0)"));
 }
 
 TEST(FtpServerForms, AnAccountThatCannotStoreOntoANameHoldsOneWholeCopyOrSaysWhy) {
     const std::string forms = "uploadonly noreplace";
     expectOneCopyAfterEachDrop(forms, false,
-                               {
-                                   {"drop at the sweep", kDropAtTheSweep, kDelivered},
-                                   {"drop at the size", kDropAtTheSize, kDelivered},
-                                   {"lost 226", kLost226, kDelivered},
-                                   {"lost 226 and a power cut", kLost226ThenPowerCut, kDelivered},
-                                   {"data cut", kDataCut, R"(expect ftpfile ftp.typing.test "KT0002.wav*" count 1
+                               dropsEndingIn(kDelivered, R"(expect ftpfile ftp.typing.test "KT0002.wav*" count 1
 expect file "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" count 1 size 600000
 expect transcript "ftpstatus The server keeps a part of KT0002.wav that cannot be replaced; the file waits until the part is removed on the server."
-expect visible frmMain.lblTransportFault 1)"},
-                               });
+expect visible frmMain.lblTransportFault 1)"));
     // A name held by an earlier dictation can never be written: every attempt says so.
     expectOneCopyAfterEachDrop(forms, true,
                                {
