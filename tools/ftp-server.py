@@ -35,6 +35,8 @@ Forms of servers met in offices:
                   read-only account
   --autorename    a STOR onto a name that exists stores under the first free NAME.1, NAME.2 ...
                   and is answered 226 all the same: a server that never overwrites and keeps both
+  --noreplace     a STOR onto a name that exists refused (553 Could not create file.), SITE
+                  refused (550): with --uploadonly, an account that may store new names only
 
 The server ends when its standard input closes (the harness that started it went away) or on
 SIGTERM.
@@ -86,6 +88,7 @@ def main():
     ap.add_argument("--hidedotall", action="store_true")
     ap.add_argument("--storrefused", action="store_true")
     ap.add_argument("--autorename", action="store_true")
+    ap.add_argument("--noreplace", action="store_true")
     ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
@@ -280,6 +283,9 @@ def main():
             if dot_name_refused(file):
                 self.respond("550 Permission denied.")
                 return
+            if args.noreplace and self.fs.lexists(file):
+                self.respond("553 Could not create file.")
+                return
             if args.autorename and mode == "w" and self.fs.lexists(file):
                 n = 1
                 while self.fs.lexists("%s.%d" % (file, n)):
@@ -288,6 +294,12 @@ def main():
             self.drop_limit = read_number(drop_file, True)
             self.short_limit = read_number(short_file, True)
             return FTPHandler.ftp_STOR(self, file, mode)
+
+        def ftp_SITE_CHMOD(self, path, mode):
+            if args.noreplace:
+                self.respond("550 Permission denied.")
+                return
+            return FTPHandler.ftp_SITE_CHMOD(self, path, mode)
 
         def ftp_RNFR(self, path):
             if name_too_long(path):

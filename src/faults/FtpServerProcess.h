@@ -30,6 +30,7 @@ struct FtpServerSettings {
     bool hideDotAll = false;       // listings leave out dot names even when asked with -a
     bool storRefused = false;      // every STOR refused, 550 naming the path (a read-only account)
     bool autoRename = false;       // a STOR onto an existing name stored under the first free NAME.N
+    bool noReplace = false;        // a STOR onto an existing name refused (553), SITE refused
 };
 
 class FtpServerProcess {

@@ -53,7 +53,7 @@ public:
     }
     int fceClose(int c) override { return after(real_.fceClose(c)); }
     int fceErrorText(int c, int code, char* b, int n) override { return real_.fceErrorText(c, code, b, n); }
-    std::string fceStoredName(int c) override { return real_.fceStoredName(c); }
+    std::string fceUploadRemark(int c) override { return real_.fceUploadRemark(c); }
 
     // Copies the servers' commands so far, once they no longer depend on how far the engine's
     // thread has got: no operation outstanding and the engine's work done (a close's QUIT

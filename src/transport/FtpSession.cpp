@@ -321,8 +321,10 @@ void FtpScreen::transferComplete() {
     transferRunning_ = false;
     int rc = engine_.fceSetInteger(0, ftp::OptionWaitForTransfer, 1);
     if (rc < 0) {
-        // Refused or not confirmed by the server: the file stays staged and this item ends.
-        ShowError(rc);
+        // Refused or not confirmed by the server: the file stays staged and this item ends, said
+        // with what the server holds where that is why.
+        if (const std::string remark = engine_.fceUploadRemark(0); !remark.empty()) Display(remark);
+        else ShowError(rc);
         setStatusIdle();
         endItem(false);
         return;
@@ -340,9 +342,8 @@ void FtpScreen::endItem(bool sent) {
     if (sent && !name.empty()) {
         UpdateFtpByteCount();
         Display(c.eByteCount.text() + t::Transfered);
-        // A server that keeps both files stored it beside the one of its name it held.
-        if (const std::string kept = engine_.fceStoredName(0); !kept.empty())
-            Display(std::string(t::StoredAs) + kept + ".");
+        // Where the server keeps it under another name, and what it keeps beside that cannot go.
+        if (const std::string remark = engine_.fceUploadRemark(0); !remark.empty()) Display(remark);
         c.eByteCount.setText("");
         const std::string staged = frame::folders::FtpSlotFolder(slotInUse()) + "\\" + name;
         program_.files.setAttributes(staged, fs::Attr::Normal);

@@ -17,7 +17,6 @@ inline constexpr const char* Uploading = "Uploading ";
 inline constexpr const char* HaltAfterTransfer = "Upload will be halted after the current transfer completes";
 inline constexpr const char* UploadHalted = "Upload halted";
 inline constexpr const char* Transfered = " transfered.";
-inline constexpr const char* StoredAs = "The server keeps it as ";
 inline constexpr const char* ConnectionLost = "Connection lost.  To ftp again please restart the Voxbridge";
 inline constexpr const char* DisconnectedAfterUpload = "Disconnected after upload completed";
 inline constexpr const char* ByteCountFailure = "> 21,477,376 bytes";

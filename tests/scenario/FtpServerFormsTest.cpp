@@ -315,4 +315,119 @@ expect running
     }
 }
 
+// Accounts that can neither rename nor delete, on a server that keeps both files and on one
+// that never stores onto a name it holds. The first dictation teaches the refusals; the second
+// (held on the server already by an earlier dictation of its name, or not) meets a drop as what
+// the server holds is read, a lost 226, a cut in its data, or a lost 226 and then a power cut.
+// Each road ends with exactly one whole copy of it on the server, or, where the server makes that
+// impossible, with the dictation staged and the status saying what the server holds.
+struct DropCase {
+    const char* what;
+    const char* drop;  // the steps that set it up
+    const char* then;  // what the road expects after the next attempts
+};
+
+const std::string kDropRoad = R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
+HELD
+start
+wait 30s
+expect ftpfile ftp.typing.test "KT0001.wav" size 3000
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" bytes 600000
+DROP
+wait 30s
+AFTER
+wait 3m
+THEN
+expect notranscript "ftpstatus The server refused the file."
+expect running
+)";
+
+std::string dropRoad(const std::string& forms, bool held, const DropCase& c) {
+    std::string road = onServer(kOneSlotOnServer, forms) + kDropRoad;
+    const std::string drop = c.drop;
+    const bool kill = drop.find("kill") != std::string::npos;
+    auto put = [&road](const std::string& key, const std::string& text) {
+        road.replace(road.find(key), key.size(), text);
+    };
+    put("HELD", held ? R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" bytes 700)" : "");
+    put("DROP", kill ? drop.substr(0, drop.find("kill")) : drop);
+    put("AFTER", kill ? "kill\nexpect ended\nstart" : "");
+    put("THEN", c.then);
+    return road;
+}
+
+void expectOneCopyAfterEachDrop(const std::string& forms, bool held, const std::vector<DropCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(forms + (held ? ", name held: " : ", name new: ") + c.what);
+        std::ostringstream out;
+        const auto outcome = vb::scenario::runScenarioText(dropRoad(forms, held, c), {}, out);
+        EXPECT_EQ(outcome.exitCode(), 0) << out.str() << outcome.transcript;
+    }
+}
+
+const char* kDropAtTheSweep = "ftpdropbefore ftp.typing.test NLST";
+const char* kDropAtTheSize = "ftpdropbefore ftp.typing.test SIZE";
+const char* kLost226 = "ftpdropreply ftp.typing.test STOR";
+const char* kDataCut = "ftpdrop ftp.typing.test after 200000";
+const char* kLost226ThenPowerCut = "ftpdropreply ftp.typing.test STOR\nkill";
+
+const char* kDelivered = R"(expect ftpfile ftp.typing.test "KT0002.wav" size 600000
+expect ftpfile ftp.typing.test "KT0002.wav*" count 1
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0)";
+const char* kDeliveredBeside = R"(expect ftpfile ftp.typing.test "KT0002.wav" size 700
+expect ftpfile ftp.typing.test "KT0002.wav.1" size 600000
+expect ftpfile ftp.typing.test "KT0002.wav*" count 2
+expect transcript "ftpstatus The server keeps it as KT0002.wav.1."
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0)";
+
+// The drops that, once the next attempts are over, leave the dictation delivered as `then` says,
+// and the cut in its data, which leaves what `cut` says.
+std::vector<DropCase> dropsEndingIn(const char* then, const char* cut) {
+    return {
+        {"drop at the sweep", kDropAtTheSweep, then},
+        {"drop at the size", kDropAtTheSize, then},
+        {"lost 226", kLost226, then},
+        {"lost 226 and a power cut", kLost226ThenPowerCut, then},
+        {"data cut", kDataCut, cut},
+    };
+}
+
+TEST(FtpServerForms, AKeepBothServerHoldsOneWholeCopyAfterAnyDrop) {
+    const std::string forms = "uploadonly autorename";
+    expectOneCopyAfterEachDrop(forms, false,
+                               dropsEndingIn(kDelivered, R"(expect ftpfile ftp.typing.test "KT0002.wav.1" size 600000
+expect ftpfile ftp.typing.test "KT0002.wav*" count 2
+expect transcript "ftpstatus The server keeps a part of KT0002.wav that cannot be replaced; the whole file is KT0002.wav.1."
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0)"));
+    expectOneCopyAfterEachDrop(forms, true,
+                               dropsEndingIn(kDeliveredBeside, R"(expect ftpfile ftp.typing.test "KT0002.wav" size 700
+expect ftpfile ftp.typing.test "KT0002.wav.2" size 600000
+expect ftpfile ftp.typing.test "KT0002.wav*" count 3
+expect transcript "ftpstatus The server keeps a part of KT0002.wav.1 that cannot be replaced; the whole file is KT0002.wav.2."
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0)"));
+}
+
+TEST(FtpServerForms, AnAccountThatCannotStoreOntoANameHoldsOneWholeCopyOrSaysWhy) {
+    const std::string forms = "uploadonly noreplace";
+    expectOneCopyAfterEachDrop(forms, false,
+                               dropsEndingIn(kDelivered, R"(expect ftpfile ftp.typing.test "KT0002.wav*" count 1
+expect file "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" count 1 size 600000
+expect transcript "ftpstatus The server keeps a part of KT0002.wav that cannot be replaced; the file waits until the part is removed on the server."
+expect visible frmMain.lblTransportFault 1)"));
+    // A name held by an earlier dictation can never be written: every attempt says so.
+    expectOneCopyAfterEachDrop(forms, true,
+                               {
+                                   {"no drop", "", R"(expect ftpfile ftp.typing.test "KT0002.wav" size 700
+expect ftpfile ftp.typing.test "KT0002.wav*" count 1
+expect file "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0002.wav" count 1 size 600000
+expect transcript "ftpstatus The server holds KT0002.wav already and can neither replace nor rename it; the file waits until KT0002.wav is removed on the server."
+expect visible frmMain.lblTransportFault 1)"},
+                               });
+}
+
 }  // namespace

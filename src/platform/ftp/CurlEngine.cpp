@@ -242,10 +242,10 @@ int CurlEngine::fceErrorText(int channel, int code, char* buffer, int size) {
     return n;
 }
 
-std::string CurlEngine::fceStoredName(int channel) {
+std::string CurlEngine::fceUploadRemark(int channel) {
     State& s = *s_;
     if (channel != 0 || s.op == State::Op::Put) return "";
-    return s.worker.storedAs();
+    return s.worker.remark();
 }
 
 std::uint64_t CurlEngine::runningOperation() const { return s_->op == State::Op::None ? 0 : s_->awaited; }

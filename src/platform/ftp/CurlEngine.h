@@ -65,7 +65,7 @@ public:
     int fceDriver(int channel) override;
     int fceClose(int channel) override;
     int fceErrorText(int channel, int code, char* buffer, int size) override;
-    std::string fceStoredName(int channel) override;
+    std::string fceUploadRemark(int channel) override;
 
     // The running operation, numbered from 1; 0 when none runs.
     std::uint64_t runningOperation() const;

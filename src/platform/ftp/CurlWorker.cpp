@@ -138,9 +138,9 @@ std::optional<int> CurlWorker::ended(std::uint64_t serial) {
     return doneResult_;
 }
 
-std::string CurlWorker::storedAs() {
+std::string CurlWorker::remark() {
     std::lock_guard<std::mutex> lock(m_);
-    return storedAs_;
+    return remark_;
 }
 
 bool CurlWorker::waitFor(std::uint64_t serial, std::chrono::milliseconds limit) {
@@ -373,7 +373,11 @@ std::optional<std::string> CurlWorker::listing(const Job& job, const std::string
     if (cancelled(job)) return std::nullopt;
     request(folderUrl_, false, false, CURLFTPMETHOD_SINGLECWD, mode);
     curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, command.c_str());
-    if (runToEnd(job) != CURLE_OK) return std::nullopt;
+    const CURLcode rc = runToEnd(job);
+    // Refused: the server's own 450 or 5xx came; anything else is the connection failing.
+    const int code = lastReplyCode(replies_);
+    listingLost_ = rc != CURLE_OK && code != 450 && code < 500;
+    if (rc != CURLE_OK) return std::nullopt;
     return body_;
 }
 
@@ -408,6 +412,7 @@ struct CurlWorker::Requests final : ServerCommands {
         return {howItEnded(rc, rc == CURLE_QUOTE_ERROR), w.replies_};
     }
     std::optional<std::string> listing(const std::string& command) override { return w.listing(job, command, mode); }
+    bool listingLost() const override { return w.listingLost_; }
     Answer store(const std::string& target) override { return w.store(job, f, target, mode); }
     bool cancelled() const override { return w.cancelled(job); }
 };
@@ -478,14 +483,14 @@ int CurlWorker::doChangeFolder(const Job& job, const std::string& folder, const 
 int CurlWorker::doPut(const Job& job, const StagedFile& f, const TransferMode& mode) {
     {
         std::lock_guard<std::mutex> lock(m_);
-        storedAs_.clear();
+        remark_.clear();
     }
     if (!easy_) return NotConnected;
     Requests requests(*this, job, mode, f);
     const PutEnd end = protocol_.put(requests, f);
     if (end.unsent) sent_ = f.length;
     std::lock_guard<std::mutex> lock(m_);
-    storedAs_ = protocol_.storedAs();
+    remark_ = protocol_.remark();
     return end.result;
 }
 

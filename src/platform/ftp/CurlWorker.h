@@ -81,9 +81,8 @@ public:
     std::uint64_t activity() const { return activity_.load(); }
     // Bytes of the running or last upload handed to the connection.
     std::int64_t sent() const { return sent_.load(); }
-    // The name the server gave the last upload's file where it kept it under another one
-    // ("NAME.1"); empty otherwise.
-    std::string storedAs();
+    // What the status says of the last upload beyond its code (UploadProtocol::remark).
+    std::string remark();
 
     // What the server refuses (Refuses* of FtpEngine.h): told at a log-in, learnt since.
     int refusals() const { return protocol_.refusals(); }
@@ -156,7 +155,8 @@ private:
     bool busy_ = false;
     std::uint64_t posted_ = 0, done_ = 0;
     int doneResult_ = 0;
-    std::string storedAs_;
+    std::string remark_;
+    bool listingLost_ = false;             // the last listing failed with the connection, not by the server's answer
     std::atomic<std::uint64_t> epoch_{0};  // a job posted under an older one is cancelled
     std::atomic<std::uint64_t> activity_{0};
     std::atomic<std::int64_t> sent_{0};

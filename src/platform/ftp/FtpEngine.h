@@ -55,9 +55,10 @@ public:
     // Writes the code's text (cut to size - 1 characters, zero-ended) and returns its length;
     // 0 when the code has no text.
     virtual int fceErrorText(int channel, int code, char* buffer, int size) = 0;
-    // After a delivered upload: the name the server stored the file under where that is not
-    // its own (a server that keeps both files names ours "NAME.1"); empty otherwise.
-    virtual std::string fceStoredName(int /*channel*/) { return ""; }
+    // After an upload: what the status says of it beyond its code, where the server keeps it
+    // under another name ("The server keeps it as NAME.1."), what it keeps that cannot be
+    // replaced, or why the file cannot go; empty otherwise.
+    virtual std::string fceUploadRemark(int /*channel*/) { return ""; }
 };
 
 }  // namespace vb::ftp

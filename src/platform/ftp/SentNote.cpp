@@ -33,8 +33,12 @@ constexpr const char* kEnd = "end";
 bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note) {
     std::ostringstream text;
     text << "command " << note.command << "\nserver " << note.server << "\nlength " << note.length << "\nmark "
-         << note.mark << "\n"
-         << kEnd << "\n";
+         << note.mark << "\n";
+    if (note.heldSize) text << "held " << *note.heldSize << (note.heldTime.empty() ? "" : " ") << note.heldTime << "\n";
+    if (note.listed) text << "listed\n";
+    for (const auto& name : note.beside) text << "beside " << name << "\n";
+    if (!note.part.empty()) text << "part " << note.part << "\n";
+    text << kEnd << "\n";
     const std::string bytes = text.str();
     const int fd = ::open((folder / sentNoteName(name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -59,7 +63,16 @@ std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const 
         else if (key == "length") {
             std::istringstream n(value);
             hasLength = static_cast<bool>(n >> note.length);
-        } else if (key == kEnd) whole = true;
+        } else if (key == "held") {
+            std::istringstream n(value);
+            std::int64_t size = 0;
+            if (!(n >> size)) return std::nullopt;
+            note.heldSize = size;
+            n >> note.heldTime;
+        } else if (key == "listed") note.listed = true;
+        else if (key == "beside" && !value.empty()) note.beside.push_back(value);
+        else if (key == "part") note.part = value;
+        else if (key == kEnd) whole = true;
     }
     if (!whole || !hasLength || note.command.empty() || note.mark.empty()) return std::nullopt;
     return note;

@@ -1,20 +1,22 @@
 #pragma once
 // The note an upload keeps beside its staged file while the server may hold the file under
 // its own name without having said so. It is written, and on the disk, before the rename from
-// the proved temporary goes out, removed again when the server answers the rename with a
-// refusal, and otherwise left for the caller to remove with the staged file. A staged file
-// whose note names its server, its length and its content is one whose rename's answer may
-// have been lost: the upload asks the server for the temporary (UploadProtocol.h) before it
-// counts the file as delivered. Without a note a file is always sent.
+// the proved temporary goes out, or before a store under the file's own name, and otherwise
+// left for the caller to remove with the staged file. A staged file whose note names its
+// server, its length and its content is one whose last command's answer may have been lost:
+// the upload finishes the proof from the note (UploadProtocol.h) before it sends the file
+// again. Without a note a file is always sent.
 //
 // The note holds no credential: the command, the server with the account's name and the
-// folder, the file's length and its mark (what the file system knows of it, fileMark).
+// folder, the file's length and its mark (what the file system knows of it, fileMark), and for
+// a store what the server held before it went out.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vb::ftp {
 
@@ -25,10 +27,18 @@ std::string sentNoteName(const std::string& name);
 bool isSentNoteName(const std::string& name);
 
 struct SentNote {
-    std::string command;  // "RNFR TEMPORARY": the rename from that temporary
+    std::string command;  // "RNFR TEMPORARY": the rename from that temporary; "STOR NAME": a store
     std::string server;   // where it went: account, host and folder
     std::int64_t length = 0;
     std::string mark;  // of the staged file, fileMark
+    // Before a store: the entry the server held under the name (its size, and its time where the
+    // server told one), whether the folder could be listed, the names "NAME.N" held beside it,
+    // and a name under which an earlier cut store of this file left a part of it.
+    std::optional<std::int64_t> heldSize{};
+    std::string heldTime{};
+    bool listed = false;
+    std::vector<std::string> beside{};
+    std::string part{};
     bool operator==(const SentNote&) const = default;
 };
 

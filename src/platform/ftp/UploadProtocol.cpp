@@ -6,6 +6,8 @@
 #include "platform/ftp/SentNote.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 
 namespace vb::ftp {
 
@@ -40,7 +42,12 @@ class Watched final : public ServerCommands {
 public:
     Watched(ServerCommands& c, bool& broken) : c_(c), broken_(broken) {}
     Answer commands(const std::vector<std::string>& list) override { return watch(c_.commands(list)); }
-    std::optional<std::string> listing(const std::string& command) override { return c_.listing(command); }
+    std::optional<std::string> listing(const std::string& command) override {
+        auto text = c_.listing(command);
+        if (!text && c_.listingLost()) broken_ = true;
+        return text;
+    }
+    bool listingLost() const override { return c_.listingLost(); }
     Answer store(const std::string& target) override { return watch(c_.store(target)); }
     bool cancelled() const override { return c_.cancelled(); }
 
@@ -66,6 +73,42 @@ bool keptName(const std::string& name, const std::string& target) {
     if (name.size() < target.size() + 2 || !name.starts_with(target) || name[target.size()] != '.') return false;
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(),
                        [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The seconds since 1970 of an MDTM time ("20261217093000", a fraction after it or not).
+std::optional<std::int64_t> mdtmSeconds(const std::string& t) {
+    if (t.size() < 14 || !std::all_of(t.begin(), t.begin() + 14, [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = std::stoi(t.substr(0, 4)) - 1900;
+    tm.tm_mon = std::stoi(t.substr(4, 2)) - 1;
+    tm.tm_mday = std::stoi(t.substr(6, 2));
+    tm.tm_hour = std::stoi(t.substr(8, 2));
+    tm.tm_min = std::stoi(t.substr(10, 2));
+    tm.tm_sec = std::stoi(t.substr(12, 2));
+    return static_cast<std::int64_t>(timegm(&tm));
+}
+
+std::int64_t wallClock() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The status texts of what a server holds.
+std::string keptAsText(const std::string& name) { return "The server keeps it as " + name + "."; }
+std::string partKeptText(const std::string& part, const std::string& whole) {
+    return "The server keeps a part of " + part + " that cannot be replaced; the whole file is " + whole + ".";
+}
+std::string partWaitsText(const std::string& part) {
+    return "The server keeps a part of " + part +
+           " that cannot be replaced; the file waits until the part is removed on the server.";
+}
+std::string heldWaitsText(const std::string& name) {
+    return "The server holds " + name + " already and can neither replace nor rename it; the file waits until " + name +
+           " is removed on the server.";
+}
+std::string keptItsOwnText(const std::string& name) {
+    return "The server kept its own " + name + " and did not store this file.";
 }
 
 }  // namespace
@@ -177,22 +220,108 @@ std::optional<std::set<std::string>> UploadProtocol::namesInFolder(ServerCommand
     return out;
 }
 
-// Where a store under `target`, which the server held already and shows unchanged, went: a
-// server that keeps both files made a new entry "TARGET.N" at the file's length that was not in
-// the folder before the store (its name); one that made no new "TARGET.N" at all wrote over
-// the name within its clock's step ("" : the name itself); nothing when that cannot be told.
-std::optional<std::string> UploadProtocol::keptBeside(ServerCommands& c, const StagedFile& f, const std::string& target,
-                                                      const std::set<std::string>& before) {
-    const auto now = namesInFolder(c);
-    if (!now) return std::nullopt;
-    bool madeAny = false;
-    for (const auto& name : *now) {
-        if (before.count(name) || !keptName(name, target) || c.cancelled()) continue;
-        madeAny = true;
-        if (auto size = serverSize(c, name); size && *size == f.length) return name;
+// What the server holds of `name` before a store under it; nothing when a request to read it
+// dropped or timed out (the store then waits: without the picture no proof can be had).
+std::optional<UploadProtocol::Picture> UploadProtocol::pictureOf(ServerCommands& c, const std::string& name) {
+    Picture p;
+    p.held = entryOf(c, name);
+    if (broken_ || c.cancelled()) return std::nullopt;
+    if (p.held) {
+        const auto names = namesInFolder(c);
+        if (broken_ || c.cancelled()) return std::nullopt;
+        p.listed = names.has_value();
+        if (names)
+            for (const auto& n : *names)
+                if (keptName(n, name)) p.beside.insert(n);
     }
-    if (madeAny || c.cancelled()) return std::nullopt;
-    return std::string();
+    return p;
+}
+
+// Writes the picture beside the staged file before the store goes out, so that the proof can
+// be finished from it after a drop, a lost answer or a power cut.
+void UploadProtocol::notePicture(const StagedFile& f, const Picture& p) {
+    SentNote note{"STOR " + f.name, destination(), f.length, fileMark(f.file)};
+    if (p.held) {
+        note.heldSize = p.held->size;
+        note.heldTime = p.held->modified;
+    }
+    note.listed = p.listed;
+    note.beside.assign(p.beside.begin(), p.beside.end());
+    note.part = p.part;
+    writeSentNote(f.folder, f.name, note);
+}
+
+// What the server shows now of a store under the file's own name, against what it held
+// before: the name absent then and at the file's length now, or its entry changed by the store
+// to that length, is ours; so is a new "NAME.N" of its length, not there before, where a server
+// that keeps both files put it. A held entry the store left unchanged is ours only where its
+// time lies within the server's clock step (a second) of a `live` store: an older one is the
+// server's own file, kept. Any other new entry is a part of the file a cut store left.
+UploadProtocol::Found UploadProtocol::found(ServerCommands& c, const StagedFile& f, const Picture& before, bool live) {
+    if (!before.held) {
+        const auto size = serverSize(c, f.name);
+        if (broken_ || c.cancelled()) return {Found::Unknown, ""};
+        if (!size) return {Found::Nothing, ""};
+        if (*size == f.length) return {Found::Ours, ""};
+        return {Found::Part, f.name};
+    }
+    const auto after = entryOf(c, f.name);
+    if (broken_ || c.cancelled()) return {Found::Unknown, ""};
+    const Entry& held = *before.held;
+    const bool changed =
+        after && (after->size != held.size || (!after->modified.empty() && after->modified != held.modified));
+    if (changed && after->size == f.length) return {Found::Ours, ""};
+    if (changed) return {Found::Part, f.name};
+    if (!before.listed) return {Found::Nothing, ""};
+    const auto now = namesInFolder(c);
+    if (broken_ || c.cancelled()) return {Found::Unknown, ""};
+    if (!now) return {Found::Nothing, ""};
+    Found out{Found::Nothing, ""};
+    for (const auto& name : *now) {
+        if (before.beside.count(name) || !keptName(name, f.name)) continue;
+        const auto size = serverSize(c, name);
+        if (broken_ || c.cancelled()) return {Found::Unknown, ""};
+        if (size && *size == f.length) return {Found::Ours, name};
+        out = {Found::Part, name};
+    }
+    if (out.what != Found::Nothing || !after || !live) return out;
+    // Nothing new beside it and the entry as it was: written over within the clock's step, or
+    // not written at all.
+    const auto at = mdtmSeconds(after->modified);
+    if (at && *at >= storeStarted_ - 1 && *at <= storeEnded_ + 1 && after->size == f.length) return {Found::Ours, ""};
+    return {Found::KeptItsOwn, f.name};
+}
+
+// A store under the file's own name that was refused, said with what the server holds: a part
+// of ours it will not let go, or another file under the name that the account can neither
+// replace nor rename.
+void UploadProtocol::sayRefused(const StagedFile& f, const Picture& before) {
+    if (!before.part.empty()) remark_ = partWaitsText(before.part);
+    else if (before.held) remark_ = heldWaitsText(f.name);
+}
+
+// A staged file whose note pictures a store under its own name whose end is not known: the
+// proof is finished from the picture. Ours there, the file is delivered and not sent again;
+// else the part of it that a cut store left is remembered for the store that follows, and the
+// file is sent. A request that drops ends the attempt, the note kept.
+std::optional<PutEnd> UploadProtocol::recoverStore(ServerCommands& c, const StagedFile& f, const SentNote& note) {
+    Picture before;
+    if (note.heldSize) before.held = Entry{*note.heldSize, note.heldTime};
+    before.listed = note.listed;
+    before.beside.insert(note.beside.begin(), note.beside.end());
+    const Found seen = found(c, f, before, false);
+    switch (seen.what) {
+        case Found::Unknown: return PutEnd{c.cancelled() ? TimedOut : ConnectionLost};
+        case Found::Ours:
+            storedAs_ = seen.name;
+            if (!note.part.empty() && !storedAs_.empty()) remark_ = partKeptText(note.part, storedAs_);
+            else if (!storedAs_.empty()) remark_ = keptAsText(storedAs_);
+            return PutEnd{0, true};
+        case Found::Part: part_ = seen.name; break;
+        case Found::Nothing:
+        case Found::KeptItsOwn: part_ = note.part; break;
+    }
+    return std::nullopt;
 }
 
 // Whether our temporary `temp`, stored and proved at `length`, is still in the server folder,
@@ -232,6 +361,9 @@ std::optional<PutEnd> UploadProtocol::recoverUnanswered(ServerCommands& c, const
             tempSeen = leftoversSeen_.erase(temporaryFor(f.name, dot, shortForm)) > 0 || tempSeen;
     auto note = readSentNote(f.folder, f.name);
     if (!note) return std::nullopt;
+    if (note->command == "STOR " + f.name && note->server == destination() && note->length == f.length &&
+        note->mark == fileMark(f.file))
+        if (auto recovered = recoverStore(c, f, *note)) return recovered;
     const std::string temp = note->command.starts_with(kRenameNote) ? note->command.substr(kRenameNote.size()) : "";
     if (!temp.empty() && !tempSeen && note->server == destination() && note->length == f.length &&
         note->mark == fileMark(f.file)) {
@@ -283,44 +415,48 @@ UploadProtocol::Stored UploadProtocol::store(ServerCommands& c, const std::strin
 // under a new "NAME.N" (storedAs_), and nothing of what it holds is deleted.
 int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored,
                                 bool* seen) {
-    std::optional<Entry> before;
-    std::optional<std::set<std::string>> namesBefore;
+    std::optional<Picture> before;
     if (target == f.name) {
-        before = entryOf(c, target);
-        if (before && !c.cancelled()) namesBefore = namesInFolder(c);
-        if (c.cancelled()) {
-            if (stored) *stored = Stored::TimedOut;
-            return TimedOut;
+        before = pictureOf(c, target);
+        if (!before) {
+            if (stored) *stored = c.cancelled() ? Stored::TimedOut : Stored::Lost;
+            return c.cancelled() ? TimedOut : ConnectionLost;
         }
+        // A part of the file an earlier cut store left stays named while the server holds it.
+        if (part_ == target ? before->held.has_value() : before->beside.count(part_) > 0) before->part = part_;
+        notePicture(f, *before);
     }
+    storeStarted_ = clock_ ? clock_() : wallClock();
     const Stored how = store(c, target);
+    storeEnded_ = clock_ ? clock_() : wallClock();
     if (stored) *stored = how;
     switch (how) {
         case Stored::Done: break;
         case Stored::NameRefused:
         case Stored::Forbidden:
+            if (before) sayRefused(f, *before);
+            return FileRefused;
         case Stored::Refused: return FileRefused;
         case Stored::Lost: return ConnectionLost;
         case Stored::TimedOut: return TimedOut;
     }
     if (before) {
-        const auto after = entryOf(c, target);
-        if (c.cancelled()) return TimedOut;
-        if (seen) *seen = after.has_value();
-        const bool changed =
-            after && (after->size != before->size || (!after->modified.empty() && after->modified != before->modified));
-        if (changed && after->size == f.length) return 0;
-        if (changed) {
-            removeQuietly(c, {target}, true);
-            return NotConfirmed;
-        }
-        if (namesBefore)
-            if (auto kept = keptBeside(c, f, target, *namesBefore); kept && (!kept->empty() || after)) {
-                if (after && kept->empty() && after->size != f.length) return NotConfirmed;
-                storedAs_ = *kept;
+        const Found seenNow = found(c, f, *before, true);
+        if (seen) *seen = seenNow.what != Found::Nothing;
+        switch (seenNow.what) {
+            case Found::Ours:
+                storedAs_ = seenNow.name;
+                if (!storedAs_.empty())
+                    remark_ = before->part.empty() ? keptAsText(storedAs_) : partKeptText(before->part, storedAs_);
                 return 0;
-            }
-        return c.cancelled() ? TimedOut : NotConfirmed;
+            case Found::Part:
+                // Short under its own name: where the server lets it go, it goes.
+                if (seenNow.name == target) removeQuietly(c, {target}, true);
+                return NotConfirmed;
+            case Found::KeptItsOwn: remark_ = keptItsOwnText(target); return NotConfirmed;
+            case Found::Nothing: return NotConfirmed;
+            case Found::Unknown: return c.cancelled() ? TimedOut : ConnectionLost;
+        }
     }
     auto size = serverSize(c, target);
     if (c.cancelled()) return TimedOut;
@@ -410,6 +546,8 @@ std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const Stag
 PutEnd UploadProtocol::put(ServerCommands& server, const StagedFile& f) {
     broken_ = false;
     storedAs_.clear();
+    remark_.clear();
+    part_.clear();
     Watched watched(server, broken_);
     const PutEnd end = putWatched(watched, f);
     if (end.result != 0) storedAs_.clear();
@@ -436,7 +574,7 @@ PutEnd UploadProtocol::putWatched(ServerCommands& c, const StagedFile& f) {
     }
     // A server that refuses renames or every temporary name for good (as upload-only accounts
     // and servers that take only certain names do) gets the file under its own name, proved
-    // there. No note goes before it: a store whose answer was lost is sent again.
+    // there, from the picture of what the server held that goes into the note before it.
     Stored how = Stored::Done;
     const int r = storeProven(c, f, f.name, &how);
     if (r == 0 && temporariesRefused) learn(c, RefusesTemporaries);

@@ -21,14 +21,20 @@
 // the rename from a proved temporary goes out, a note of it is written beside the staged file
 // (SentNote.h): where that rename went unanswered, the server is asked for the temporary by its
 // own name; one still there is renamed, and one the server says is gone, with the file's name
-// at its length, was renamed and is not sent again. Every other file is sent, whatever the
-// server holds under its name.
+// at its length, was renamed and is not sent again.
 //
-// A store under a name the server held already is proved only by what it did to that entry
-// (its size, or its modification time where the server gives one, changed to ours); a server
-// that keeps both files and stored ours as "NAME.1" (the first free "NAME.N") has it there: a
-// new entry of that form at the file's length, not there before the store, is where the file
-// went, and it counts delivered under that name. What the server holds is never deleted then.
+// Before a store under the file's own name, what the server holds of that name (its entry and
+// the "NAME.N" beside it) is read and written into the note; where that read drops, nothing is
+// stored in the attempt. The store is proved only by the entry it made: the name absent before
+// and at the file's length now, or its entry changed by it to that length (an entry left as it
+// was only where its time lies within the server's clock step of the store); a server that
+// keeps both files and stored ours as "NAME.1" (the first free "NAME.N") has it there: a new
+// entry of that form at the file's length, not there before the store, is where the file went,
+// and it counts delivered under that name. What the server holds is never deleted then. Where
+// the store's end was lost (a drop, a lost 226, a power cut), the next attempt finishes the
+// proof from the note before it sends anything; a part of the file that a cut store left under
+// a name the account cannot replace is named in the remark, with where the whole file went or
+// that it waits. Every other file is sent, whatever the server holds under its name.
 //
 // A refusal is learnt only from the server's own answer to that command on a live connection:
 // once a request of an upload ended in a drop or a time-out, nothing more is learnt from it (a
@@ -36,12 +42,15 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace vb::ftp {
+
+struct SentNote;
 
 // What the protocol asks of the connection: one request at a time, in the server folder.
 class ServerCommands {
@@ -61,6 +70,9 @@ public:
     // What the server sends for a listing command ("LIST -a", "NLST", "LIST name") of the
     // server folder; nothing when the request did not end Done.
     virtual std::optional<std::string> listing(const std::string& command) = 0;
+    // After a listing that gave nothing: whether the connection failed or timed out under it,
+    // rather than the server saying no.
+    virtual bool listingLost() const { return false; }
     // Sends the whole local file, from its start, to `target` in the server folder.
     virtual Answer store(const std::string& target) = 0;
     // The operation was given up (timed out or closed by the caller): nothing more is asked.
@@ -99,6 +111,12 @@ public:
     // After a delivered put: the name the server gave the file where it kept it under another
     // than its own ("NAME.1"); empty otherwise.
     const std::string& storedAs() const { return storedAs_; }
+    // After a put: what the status says of it beyond its code (where the server keeps the file,
+    // what it keeps that cannot be replaced, why the file cannot go); empty when nothing.
+    const std::string& remark() const { return remark_; }
+
+    // The wall clock, in seconds since 1970 (UTC), that a store's time is told by.
+    void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
     int refusals() const { return refusals_.load(); }
     void setRefusals(int refusals) { refusals_ = refusals; }
@@ -117,6 +135,22 @@ private:
         std::int64_t size = 0;
         std::string modified;
     };
+    // What the server held of a name before a store under it: its entry, and where the folder
+    // could be listed, the names "NAME.N" beside it; `part`: a name under which an earlier cut
+    // store of the file left a part of it.
+    struct Picture {
+        std::optional<Entry> held;
+        bool listed = false;
+        std::set<std::string> beside;
+        std::string part;
+    };
+    // What a store's proof found: the store is there (under `name` where the server kept it
+    // beside the held one), not there, or a part of the file under `name`; Unknown: a request
+    // dropped, nothing is told.
+    struct Found {
+        enum { Ours, Nothing, Part, KeptItsOwn, Unknown } what = Nothing;
+        std::string name;
+    };
 
     std::string commandPath(const std::string& name) const { return prefix_ + name; }
     std::string destination() const { return server_ + " " + prefix_; }
@@ -129,8 +163,11 @@ private:
     std::optional<std::int64_t> serverSize(ServerCommands& c, const std::string& name);
     std::optional<Entry> entryOf(ServerCommands& c, const std::string& name);
     std::optional<std::set<std::string>> namesInFolder(ServerCommands& c);
-    std::optional<std::string> keptBeside(ServerCommands& c, const StagedFile& f, const std::string& target,
-                                          const std::set<std::string>& before);
+    std::optional<Picture> pictureOf(ServerCommands& c, const std::string& name);
+    void notePicture(const StagedFile& f, const Picture& p);
+    Found found(ServerCommands& c, const StagedFile& f, const Picture& before, bool live);
+    std::optional<PutEnd> recoverStore(ServerCommands& c, const StagedFile& f, const SentNote& note);
+    void sayRefused(const StagedFile& f, const Picture& before);
     Temporary temporaryState(ServerCommands& c, const std::string& temp, const StagedFile& f);
     std::optional<PutEnd> recoverUnanswered(ServerCommands& c, const StagedFile& f);
     void noteRename(const StagedFile& f, const std::string& temp);
@@ -147,6 +184,11 @@ private:
     std::set<std::string> leftoversSeen_;  // temporaries the sweep of the server folder found
     bool broken_ = false;                  // a request of the running upload ended in a drop or a time-out
     std::string storedAs_;                 // the name the server gave the running upload's file
+    std::string remark_;                   // what the status says of the running upload
+    std::string part_;                     // where an earlier cut store left a part of the running upload's file
+    std::int64_t storeStarted_ = 0;        // the wall clock around the last store, seconds
+    std::int64_t storeEnded_ = 0;
+    std::function<std::int64_t()> clock_;
     std::atomic<int> refusals_{0};
 };
 

@@ -459,6 +459,31 @@ TEST(LoopbackServer, ADroppedUploadLeavesOnlyItsTemporaryWhichTheNextConnectionR
     EXPECT_TRUE(u.onServer("keep.wav"));
 }
 
+// A thin line: the server takes 32 KB a second, and the engine's clock runs 25 s on at each sign
+// of life the connection shows, so that the upload lasts far longer on that clock than any of its
+// time-outs. Data moves all the while: the upload is never timed out, and it arrives whole.
+TEST(LoopbackServer, AnUploadMovingDataSlowerThanAnyTimeOutIsNeverTimedOut) {
+    const std::string bytes = randomBytes(96 * 1024);
+    StartedUpload u({}, "thin.wav", bytes);
+    u.server.slowUploadsTo(32 * 1024);
+    ASSERT_TRUE(u.start("thin.wav"));
+    auto seen = u.e.activity();
+    int r = 1;
+    for (int i = 0; r > 0 && i < 6000; ++i) {
+        u.e.waitForOperation(std::chrono::milliseconds(20));
+        r = u.e.fceDriver(0);
+        // Two such steps at most pass before the engine sees the movement behind them.
+        if (const auto a = u.e.activity(); a != seen) {
+            seen = a;
+            u.now += 25000;
+        }
+    }
+    EXPECT_EQ(r, 0);
+    EXPECT_GT(u.now, 2 * 60 * 1000) << "the upload outlasted twice the longest time-out on the engine's clock";
+    EXPECT_EQ(u.e.fceSetInteger(0, OptionWaitForTransfer, 1), 0);
+    EXPECT_EQ(test::readFile(u.dir / "root" / "thin.wav"), bytes);
+}
+
 // Every call returns at once while the server answers nothing; the time-outs come from the
 // caller's clock: 30 s for a log-in, 60 s without any movement for an upload. A call that
 // waited on the server would wait for good (the upload) or for a time-out of 30 s at least (the

@@ -53,9 +53,11 @@ public:
     }
     std::optional<std::string> listing(const std::string& command) override {
         const Step s = next(command);
+        listingLost_ = s.end == End::Lost || s.end == End::TimedOut;
         if (s.end != End::Done) return std::nullopt;
         return s.listing;
     }
+    bool listingLost() const override { return listingLost_; }
     Answer store(const std::string& target) override {
         const Step s = next("STOR " + target);
         return {s.end, s.replies};
@@ -77,6 +79,7 @@ private:
         return s;
     }
     std::deque<Step> script_;
+    bool listingLost_ = false;
 };
 
 std::vector<std::string> requestsOf(const std::vector<Step>& script) {
@@ -215,8 +218,10 @@ TEST_F(UploadProtocolTest, AnUploadOnlyAccountGetsFilesUnderTheirOwnNamesAndIsAs
               0);
     EXPECT_EQ(protocol.refusals(), RefusesRename | RefusesDelete);
     EXPECT_EQ(protocol.storedAs(), "");
-    // A store under its own name proves nothing if its answer is lost: no note goes before it.
-    EXPECT_FALSE(note("a.dss"));
+    // What the server held of the name went beside the file before the store.
+    ASSERT_TRUE(note("a.dss"));
+    EXPECT_EQ(note("a.dss")->command, "STOR a.dss");
+    EXPECT_FALSE(note("a.dss")->heldSize);
 
     // A later connection told what this one learnt asks for neither, not even in its sweep.
     UploadProtocol later;
@@ -256,6 +261,159 @@ TEST_F(UploadProtocolTest, AServerThatKeepsBothFilesHasOursUnderTheNewNameItGave
                   .result,
               0);
     EXPECT_EQ(protocol.storedAs(), "");
+}
+
+// On an account that can neither rename nor delete, what the server holds of the name is read
+// before a store under it; where that read drops, nothing is stored in this attempt.
+TEST_F(UploadProtocolTest, AStoreUnderItsOwnNameWaitsWhereWhatTheServerHeldCannotBeRead) {
+    protocol.setRefusals(RefusesRename | RefusesDelete);
+    const std::vector<Step> sweep = {listed("NLST -a", "a.dss\r\n")};
+    const struct {
+        const char* what;
+        std::vector<Step> script;
+    } cases[] = {
+        // What follows a drop goes over a new connection; it ends the attempt all the same.
+        {"its size", sweep + std::vector<Step>{lost("*SIZE /in/a.dss"), ok("*MLST /in/a.dss", {"550 No such file."})}},
+        {"its listing", sweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"500 Unknown command."}),
+                                                  ok("*MLST /in/a.dss", {"500 Unknown command."}), lost("LIST a.dss"),
+                                                  listed("LIST -a", ""), listed("LIST", "")}},
+        {"the folder's names",
+         sweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"213 5"}), ok("*MDTM /in/a.dss", {"213 20261216090000"}),
+                                   lost("NLST -a"), listed("NLST", "a.dss\r\n")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        EXPECT_EQ(run(f, c.script).result, ConnectionLost);
+        EXPECT_FALSE(note("a.dss"));
+    }
+}
+
+// What the server held is written beside the staged file before the store goes out: where the
+// store's end was lost, the next attempt finishes the proof from it and sends nothing. A server
+// that kept ours beside the held name has it there; one that did not hold the name has it under
+// the name at the file's length.
+TEST_F(UploadProtocolTest, AStoreWhoseEndWasLostIsProvedFromWhatTheServerHeldBeforeIt) {
+    protocol.setRefusals(RefusesRename | RefusesDelete);
+    const std::vector<Step> held = {ok("*SIZE /in/a.dss", {"213 5"}), ok("*MDTM /in/a.dss", {"213 20261216090000"})};
+    const std::vector<Step> absent = {ok("*SIZE /in/a.dss", {"550 No such file."}),
+                                      ok("*MLST /in/a.dss", {"550 No such file."})};
+    const struct {
+        const char* what;
+        std::vector<Step> first, next;
+        const char* storedAs;
+    } cases[] = {
+        {"kept beside the held one", held + std::vector<Step>{listed("NLST -a", "a.dss\r\n"), lost("STOR a.dss")},
+         held + std::vector<Step>{listed("NLST -a", "a.dss\r\na.dss.1\r\n"), ok("*SIZE /in/a.dss.1", {"213 5"})},
+         "a.dss.1"},
+        {"under its own name",
+         absent + std::vector<Step>{{"STOR a.dss", End::TimedOut, {}, {}}},
+         {ok("*SIZE /in/a.dss", {"213 5"})},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        EXPECT_NE(run(f, std::vector<Step>{listed("NLST -a", "a.dss\r\n")} + c.first).result, 0);
+        ASSERT_TRUE(note("a.dss"));
+        EXPECT_EQ(note("a.dss")->command, "STOR a.dss");
+        const auto end = run(f, c.next);
+        EXPECT_EQ(end.result, 0);
+        EXPECT_TRUE(end.unsent);
+        EXPECT_EQ(protocol.storedAs(), c.storedAs);
+        EXPECT_EQ(protocol.remark(), *c.storedAs ? "The server keeps it as a.dss.1." : "");
+    }
+}
+
+// A store cut in its data leaves a part of the file under the name, which an account that can
+// neither replace nor delete keeps for good. The next attempt finds it from the picture and says
+// it: a server that keeps both has the whole file beside it, one that refuses to store onto a
+// name has the file wait, at every attempt, until the part is removed on the server.
+TEST_F(UploadProtocolTest, APartACutStoreLeftIsNamedWithWhereTheWholeFileWent) {
+    protocol.setRefusals(RefusesRename | RefusesDelete);
+    const std::vector<Step> absent = {ok("*SIZE /in/a.dss", {"550 No such file."}),
+                                      ok("*MLST /in/a.dss", {"550 No such file."})};
+    const std::vector<Step> part = {ok("*SIZE /in/a.dss", {"213 3"}), ok("*MDTM /in/a.dss", {"213 20261216090000"})};
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, std::vector<Step>{listed("NLST -a", "b.dss\r\n")} + absent + std::vector<Step>{lost("STOR a.dss")})
+                  .result,
+              ConnectionLost);
+
+    // Keeps both: the whole file goes to a.dss.1.
+    {
+        const auto end = run(f, std::vector<Step>{ok("*SIZE /in/a.dss", {"213 3"})} + part +
+                                    std::vector<Step>{listed("NLST -a", "a.dss\r\nb.dss\r\n"), stored("a.dss")} + part +
+                                    std::vector<Step>{listed("NLST -a", "a.dss\r\na.dss.1\r\nb.dss\r\n"),
+                                                      ok("*SIZE /in/a.dss.1", {"213 5"})});
+        EXPECT_EQ(end.result, 0);
+        EXPECT_EQ(protocol.storedAs(), "a.dss.1");
+        EXPECT_EQ(protocol.remark(),
+                  "The server keeps a part of a.dss that cannot be replaced; the whole file is a.dss.1.");
+    }
+    // Refuses a store onto a name: the file waits, said so at each attempt.
+    writeSentNote(dir.path(), "a.dss", SentNote{"STOR a.dss", "typist@ftp.typing.test /in/", 5, fileMark(f.file)});
+    const std::vector<Step> refusedOntoPart =
+        part + std::vector<Step>{listed("NLST -a", "a.dss\r\n"), refused("STOR a.dss", {"553 Could not create file."})};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // First from a note that had the name absent, then from the one the refused store left.
+        const std::vector<Step> recovery = attempt == 0 ? std::vector<Step>{ok("*SIZE /in/a.dss", {"213 3"})}
+                                                        : part + std::vector<Step>{listed("NLST -a", "a.dss\r\n")};
+        const auto end = run(f, recovery + refusedOntoPart);
+        EXPECT_EQ(end.result, FileRefused);
+        EXPECT_EQ(protocol.remark(),
+                  "The server keeps a part of a.dss that cannot be replaced; the file waits until "
+                  "the part is removed on the server.");
+        ASSERT_TRUE(note("a.dss"));
+        EXPECT_EQ(note("a.dss")->part, "a.dss");
+    }
+}
+
+// A store onto a held name that the server answered 226 but left as it was is ours only where
+// the entry's time lies within a second of the store: an older one is the server's own file,
+// kept, and the dictation is not counted delivered. A name held by another file, refused, is
+// said as such.
+TEST_F(UploadProtocolTest, AHeldEntryTheStoreLeftAsItWasIsProofOnlyWithinTheServersClockStep) {
+    protocol.setRefusals(RefusesRename | RefusesDelete);
+    std::int64_t now = 1797411600;  // 2026-12-16 09:00:00 UTC
+    protocol.setClock([&now] { return now; });
+    const auto held = [](const char* time) {
+        return std::vector<Step>{ok("*SIZE /in/a.dss", {"213 5"}), ok("*MDTM /in/a.dss", {std::string("213 ") + time})};
+    };
+    const struct {
+        const char* time;
+        int result;
+        const char* remark;
+    } cases[] = {
+        {"20261216090000", 0, ""},
+        {"20261216085959", 0, ""},
+        {"20261216085930", NotConfirmed, "The server kept its own a.dss and did not store this file."},
+        {"20201216090000", NotConfirmed, "The server kept its own a.dss and did not store this file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        removeSentNote(dir.path(), "a.dss");
+        const auto end = run(f, std::vector<Step>{listed("NLST -a", "a.dss\r\n")} + held(c.time) +
+                                    std::vector<Step>{listed("NLST -a", "a.dss\r\n"), stored("a.dss")} + held(c.time) +
+                                    std::vector<Step>{listed("NLST -a", "a.dss\r\n")});
+        EXPECT_EQ(end.result, c.result);
+        EXPECT_EQ(protocol.remark(), c.remark);
+    }
+    protocol.folderChanged("/in/");
+    const auto f = staged("a.dss", "54321");
+    removeSentNote(dir.path(), "a.dss");
+    EXPECT_EQ(run(f, std::vector<Step>{listed("NLST -a", "a.dss\r\n")} + held("20201216090000") +
+                         std::vector<Step>{listed("NLST -a", "a.dss\r\n"),
+                                           refused("STOR a.dss", {"553 Could not create file."})})
+                  .result,
+              FileRefused);
+    EXPECT_EQ(protocol.remark(),
+              "The server holds a.dss already and can neither replace nor rename it; the file "
+              "waits until a.dss is removed on the server.");
 }
 
 TEST_F(UploadProtocolTest, AServerThatDoesNotRenameOntoANameHasThatNameDeletedFirst) {
