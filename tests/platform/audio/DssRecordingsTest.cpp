@@ -187,15 +187,19 @@ TEST(DssPause, ShortBlockEndsItsSegmentAndTheNextBlockResumes) {
     }
 }
 
-// A block cut out of the middle: the frame left open before the cut never completes, and the
-// stream resumes at the first frame of the block after it.
+// A block cut out of the middle: its frames are lost, and the stream resumes at the first frame
+// of the block after it. The frame left open before the cut takes the bytes in front of that
+// frame where they are enough, as it would after a pause block (the file cannot tell the two
+// apart), and is lost too where they are not.
 TEST(DssPause, CutOutBlockResumesAtTheNextBlocksFirstFrame) {
     for (const ModeCase& m : kModes) {
         SCOPED_TRACE(m.sample);
         test::TempDir dir;
         const fs::path original = test::fixturesDir() / m.sample;
         DssBlocks file(original);
-        const std::size_t lost = at(file.blocks[m.pauseAfterBlock], 2) + 1;
+        const std::size_t owed = firstFrameAt(file.blocks[m.pauseAfterBlock], m.sp);
+        const bool finished = owed > 0 && owed < firstFrameAt(file.blocks[m.pauseAfterBlock + 1], m.sp);
+        const std::size_t lost = at(file.blocks[m.pauseAfterBlock], 2) + (finished ? 0 : 1);
         file.blocks.erase(file.blocks.begin() + std::ptrdiff_t(m.pauseAfterBlock));
         // The header's length would now rightly call the file cut short: declare none.
         file.head.replace(0x3e, 6, "------");
