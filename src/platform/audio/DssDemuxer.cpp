@@ -223,7 +223,7 @@ bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t unit
     // frames lie later than the stream before it ends, so read from there they end earlier
     // than this block's start, which lies later still (after its own filler), or they stop
     // early by the count, or, counted past what the block holds (resync and splice blocks),
-    // their end says nothing.
+    // their end says nothing. Nor may its count show its start wrong (misplacedByItsStart).
     if (fresh_ || !before_) return true;
     if (owed(payload, units) == start) {
         // It goes on from the block before. Frames of one length (not LP's, whose lengths their
@@ -248,7 +248,7 @@ bool DssDemuxer::lastBlockPlaced() {
     // inside the frame the stream before it still owes (no break a recorder writes starts
     // there), and going on from the stream instead it would hold all its count's frames and
     // more than it gave, its header placed its frames wrong. A later start, a resync's or a
-    // pause's, is taken as it stands, unless it leaves the block short of most of its count:
+    // pause's, is taken as it stands, unless its count shows it wrong (misplacedByItsStart):
     // nothing else in the file tells it from a damaged one.
     if (!before_) return true;
     const Otherwise o = readBeforeOtherwise(nullptr, 0);

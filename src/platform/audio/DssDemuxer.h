@@ -10,11 +10,13 @@
 // writes blocks in which no frame starts (their leading bytes may still finish the open frame;
 // the rest is filler), or a block whose frames end early with filler after them; either way the
 // next frame starts where the next block with frames says. A block whose first frame is not
-// where the stream before it ends is a fresh start too. Filler is never read as frames: a count
-// is trusted where it stops early, and where a block counts more frames than it holds (resync
-// blocks do), the frames its bytes hold are read and the next block's start tells the rest.
-// A block whose header puts its frames where neither neighbour has the stream (a damaged start
-// or count, seen from the block after it) makes the file a damaged one.
+// where the stream before it ends is a fresh start too, and the bytes in front of that frame
+// finish the frame the block before counted and ran into it. Filler is never read as frames: a
+// count is trusted where it stops early, and where a block counts more frames than it holds
+// (resync and splice blocks do), the frames its bytes hold are read and the next block's start
+// tells the rest. A block whose header puts its frames where neither neighbour has the stream
+// (a damaged start or count, seen from the block after it) makes the file a damaged one; where
+// a recorder's own break gives the same picture, the file is read as it stands.
 //
 // SP frames come out as the 42-byte packets of libavcodec's dss_sp decoder: the stream holds
 // the 41-byte frames as byte-swapped 16-bit words, so every second frame starts in mid word

@@ -17,7 +17,6 @@ extern "C" {
 
 #include "platform/audio/DssConverter.h"
 #include "platform/audio/DssDemuxer.h"
-#include "platform/audio/Wav.h"
 #include "support/MakeDss.h"
 #include "support/SpLayout.h"
 #include "support/TestSupport.h"
@@ -157,16 +156,7 @@ std::vector<std::int16_t> decodeSegments(const std::vector<std::string>& frames,
     return out;
 }
 
-std::vector<std::int16_t> samplesOf(const fs::path& wav) {
-    const auto facts = readWavFacts(wav);
-    if (!facts) return {};
-    const std::string bytes = test::readFile(wav);
-    std::vector<std::int16_t> s;
-    for (std::size_t i = bytes.size() - facts->dataLength; i + 1 < bytes.size(); i += 2)
-        s.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
-    return s;
-}
+using test::samplesOf;
 
 // The header of audio block `b` of a file, as hex.
 std::string headerOf(const std::string& file, std::size_t b) {

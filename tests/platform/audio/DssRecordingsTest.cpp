@@ -15,7 +15,6 @@ extern "C" {
 
 #include "platform/audio/DssConverter.h"
 #include "platform/audio/DssDemuxer.h"
-#include "platform/audio/Wav.h"
 #include "support/MakeDss.h"
 #include "support/TestSupport.h"
 
@@ -25,17 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t kBlock = 512;
 
-std::vector<std::int16_t> samplesOf(const fs::path& wav) {
-    const auto facts = readWavFacts(wav);
-    if (!facts) return {};
-    const std::string bytes = test::readFile(wav);
-    const std::size_t start = bytes.size() - facts->dataLength;
-    std::vector<std::int16_t> s;
-    for (std::size_t i = start; i + 1 < bytes.size(); i += 2)
-        s.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
-    return s;
-}
+using test::samplesOf;
 
 std::vector<std::int16_t> convert(const fs::path& source, const fs::path& target, int rate = 16000) {
     FfmpegDssConverter converter;
