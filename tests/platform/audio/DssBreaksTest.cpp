@@ -258,6 +258,8 @@ TEST(DssBreaks, EveryFormDecodesAsItsSegments) {
         {"two pauses in a row", "2", at(2, {kPause, kPause})},
         {"three pauses in a row", "2", at(3, {kPause, kPause, kPause})},
         {"a pause then a resync", "2", at(2, {kPause, startingAt(70, SpHeader::Plain, 14)})},
+        {"a resync whose one frame runs into a pause: two segments begin in the pause block", "2",
+         at(3, {startingAt(480, SpHeader::Plain, 2), kPause})},
         {"empty blocks between a block ending with filler and a pause", "2",
          at(2, {endingEarly(5), emptyBlock(), emptyBlock(), kPause})},
         {"a pause block going on from the stream", "2", at(3, {startingAt(SpBlock::kGoOn, SpHeader::Pause)})},
@@ -265,12 +267,11 @@ TEST(DssBreaks, EveryFormDecodesAsItsSegments) {
         {"a count in byte 5, byte 2 zero", "2", at(3, {startingAt(SpBlock::kGoOn, SpHeader::CountInFiveZ)})},
         {"56 empty blocks in front", "2", std::vector<SpBlock>(56, emptyBlock())},
         {"56 empty blocks in front of a pause", "2",
-         at(0,
-            [] {
-                std::vector<SpBlock> v(56, emptyBlock());
-                v.push_back(kPause);
-                return v;
-            }())},
+         [] {
+             std::vector<SpBlock> v(56, emptyBlock());
+             v.push_back(kPause);
+             return v;
+         }()},
     };
     // A pause every third block of a minute.
     std::vector<SpBlock> many;
