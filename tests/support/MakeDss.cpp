@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/audio/Wav.h"
 #include "support/TestSupport.h"
 
 namespace vb::test {
@@ -54,6 +55,17 @@ std::string withFramesFilled(const std::string& dss, unsigned char fill) {
         for (std::size_t i = at + blockHeader; i < std::min(at + block, out.size()); ++i)
             out[i] = static_cast<char>(fill);
     return out;
+}
+
+std::vector<std::int16_t> samplesOf(const std::filesystem::path& wav) {
+    const auto facts = audio::readWavFacts(wav);
+    if (!facts) return {};
+    const std::string bytes = readFile(wav);
+    std::vector<std::int16_t> s;
+    for (std::size_t i = bytes.size() - facts->dataLength; i + 1 < bytes.size(); i += 2)
+        s.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return s;
 }
 
 void writeTruncated(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t bytes) {

@@ -217,9 +217,14 @@ private:
                 packets.clear();
                 const std::size_t size = std::min(kDssBlockSize, static_cast<std::size_t>(got) - at);
                 if (!demuxer_.pushBlock(chunk.data() + at, size, packets)) return kConversionDecodeFailed;
+                const std::vector<std::size_t>& resumes = demuxer_.resumedAt();
+                auto resume = resumes.begin();
                 for (std::size_t i = 0; i < packets.size(); ++i) {
-                    if (demuxer_.resumedAt() == i && codec_ == DssCodec::Sp)
-                        if (int r = restartDecoder()) return r;
+                    if (resume != resumes.end() && *resume == i) {
+                        ++resume;
+                        if (codec_ == DssCodec::Sp)
+                            if (int r = restartDecoder()) return r;
+                    }
                     if (int r = decode(packets[i])) return r;
                 }
             }

@@ -42,6 +42,15 @@ std::size_t DssDemuxer::startBits(const std::uint8_t* h) const {
     return std::size_t(h[0] & 0x0F) << 8 | h[3];
 }
 
+bool DssDemuxer::startsInHeader(const std::uint8_t* h) const {
+    // No start given at all reads from the payload's first unit; a start inside the block's own
+    // six bytes is none a recorder writes.
+    const std::size_t bits = startBits(h);
+    if (bits == 0) return false;
+    if (codec_ == DssCodec::Lp && h[1]) return 2u * h[1] < kBlockHeader;
+    return bits < 8 * kBlockHeader;
+}
+
 bool DssDemuxer::startsInMidWord(const std::uint8_t* h) const {
     return codec_ == DssCodec::Sp && (startBits(h) >> 3) % 2 == 1;
 }
@@ -100,7 +109,7 @@ std::size_t DssDemuxer::owed(const std::uint8_t* payload, std::size_t units) con
 }
 
 void DssDemuxer::finishRead(std::vector<Packet>& packets) {
-    if (resuming_) resumedAt_ = packets.size();
+    if (resuming_) resumes_.push_back(packets.size());
     resuming_ = false;
     Packet& p = packets.emplace_back();
     const std::vector<std::uint8_t>& r = collected_;
@@ -141,7 +150,9 @@ void DssDemuxer::restart(const std::uint8_t* payload, std::size_t bytes, std::si
     swapByte_ = swap_ && at >= 2 && at - 2 < bytes ? payload[at - 2] : 0;
 }
 
-DssDemuxer::Stream DssDemuxer::stream() const { return {fresh_, started_, resuming_, collected_, swap_, swapByte_}; }
+DssDemuxer::Stream DssDemuxer::stream() const {
+    return {fresh_, started_, resuming_, collected_, swap_, swapByte_, openCounted_};
+}
 
 void DssDemuxer::setStream(const Stream& s) {
     fresh_ = s.fresh;
@@ -150,6 +161,7 @@ void DssDemuxer::setStream(const Stream& s) {
     collected_ = s.collected;
     swap_ = s.swap;
     swapByte_ = s.swapByte;
+    openCounted_ = s.openCounted;
 }
 
 std::size_t DssDemuxer::owedFrom(const Stream& s, const std::uint8_t* payload, std::size_t units) {
@@ -161,7 +173,7 @@ std::size_t DssDemuxer::owedFrom(const Stream& s, const std::uint8_t* payload, s
 }
 
 bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vector<Packet>& packets) {
-    resumedAt_.reset();
+    resumes_.clear();
     if (size <= kBlockHeader) return true;
     const std::uint8_t* header = block;
     const std::uint8_t* payload = block + kBlockHeader;
@@ -174,17 +186,23 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
     const std::uint8_t mode = header[4];
     const bool ours = codec_ == DssCodec::Lp ? mode == 2 || mode == 4 : mode == (variable_ ? 1 : 0);
     if (frames > 0 && !ours) return false;
-    if (start > unitsIn(kPayload)) return false;
+    if (start > unitsIn(kPayload) || (frames > 0 && startsInHeader(header))) return false;
     if (frames > 0 && !placesBlockBefore(payload, units, start)) return false;
 
-    Before before{stream(), std::vector<std::uint8_t>(block, block + size), 0};
-    const bool continued = !fresh_ && owed(payload, units) == start;
+    const std::size_t need = fresh_ ? 0 : owed(payload, units);
+    const bool continued = !fresh_ && need == start;
+    std::optional<Before> before;
+    if (!continued)
+        before = Before{stream(), std::vector<std::uint8_t>(block, block + size), 0, 0, !fresh_ && start < need};
     const std::size_t packetsBefore = packets.size();
     const Placement placed = place(payload, bytes, start, frames, startsInMidWord(header), packets);
     before_.reset();
     goneOn_.reset();
-    before.frames = packets.size() - packetsBefore;
-    if (!continued && placed.read) before_ = std::move(before);
+    if (before && placed.read) {
+        before->frames = packets.size() - packetsBefore;
+        before->started = placed.started;
+        before_ = std::move(before);
+    }
     if (placed.endedEarly) goneOn_ = goOn(payload, units, placed.stoppedAt);
     return true;
 }
@@ -199,44 +217,81 @@ bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t unit
     }
     // This block does not go on from the one before, which did not go on from the one before
     // it either: the block before stands apart from both neighbours. Where it would have gone on
-    // from the stream before it (or, after a pause, started on its first byte), and this block
-    // then goes on from it, its header placed its frames wrong.
+    // from the stream before it (or, after a pause, started on its first byte), all its count's
+    // frames starting in it and the last running on, and this block then goes on from it, its
+    // header placed its frames wrong. A recorder's own break cannot give that picture: its
+    // frames lie later than the stream before it ends, so read from there they end earlier
+    // than this block's start, which lies later still (after its own filler), or they stop
+    // early by the count, or, counted past what the block holds (resync and splice blocks),
+    // their end says nothing. Nor may its count show its start wrong (misplacedByItsStart).
     if (fresh_ || !before_) return true;
-    const bool goesOn = owed(payload, units) == start;
-    // Frames of one length (not LP's, whose lengths their first bytes tell) keep one grid: a
-    // stream read on across a missing block finds this block's start only by chance. So where
-    // the block before, read on from the stream in front of it, leads here as well as its own
-    // header does, it was not a fresh start: one of its header's bits was wrong.
-    if (goesOn && (codec_ == DssCodec::Lp || variable_ || before_->stream.fresh)) return true;
-    const Stream now = stream();
-    const auto lastResumed = resumedAt_;
-    placeBeforeOtherwise();
-    const bool leadsHere = goesOn ? !fresh_ && owed(payload, units) == start : fresh_ || owed(payload, units) == start;
-    setStream(now);
-    resumedAt_ = lastResumed;
-    return !leadsHere;
+    if (owed(payload, units) == start) {
+        // It goes on from the block before. Frames of one length (not LP's, whose lengths their
+        // first bytes tell) keep one grid, and a start moved by one byte across the middle of a
+        // word lands on the same grid in the stream: where the block before, read on from the
+        // stream in front of it, leads here too from less than a frame away, its mid-word bit
+        // was wrong. From a whole frame away or more it is a resync or splice moved by whole
+        // frames, which the file cannot tell from a damaged one.
+        if (codec_ == DssCodec::Lp || variable_ || before_->stream.fresh) return true;
+        const Otherwise o = readBeforeOtherwise(payload, units);
+        const std::size_t own = anchor(before_->block.data());
+        const std::size_t apart = own > o.start ? own - o.start : o.start - own;
+        return !(apart < shortestRead() && !o.placed.endedEarly && o.owedHere == start);
+    }
+    const Otherwise o = readBeforeOtherwise(payload, units);
+    const bool leadsHere = o.held && !o.placed.endedEarly && o.owedHere == start;
+    return !leadsHere && !misplacedByItsStart(o);
 }
 
 bool DssDemuxer::lastBlockPlaced() {
-    // The last block has no block after it to tell. Where it did not go on from the stream
-    // before it, yet would have, holding all its count's frames and more than it gave, its
-    // header placed its frames wrong.
+    // The last block has no block after it to tell. Where its header puts its first frame
+    // inside the frame the stream before it still owes (no break a recorder writes starts
+    // there), and going on from the stream instead it would hold all its count's frames and
+    // more than it gave, its header placed its frames wrong. A later start, a resync's or a
+    // pause's, is taken as it stands, unless its count shows it wrong (misplacedByItsStart):
+    // nothing else in the file tells it from a damaged one.
     if (!before_) return true;
-    const Stream now = stream();
-    const auto lastResumed = resumedAt_;
-    std::vector<Packet> frames;
-    const Placement otherwise = placeBeforeOtherwise(&frames);
-    setStream(now);
-    resumedAt_ = lastResumed;
-    return !(otherwise.endedEarly && frames.size() > before_->frames);
+    const Otherwise o = readBeforeOtherwise(nullptr, 0);
+    if (before_->startInTail && o.placed.endedEarly && o.frames > before_->frames) return false;
+    return !misplacedByItsStart(o);
 }
 
-DssDemuxer::Placement DssDemuxer::placeBeforeOtherwise(std::vector<Packet>* frames) {
+bool DssDemuxer::misplacedByItsStart(const Otherwise& o) const {
+    // Placed on the stream, the block before holds all its count's frames and filler after
+    // them; placed where its header says, it falls short of its count: by two frames or more
+    // (SP and LP resync blocks count one frame more than they hold, and splice blocks more than
+    // any block holds, so neither gives this picture), or, in the 16 kHz mode, whose blocks
+    // hold their frames whole, by any frame not whole in it.
+    if (!o.held || !o.placed.endedEarly) return false;
+    const std::size_t count = frameCount(before_->block.data());
+    return codec_ == DssCodec::Sp16k ? before_->frames < count : before_->started + 2 <= count;
+}
+
+std::size_t DssDemuxer::shortestRead() const {
+    return codec_ == DssCodec::Sp16k ? kSp16kFrameBits : midWordRead(kSpFrame);
+}
+
+DssDemuxer::Otherwise DssDemuxer::readBeforeOtherwise(const std::uint8_t* payload, std::size_t units) {
+    const Stream now = stream();
+    const auto lastResumes = resumes_;
+    Otherwise o;
+    std::vector<Packet> frames;
+    o.placed = placeBeforeOtherwise(&frames, &o.start);
+    o.frames = frames.size();
+    o.held = o.placed.started == frameCount(before_->block.data());
+    o.owedHere = payload && !fresh_ ? owed(payload, units) : 0;
+    setStream(now);
+    resumes_ = lastResumes;
+    return o;
+}
+
+DssDemuxer::Placement DssDemuxer::placeBeforeOtherwise(std::vector<Packet>* frames, std::size_t* at) {
     setStream(before_->stream);
     const std::uint8_t* header = before_->block.data();
     const std::uint8_t* payload = header + kBlockHeader;
     const std::size_t bytes = before_->block.size() - kBlockHeader;
     const std::size_t alternative = fresh_ ? 0 : owed(payload, unitsIn(bytes));
+    if (at) *at = alternative;
     std::vector<Packet> scratch;
     return place(payload, bytes, alternative, frameCount(header), false, frames ? *frames : scratch);
 }
@@ -245,13 +300,13 @@ std::optional<DssDemuxer::Stream> DssDemuxer::goOn(const std::uint8_t* payload, 
     // The frame grid read on past the count, to the end of the block, as if the count were not
     // there; only where at least one whole frame more fits does it say anything.
     const Stream now = stream();
-    const auto lastResumed = resumedAt_;
+    const auto lastResumes = resumes_;
     fresh_ = false;
     std::vector<Packet> scratch;
     readFrom(payload, units, pos, std::numeric_limits<std::size_t>::max(), scratch);
     const Stream grid = stream();
     setStream(now);
-    resumedAt_ = lastResumed;
+    resumes_ = lastResumes;
     if (scratch.empty()) return std::nullopt;
     return grid;
 }
@@ -269,6 +324,12 @@ DssDemuxer::Placement DssDemuxer::place(const std::uint8_t* payload, std::size_t
                 collected_.clear();
                 fresh_ = true;
                 return {};
+            }
+            // A break block: the bytes in front of its first frame finish the frame the block
+            // before counted and ran into it, then filler follows up to the fresh start.
+            if (need > 0 && need < start && need <= units && openCounted_) {
+                for (std::size_t i = 0; i < need; ++i) collected_.push_back(unit(payload, i));
+                finishRead(packets);
             }
             restart(payload, bytes, start, midWord);
         } else {
@@ -288,7 +349,7 @@ DssDemuxer::Placement DssDemuxer::readFrom(const std::uint8_t* payload, std::siz
             // Frames beyond the count are filler: the stream resumes at the next block with frames.
             if (started == frames) {
                 fresh_ = true;
-                return {true, true, pos};
+                return {true, true, pos, started};
             }
             ++started;
         }
@@ -300,7 +361,13 @@ DssDemuxer::Placement DssDemuxer::readFrom(const std::uint8_t* payload, std::siz
         if (take < need) break;
         if (length) finishRead(packets);  // else the units that tell the length are in: read on
     }
-    return {true, false, pos};
+    // A frame in mid word whose first byte ended the block started in it, where the count says so.
+    openCounted_ = !collected_.empty();
+    if (codec_ == DssCodec::Sp && collected_.empty() && swap_ && started < frames) {
+        ++started;
+        openCounted_ = true;
+    }
+    return {true, false, pos, started};
 }
 
 }  // namespace vb::audio

@@ -10,11 +10,13 @@
 // writes blocks in which no frame starts (their leading bytes may still finish the open frame;
 // the rest is filler), or a block whose frames end early with filler after them; either way the
 // next frame starts where the next block with frames says. A block whose first frame is not
-// where the stream before it ends is a fresh start too. Filler is never read as frames: a count
-// is trusted where it stops early, and where a block counts more frames than it holds (resync
-// blocks do), the frames its bytes hold are read and the next block's start tells the rest.
-// A block whose header puts its frames where neither neighbour has the stream (a damaged start
-// or count, seen from the block after it) makes the file a damaged one.
+// where the stream before it ends is a fresh start too, and the bytes in front of that frame
+// finish the frame the block before counted and ran into it. Filler is never read as frames: a
+// count is trusted where it stops early, and where a block counts more frames than it holds
+// (resync and splice blocks do), the frames its bytes hold are read and the next block's start
+// tells the rest. A block whose header puts its frames where neither neighbour has the stream
+// (a damaged start or count, seen from the block after it) makes the file a damaged one; where
+// a recorder's own break gives the same picture, the file is read as it stands.
 //
 // SP frames come out as the 42-byte packets of libavcodec's dss_sp decoder: the stream holds
 // the 41-byte frames as byte-swapped 16-bit words, so every second frame starts in mid word
@@ -47,15 +49,16 @@ public:
     // the stream cannot have gone on (the file is damaged).
     bool lastBlockPlaced();
 
-    // After pushBlock: the index in its `packets` of the first frame after a break in the
-    // stream (a pause, a cut, a resync), when that frame came out of this block.
-    std::optional<std::size_t> resumedAt() const { return resumedAt_; }
+    // After pushBlock: the indices in its `packets` of the first frames after a break in the
+    // stream (a pause, a cut, a resync) that came out of this block, in order.
+    const std::vector<std::size_t>& resumedAt() const { return resumes_; }
 
 private:
     // The stream is walked in units: bytes, or bits in the 16 kHz mode.
     std::size_t startBits(const std::uint8_t* header) const;
     std::size_t anchor(const std::uint8_t* header) const;
     bool startsInMidWord(const std::uint8_t* header) const;
+    bool startsInHeader(const std::uint8_t* header) const;
     std::size_t unitsIn(std::size_t payloadBytes) const;
     std::uint8_t unit(const std::uint8_t* payload, std::size_t i) const;
     // Units the frame now being read takes; 0 while the units that tell it are still unread.
@@ -75,6 +78,7 @@ private:
         std::vector<std::uint8_t> collected;
         bool swap;
         std::uint8_t swapByte;
+        bool openCounted;
     };
     Stream stream() const;
     void setStream(const Stream& s);
@@ -85,6 +89,7 @@ private:
         bool read = false;        // frames were read from the block (no pause block)
         bool endedEarly = false;  // its count ended them before the block's end: filler after
         std::size_t stoppedAt = 0;
+        std::size_t started = 0;  // frames that started in the block
     };
     // Reads the block's frames, the first of them starting at unit `start`.
     Placement place(const std::uint8_t* payload, std::size_t bytes, std::size_t start, std::size_t frames, bool midWord,
@@ -100,23 +105,39 @@ private:
     std::optional<Stream> goOn(const std::uint8_t* payload, std::size_t units, std::size_t pos);
     // The last block read again from the stream in front of it as if it had gone on from there
     // (or, after a pause, started on its first unit); its frames into `frames` when given.
-    Placement placeBeforeOtherwise(std::vector<Packet>* frames = nullptr);
+    Placement placeBeforeOtherwise(std::vector<Packet>* frames = nullptr, std::size_t* at = nullptr);
+    struct Otherwise {
+        Placement placed;
+        std::size_t start = 0;     // the unit its frames started at so
+        std::size_t frames = 0;    // the frames it gave so
+        bool held = false;         // all its count's frames started in it so
+        std::size_t owedHere = 0;  // what the stream so would owe the block whose payload was given
+    };
+    // placeBeforeOtherwise, the stream left as it was.
+    Otherwise readBeforeOtherwise(const std::uint8_t* payload, std::size_t units);
+    // The block before's count shows its header's start wrong: see the definition.
+    bool misplacedByItsStart(const Otherwise& o) const;
+    // Units of the shortest read of a frame of fixed length.
+    std::size_t shortestRead() const;
 
     DssCodec codec_;
     bool variable_;
     bool fresh_ = true;      // no frame under way: the next block with frames starts one
     bool started_ = false;   // the stream has begun
     bool resuming_ = false;  // the stream broke off: the next frame is the first after
-    std::optional<std::size_t> resumedAt_;
+    std::vector<std::size_t> resumes_;
     std::vector<std::uint8_t> collected_;  // units of the frame being read
     bool swap_ = false;                    // SP: the frame being read starts in mid word
     std::uint8_t swapByte_ = 0;            // SP: its first byte, from the word it shares
+    bool openCounted_ = false;             // the frame under way is one its block's count announced
 
     // What the next block needs to check the last one by.
     struct Before {
         Stream stream;                    // the stream in front of the last block
         std::vector<std::uint8_t> block;  // that block
         std::size_t frames;               // the frames it gave
+        std::size_t started;              // the frames that started in it
+        bool startInTail;                 // its header's start lay inside the frame then owed
     };
     std::optional<Before> before_;  // the last block, where it did not go on from the stream
     std::optional<Stream> goneOn_;  // the last block's frame grid read on past its count

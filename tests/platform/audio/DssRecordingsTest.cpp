@@ -15,7 +15,6 @@ extern "C" {
 
 #include "platform/audio/DssConverter.h"
 #include "platform/audio/DssDemuxer.h"
-#include "platform/audio/Wav.h"
 #include "support/MakeDss.h"
 #include "support/TestSupport.h"
 
@@ -25,17 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t kBlock = 512;
 
-std::vector<std::int16_t> samplesOf(const fs::path& wav) {
-    const auto facts = readWavFacts(wav);
-    if (!facts) return {};
-    const std::string bytes = test::readFile(wav);
-    const std::size_t start = bytes.size() - facts->dataLength;
-    std::vector<std::int16_t> s;
-    for (std::size_t i = start; i + 1 < bytes.size(); i += 2)
-        s.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
-    return s;
-}
+using test::samplesOf;
 
 std::vector<std::int16_t> convert(const fs::path& source, const fs::path& target, int rate = 16000) {
     FfmpegDssConverter converter;
@@ -187,15 +176,19 @@ TEST(DssPause, ShortBlockEndsItsSegmentAndTheNextBlockResumes) {
     }
 }
 
-// A block cut out of the middle: the frame left open before the cut never completes, and the
-// stream resumes at the first frame of the block after it.
+// A block cut out of the middle: its frames are lost, and the stream resumes at the first frame
+// of the block after it. The frame left open before the cut takes the bytes in front of that
+// frame where they are enough, as it would after a pause block (the file cannot tell the two
+// apart), and is lost too where they are not.
 TEST(DssPause, CutOutBlockResumesAtTheNextBlocksFirstFrame) {
     for (const ModeCase& m : kModes) {
         SCOPED_TRACE(m.sample);
         test::TempDir dir;
         const fs::path original = test::fixturesDir() / m.sample;
         DssBlocks file(original);
-        const std::size_t lost = at(file.blocks[m.pauseAfterBlock], 2) + 1;
+        const std::size_t owed = firstFrameAt(file.blocks[m.pauseAfterBlock], m.sp);
+        const bool finished = owed > 0 && owed < firstFrameAt(file.blocks[m.pauseAfterBlock + 1], m.sp);
+        const std::size_t lost = at(file.blocks[m.pauseAfterBlock], 2) + (finished ? 0 : 1);
         file.blocks.erase(file.blocks.begin() + std::ptrdiff_t(m.pauseAfterBlock));
         // The header's length would now rightly call the file cut short: declare none.
         file.head.replace(0x3e, 6, "------");
