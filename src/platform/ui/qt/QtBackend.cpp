@@ -114,10 +114,11 @@ void centreAsShown(QDialog& dialog, QWidget* owner) {
             around = watched->frameGeometry();
             decorated += around.size() - watched->size();
         }
-        const QPoint corner = centredPlace(decorated, around, screenAreaOf(watched ? watched.data() : nullptr));
-        // The frame's corner: a move would place the inside of a window the system has already.
-        if (QWindow* native = dialog.windowHandle()) native->setFramePosition(corner);
-        else dialog.move(corner);
+        QPoint corner = centredPlace(decorated, around, screenAreaOf(watched ? watched.data() : nullptr));
+        // A move places the inside of a window the window system has already: the frame the
+        // window manager adds goes above and left of it, as much as the owner's does.
+        if (!around.isEmpty()) corner += watched->geometry().topLeft() - around.topLeft();
+        dialog.move(corner);
     };
     auto showing = std::make_shared<bool>(false);
     hookEvents(&dialog, [&dialog, centre, showing](QEvent* e) {
