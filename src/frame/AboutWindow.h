@@ -21,7 +21,8 @@ public:
     ui::Menu& mnuClose = add<ui::Menu>("mnuClose", "Close");
     ui::Menu& mnuSystemInfo = add<ui::Menu>("mnuSystemInfo", "&System Info");
     ui::PictureBox& picIcon = add<ui::PictureBox>("picIcon", {120, 120, 2445, 660});
-    ui::Label& lblByQuentaraCorporation = add<ui::Label>("lblByQuentaraCorporation", {0, 800, 1815, 255});
+    // Centred under the logo: at the window's left edge its first letter would touch it.
+    ui::Label& lblByQuentaraCorporation = add<ui::Label>("lblByQuentaraCorporation", {120, 800, 2445, 255});
     ui::Label& lblAboutDescription = add<ui::Label>("lblAboutDescription", {1560, 1320, 4215, 525});
     ui::Line& Line1 = add<ui::Line>("Line1", 240, 1920, 7080, 1920);
     ui::Label& lblEULA = add<ui::Label>("lblEULA", {240, 2040, 6735, 1095});

@@ -14,14 +14,15 @@ namespace vb::toolbox {
 namespace {
 
 // A click that gives the box the focus opens the input box once, not once for the focus and
-// again for the click.
+// again for the click. The gesture is timed from the box's closing: on the desktop the click's
+// release may come only once the user has answered the box its press opened.
 constexpr ui::Millis SameGesture = 300;
 
 void wireAuthorIdBox(frame::Program& program, ui::TextBox& box) {
     auto askedOnFocusAt = std::make_shared<ui::Millis>(-SameGesture - 1);
     box.onGotFocus = [&program, &box, askedOnFocusAt] {
-        *askedOnFocusAt = program.app.now();
         AskAuthorId(program, box);
+        *askedOnFocusAt = program.app.now();
     };
     box.onClick = [&program, &box, askedOnFocusAt] {
         if (program.app.now() - *askedOnFocusAt <= SameGesture) {

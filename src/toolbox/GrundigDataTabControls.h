@@ -34,7 +34,7 @@ struct GrundigDataTabControls : ControlSet {
     ui::CommandButton& Write = in<ui::CommandButton>(frameGrundigConf, "Write", {120, 4815, 855, 315});
 
     ui::Frame& frameGrundigConfigSetDefault =
-        in<ui::Frame>(frameGrundigConf, "frameGrundigConfigSetDefault", {1080, 4410, 3135, 735});
+        in<ui::Frame>(frameGrundigConf, "frameGrundigConfigSetDefault", {1080, 4380, 3135, 735});
     ui::CommandButton& DefaultMed =
         in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultMed", {120, 180, 915, 255});
     ui::CommandButton& DefaultLegal =
@@ -49,7 +49,7 @@ struct GrundigDataTabControls : ControlSet {
         in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom3", {2100, 450, 915, 255});
 
     ui::Frame& frameGrundigConfigCustom =
-        in<ui::Frame>(frameGrundigConf, "frameGrundigConfigCustom", {4320, 4410, 3135, 735});
+        in<ui::Frame>(frameGrundigConf, "frameGrundigConfigCustom", {4320, 4380, 3135, 735});
     ui::TextBox& txtCustom1Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom1Name", {120, 180, 915, 255});
     ui::TextBox& txtCustom2Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom2Name", {1110, 180, 915, 255});
     ui::TextBox& txtCustom3Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom3Name", {2100, 180, 915, 255});

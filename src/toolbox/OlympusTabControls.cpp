@@ -57,7 +57,7 @@ OlympusTabControls::OlympusTabControls(ui::Form& form, ui::Control& holder)
         txtImportPath[k] = &in<ui::TextBox>(frameImportPaths, "txtImportPath" + letter, {660, top, 3615, 285});
         txtWorktypeOverride[k] = &in<ui::TextBox>(frameImportPaths, "txtWorktype" + letter, {4380, top, 495, 285});
         chkPriorityOverride[k] = &in<ui::CheckBox>(frameImportPaths, "chkPriority" + letter, {5160, top, 255, 255});
-        txtExcAsgOverride[k] = &in<ui::TextBox>(frameImportPaths, "txtExcAsg" + letter, {5760, top, 495, 285});
+        txtExcAsgOverride[k] = &in<ui::TextBox>(frameImportPaths, "txtExcAsg" + letter, {5880, top, 495, 285});
 
         captioned(*cmdSetImportPath[k], "--->",
                   i == 0 ? "Set this path to the current browsed path"

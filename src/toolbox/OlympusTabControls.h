@@ -38,8 +38,8 @@ struct OlympusTabControls : ControlSet {
     ui::Label& lblImportPathsWorktype =
         in<ui::Label>(frameImportPaths, "lblImportPathsWorktype", {4380, 240, 735, 255});
     ui::Label& lblImportPathsPriority =
-        in<ui::Label>(frameImportPaths, "lblImportPathsPriority", {5040, 240, 615, 255});
-    ui::Label& lblImportPathsExcAsg = in<ui::Label>(frameImportPaths, "lblImportPathsExcAsg", {5760, 240, 735, 255});
+        in<ui::Label>(frameImportPaths, "lblImportPathsPriority", {5160, 240, 615, 255});
+    ui::Label& lblImportPathsExcAsg = in<ui::Label>(frameImportPaths, "lblImportPathsExcAsg", {5880, 240, 615, 255});
 
     ui::Frame& frameOlympusRecorderID = in<ui::Frame>(frameOlympus, "frameOlympusRecorderID", {3120, 2220, 4095, 615});
     ui::Label& lblOlympusRecorderID =

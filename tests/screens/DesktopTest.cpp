@@ -194,6 +194,35 @@ TEST_F(Desktop, TheAuthorNavigatorsButtonsMoveThroughTheProfiles) {
     EXPECT_FALSE(navigator->isEnabled());
 }
 
+// The Author ID box opens its entry once for each click: the one that gives it the focus (whose
+// release comes only after the user has answered the entry its press opened) and each one on the
+// box that has the focus already.
+TEST_F(Desktop, EachClickOnTheAuthorIdBoxOpensItsEntryOnce) {
+    openToolbox();
+    auto* box = widget<QLineEdit>("frmConfiguration", "txtAuthorID");
+    ASSERT_TRUE(box);
+    auto entries = [&] {
+        int n = 0;
+        for (const auto& shown : h.backend().shownBoxes()) n += shown.title == "Author ID";
+        return n;
+    };
+    const int before = entries();
+    h.backend().script().answerInput("Author ID", "77", true, 2000);
+    QTest::mouseClick(box, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(entries(), before + 1);
+    EXPECT_EQ(box->text(), "77");
+
+    for (const char* id : {"1234", "899"}) {
+        h.backend().script().answerInput("Author ID", id, true, 1000);
+        QTest::mouseClick(box, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(box->text(), id);
+    }
+    EXPECT_EQ(entries(), before + 3);
+}
+
 // On a settings file that stops taking writes, the navigator's button pressed on the drawn
 // window says so in the settings database's box and the program goes on: the row stays, the
 // name typed into the drawn box stays, and the next press once the file takes writes stores it.

@@ -486,7 +486,7 @@ QWidget* makeWidget(Control& c, QWidget* parent) {
             return option;
         }
         case Kind::Frame:
-            if (static_cast<Frame&>(c).bordered()) return new QGroupBox(parent);
+            if (static_cast<Frame&>(c).bordered()) return new CaptionedFrame(parent);
             else {
                 auto* frame = new QFrame(parent);
                 frame->setFrameShape(QFrame::NoFrame);

@@ -46,9 +46,12 @@ std::optional<std::string> typedText(const QKeyEvent& k) {
     return fromQString(text);
 }
 
-// Plain widgets with no click signal of their own get their clicks from the mouse.
-bool clickedByMouse(Kind k) {
-    return k == Kind::Label || k == Kind::Image || k == Kind::PictureBox || k == Kind::Frame;
+// Plain widgets with no click signal of their own get their clicks from the mouse, and so does
+// a text box the program answers clicks on: the editor keeps its own clicks to itself.
+bool clickedByMouse(const Control& c) {
+    const Kind k = c.kind();
+    return k == Kind::Label || k == Kind::Image || k == Kind::PictureBox || k == Kind::Frame ||
+           (k == Kind::TextBox && c.onClick);
 }
 
 bool userFocusReason(Qt::FocusReason r) {
@@ -142,15 +145,15 @@ void FormView::wireInput(Control& c, QWidget& w) {
                         c.userMouseUp(mouseButtons(m->button()), shift, x, y);
                         if (!self) return false;
                         self->inMouseHandler_ = false;
-                        bool click = clickedByMouse(c.kind()) && m->button() == Qt::LeftButton &&
-                                     w.rect().contains(p) && !*afterDouble;
+                        bool click =
+                            clickedByMouse(c) && m->button() == Qt::LeftButton && w.rect().contains(p) && !*afterDouble;
                         *afterDouble = false;
                         if (click) forward(self, c, [&c] { c.userClick(); });
                     }
                     return false;
                 }
                 case QEvent::MouseButtonDblClick:
-                    if (clickedByMouse(c.kind())) {
+                    if (clickedByMouse(c)) {
                         *afterDouble = true;
                         forward(self, c, [&c] { c.userDblClick(); });
                     }

@@ -269,8 +269,14 @@ void FormView::mirrorWindow(FormChange what) {
     switch (what) {
         case FormChange::Caption: window_->setWindowTitle(toQString(form_.caption())); break;
         case FormChange::Geometry: {
+            // The form's place is that of its frame's outer corner, as a window manager draws
+            // it. Qt's move says so only of a window the window system does not have yet; of one
+            // it has, even unmapped, it places the inside there, and the window would sit a
+            // title bar higher than a window placed before the window system had it.
             QRect r = toPixels(form_.bounds());
-            window_->move(r.topLeft());
+            if (QWindow* native = window_->windowHandle(); native && native->handle())
+                native->setFramePosition(r.topLeft());
+            else window_->move(r.topLeft());
             window_->setClientSize(QSize(std::max(1, r.width()), std::max(1, r.height())));
             break;
         }

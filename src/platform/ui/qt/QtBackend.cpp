@@ -7,7 +7,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -19,7 +22,9 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/ui/qt/BoxPlace.h"
 #include "platform/ui/qt/QtConvert.h"
+#include "platform/ui/qt/QtWidgets.h"
 
 namespace vb::ui::qt {
 
@@ -74,14 +79,69 @@ QWidget* ownerWindow() {
     return any;
 }
 
+// The screen area a box of this owner is shown on.
+QRect screenAreaOf(const QWidget* owner) {
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// How wide a box's lines may be: once its text would make it wider than half the screen (500
+// pixels at most), Qt wraps the text itself, beside the icon and within the margins.
+int boxTextWidth(const QWidget& box, const QRect& screen) {
+    const QStyle* style = box.style();
+    int beside = 24;  // what the layout adds between and around beyond the style's metrics
+    for (QStyle::PixelMetric m : {QStyle::PM_MessageBoxIconSize, QStyle::PM_LayoutLeftMargin,
+                                  QStyle::PM_LayoutRightMargin, QStyle::PM_LayoutHorizontalSpacing})
+        beside += std::max(0, style->pixelMetric(m, nullptr, &box));
+    return std::max(120, std::min(screen.width() / 2, 500) - beside);
+}
+
+QString boxText(const std::string& text, const QFontMetrics& metrics, int width) {
+    QString given = toQString(text);
+    given.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return wrapAtBlanks(given, metrics, width);
+}
+
+// Moves the dialog to the middle of its owner (of the screen without one) as it is shown, at
+// the size its show gives it. The window manager, when there is one, puts a frame around it
+// like the owner's.
+void centreAsShown(QDialog& dialog, QWidget* owner) {
+    QPointer<QWidget> watched(owner);
+    auto centre = [&dialog, watched] {
+        QRect around;
+        QSize decorated = dialog.size();
+        if (watched && watched->isVisible()) {
+            around = watched->frameGeometry();
+            decorated += around.size() - watched->size();
+        }
+        QPoint corner = centredPlace(decorated, around, screenAreaOf(watched ? watched.data() : nullptr));
+        // A move places the inside of a window the window system has already: the frame the
+        // window manager adds goes above and left of it, as much as the owner's does.
+        if (!around.isEmpty()) corner += watched->geometry().topLeft() - around.topLeft();
+        dialog.move(corner);
+    };
+    auto showing = std::make_shared<bool>(false);
+    hookEvents(&dialog, [&dialog, centre, showing](QEvent* e) {
+        if (e->type() == QEvent::Show) {
+            *showing = true;
+            centre();
+            QMetaObject::invokeMethod(
+                &dialog, [showing] { *showing = false; }, Qt::QueuedConnection);
+        } else if (e->type() == QEvent::Resize && *showing) {
+            centre();  // a box takes its size for its text as it is shown
+        }
+        return false;
+    });
+}
+
 // A box or prompt is a window of its own, in front of its owner (the window system's transient
-// parent, on which Qt centres it as it is shown), but never the owner's child: a window that
-// goes while its box is open (the splash's hand-over, a timer's handler behind the box
-// unloading a form) would take a child box with it, unanswered, and the user would never read
-// what it said.
+// parent), but never the owner's child: a window that goes while its box is open (the splash's
+// hand-over, a timer's handler behind the box unloading a form) would take a child box with it,
+// unanswered, and the user would never read what it said.
 void placeOver(QDialog& dialog, QWidget* owner) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.setWindowModality(Qt::ApplicationModal);
+    centreAsShown(dialog, owner);
     if (!owner) return;
     dialog.winId();  // the native window, to tie to the owner's
     if (QWindow* native = dialog.windowHandle()) native->setTransientParent(owner->windowHandle());
@@ -195,7 +255,10 @@ int QtBackend::messageBox(const MessageBoxRequest& request) {
     box->setWindowTitle(toQString(request.title));
     // File names from recorders and the network reach these texts: never read as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(toQString(request.text));
+    QWidget* owner = ownerWindow();
+    const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    box->setText(boxText(request.text, label ? label->fontMetrics() : box->fontMetrics(),
+                         boxTextWidth(*box, screenAreaOf(owner))));
     auto buttons = buttonsOf(request.buttons);
     QMessageBox::StandardButtons all;
     for (const auto& b : buttons) all |= b.button;
@@ -205,7 +268,7 @@ int QtBackend::messageBox(const MessageBoxRequest& request) {
     for (const auto& b : buttons)
         if (b.answer == Answer::Cancel || (buttons.size() == 1 && b.answer == Answer::OK))
             box->setEscapeButton(b.button);
-    placeOver(*box, ownerWindow());
+    placeOver(*box, owner);
     armIfPending();
     const int waking = std::exchange(waking_, 0);
     box->exec();
@@ -222,10 +285,11 @@ std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& request) {
     auto dialog = std::make_unique<QInputDialog>();
     dialog->setWindowTitle(toQString(request.title));
     dialog->setInputMode(QInputDialog::TextInput);
-    dialog->setLabelText(toQString(request.prompt));
+    QWidget* owner = ownerWindow();
+    dialog->setLabelText(boxText(request.prompt, dialog->fontMetrics(), boxTextWidth(*dialog, screenAreaOf(owner))));
     dialog->setTextValue(toQString(request.defaultText));
     for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    placeOver(*dialog, ownerWindow());
+    placeOver(*dialog, owner);
     armIfPending();
     const int waking = std::exchange(waking_, 0);
     const bool accepted = dialog->exec() == QDialog::Accepted;

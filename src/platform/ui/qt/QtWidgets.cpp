@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -185,6 +187,30 @@ QRect TextLabel::textRect() {
         cachedRect_ = fontMetrics().boundingRect(contentsRect(), flags, text()).adjusted(-3, -3, 3, 3);
     }
     return cachedRect_;
+}
+
+QRect CaptionedFrame::borderRect() const { return rect().adjusted(0, fontMetrics().height() / 2, 0, 0); }
+
+QRect CaptionedFrame::captionRect() const {
+    if (title().isEmpty()) return {};
+    QString shown = title();
+    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const QFontMetrics fm = fontMetrics();
+    return {6, 0, fm.horizontalAdvance(shown) + 4, fm.height()};
+}
+
+void CaptionedFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect border = borderRect().adjusted(0, 0, -2, -2);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(border);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(border.translated(1, 1));
+    const QRect caption = captionRect();
+    if (caption.isEmpty()) return;
+    p.fillRect(caption, palette().color(QPalette::Window));
+    style()->drawItemText(&p, caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), title(),
+                          QPalette::WindowText);
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }

@@ -3,6 +3,7 @@
 // state reported back, a menu bar over a client area where the controls sit), painted shapes
 // and lines, and a small event hook so input can be handed to the model.
 #include <QColor>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QObject>
@@ -92,6 +93,20 @@ private:
     QFont cachedFont_;
     Qt::Alignment cachedAlignment_;
     QRect cachedRect_;
+};
+
+// A bordered frame as the program's windows are laid out for: its etched border runs through
+// the middle of its caption, so that what it holds may sit right below the caption (Qt's own
+// group box draws the border below the caption, across the controls placed there).
+class CaptionedFrame : public QGroupBox {
+public:
+    explicit CaptionedFrame(QWidget* parent) : QGroupBox(parent) {}
+    // Where the border runs and where the caption is drawn over it, in the frame's own pixels.
+    QRect borderRect() const;
+    QRect captionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // A shape drawn on what lies beneath it; a change of its look repaints its rectangle alone.

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,7 @@
 #include "platform/ui/Lists.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/ui/qt/BoxPlace.h"
 #include "platform/ui/qt/FormSnapshot.h"
 #include "platform/ui/qt/QtConvert.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -685,7 +687,7 @@ TEST_F(QtTime, AFailureLeavingAHandlerIsSaidInABoxAndTheProgramGoesOn) {
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
+            text = box->text().replace('\n', ' ');  // read across the lines it is broken into
             box->button(QMessageBox::Ok)->click();
         }
     });
@@ -736,6 +738,85 @@ TEST_F(QtTime, BoxesOpenOverTheirOwnerAndStartUpFailuresAreShown) {
     showStartUpFailure(argc, argv, "Voxbridge - Start-up",
                        "The Voxbridge cannot start: the drive map gives no drive c");
     EXPECT_EQ(text, "The Voxbridge cannot start: the drive map gives no drive c");
+}
+
+// Lines break at blanks alone, each as full as the width allows; a word wider than the width
+// keeps a line of its own, and the text's own line ends stay.
+TEST(BoxText, BreaksAtBlanksAlone) {
+    qtApp();
+    const QFontMetrics fm(QApplication::font());
+    const int word = fm.horizontalAdvance(QStringLiteral("disk I/O"));
+    struct Case {
+        const char* text;
+        int width;
+        const char* lines;
+    };
+    for (const Case& c :
+         {Case{"disk I/O error", word, "disk I/O\nerror"}, Case{"disk I/O error", word - 1, "disk\nI/O\nerror"},
+          Case{"read-only: disk I/O error", 1, "read-only:\ndisk\nI/O\nerror"},
+          Case{"disk I/O error", 10000, "disk I/O error"},
+          Case{"first line\nsecond  line", 10000, "first line\nsecond  line"},
+          Case{"C:\\Norvane\\Voxbridge\\Settings.sdb failed", word, "C:\\Norvane\\Voxbridge\\Settings.sdb\nfailed"},
+          Case{"", word, ""}}) {
+        EXPECT_EQ(wrapAtBlanks(QString::fromUtf8(c.text), fm, c.width).toStdString(), c.lines)
+            << c.text << " in " << c.width;
+    }
+}
+
+// A box and a prompt open in the middle of their owner, without a window manager as with one,
+// at the size their text gives them (a box larger than its owner too); an owner at the screen's
+// corner keeps them on the screen. A box's text breaks at its blanks alone, never after the
+// slash of "I/O", and Qt breaks it nowhere else.
+TEST_F(QtTime, BoxesAndPromptsOpenCentredOnTheirOwnerAndBreakAtBlanks) {
+    QtRenderer renderer{app};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string text =
+        "The settings database C:\\Norvane\\Voxbridge\\Settings.sdb cannot be read: disk I/O error. The "
+        "dictations wait until it can be read again; nothing was stored, and the next pass tries again.";
+    QRect box, owner;
+    QString shown;
+    bool wrappedByQt = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        box = modal->frameGeometry();
+        owner = renderer.window(form)->frameGeometry();
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            shown = message->text();
+            auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            wrappedByQt = !label || label->wordWrap();
+            message->button(QMessageBox::Ok)->click();
+        } else if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
+            prompt->accept();
+        }
+    });
+    answer.start(0);
+    struct Case {
+        const char* where;
+        int left, top, width, height;  // the owner, in twips
+    };
+    for (const Case& c : {Case{"in the middle", 4500, 3000, 4800, 3600}, Case{"small", 5000, 4000, 1500, 600},
+                          Case{"at the corner", 0, 0, 1500, 600}}) {
+        form.move({c.left, c.top, c.width, c.height});
+        form.show();
+        QCoreApplication::processEvents();
+        for (bool prompt : {false, true}) {
+            box = {};
+            if (prompt) app.dialogs().inputBox("Enter the recorder's drive letter", "Voxbridge - Configuration", "D");
+            else app.dialogs().msgBox(text, Buttons::OK, Icon::Critical, "Voxbridge - Settings Database");
+            ASSERT_FALSE(box.isEmpty()) << c.where;
+            EXPECT_TRUE(screen.contains(box)) << c.where << (prompt ? " prompt" : " box");
+            if (std::string(c.where) == "at the corner") continue;
+            EXPECT_LE(std::abs(box.center().x() - owner.center().x()), 1) << c.where << (prompt ? " prompt" : " box");
+            EXPECT_LE(std::abs(box.center().y() - owner.center().y()), 1) << c.where << (prompt ? " prompt" : " box");
+        }
+        EXPECT_FALSE(wrappedByQt) << c.where;
+        const QStringList lines = shown.split('\n');
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(' ').toStdString(), text);
+        for (const QString& line : lines) EXPECT_FALSE(line.endsWith('/')) << line.toStdString();
+    }
 }
 
 // A window that goes while its box is open, unloaded by a timer's handler behind the box, leaves
