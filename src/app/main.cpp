@@ -87,7 +87,7 @@ bool openServices(Services& s, std::string& cause) {
         s.database = db::Database::open(*host, s.secrets.get());
         s.database->validate();
     } catch (const std::exception& e) {
-        cause = std::string("the settings database cannot be used: ") + e.what();
+        cause = frame::SettingsStartUpReason(e);
         return false;
     }
     return true;

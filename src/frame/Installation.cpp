@@ -38,7 +38,9 @@ std::optional<std::filesystem::path> SettingsDatabaseHost(fs::FileSystem& files)
 bool IsInstalled(fs::FileSystem& files) {
     std::error_code ec;
     auto host = SettingsDatabaseHost(files);
-    return host && std::filesystem::is_regular_file(*host, ec);
+    // Whatever stands in the settings file's place (a folder, a pipe) is never built over: the
+    // open names it.
+    return host && std::filesystem::exists(std::filesystem::status(*host, ec));
 }
 
 namespace {

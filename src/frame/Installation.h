@@ -30,7 +30,8 @@ std::filesystem::path dataDirectory();
 // nullopt when drive c or the installation folder cannot be found.
 std::optional<std::filesystem::path> SettingsDatabaseHost(fs::FileSystem& files);
 
-// True when the installation folder and its settings database exist.
+// True when the installation folder exists and something stands in its settings database's
+// place (followed through a link), whether or not that is a file.
 bool IsInstalled(fs::FileSystem& files);
 
 // Creates "C:\Norvane\Voxbridge" with the settings database built from the schema and default

@@ -11,6 +11,7 @@ namespace vb::frame {
 namespace {
 constexpr ui::Color LightYellow = ui::rgb(255, 255, 192);
 constexpr ui::Color Blue = ui::rgb(0, 0, 255);
+constexpr ui::Color DarkRed = ui::rgb(128, 0, 0);
 constexpr ui::Color RunningRed = ui::rgb(255, 0, 0);
 constexpr ui::Color RunningYellow = ui::rgb(255, 255, 0);
 constexpr ui::Color RunningGreen = ui::rgb(0, 255, 0);
@@ -70,6 +71,10 @@ void MainWindow::designSettings() {
     lblNotOpened.setWordWrap(true);
     lblNotOpened.setTransparent(true);
     lblNotOpened.setVisible(false);
+    lblStatusNote.setForeColor(DarkRed);
+    lblStatusNote.setWordWrap(true);
+    lblStatusNote.setTransparent(true);
+    lblStatusNote.setVisible(false);
 
     frameQuery.setBordered(false);
     frameQuery.setBackColor(LightYellow);

@@ -51,6 +51,8 @@ public:
     ui::Label& lblTransportFault = addIn<ui::Label>(frameMessage, "lblTransportFault", {3840, 1440, 2600, 255});
     // Why a window asked for during a polling run did not open (HandOver.h).
     ui::Label& lblNotOpened = addIn<ui::Label>(frameMessage, "lblNotOpened", {3840, 1080, 2600, 345});
+    // What keeps dictations waiting while the status reads as usual (StatusNotes.h).
+    ui::Label& lblStatusNote = addIn<ui::Label>(frameMessage, "lblStatusNote", {240, 1980, 8775, 700});
     ui::TextBox& txtSpare = add<ui::TextBox>("txtSpare", {120, 6300, 375, 285});
 
     // The demographics panel (its controls belong to the processing subsystem).

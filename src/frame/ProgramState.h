@@ -8,6 +8,7 @@
 // into this record by InitializeSettingsAndFolders at start-up and at every Toolbox close.
 // Every value starts empty, zero or no. Counts are 32-bit: none of them caps or overflows.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,8 @@ struct ImportState {
     // the stamp its pending name takes.
     std::string OriginalFileName;
     std::string UsrRecorderId;
+    // Recorder-ID look-ups that went through, since the start.
+    int SettingsLookups = 0;
     std::string DateStamp, TimeStamp;
     std::string StampMonth, StampDay, StampYear, StampHour, StampMinute, StampSecond;
 };
@@ -191,6 +194,17 @@ struct TransportState {
     bool FolderTransportFault = false;
     unsigned FtpFailingSlots = 0;
 };
+
+// The standing notes of the main window's status panel (StatusNotes.h).
+enum class StatusNote {
+    SettingsFailure,  // the settings database fails the passes' reads or writes
+    ImportFolders,    // dictations of the import folders that cannot be taken from there
+    RcaFolders,       // the same for the folders of an RCA recorder
+};
+
+// The steps that meet the settings database at every pass, each of which says a failure of it
+// once (SettingsFailure.h).
+enum class PassStep { Import, Processing };
 
 struct ProgramState {
     // In-memory settings.
@@ -241,6 +255,9 @@ struct ProgramState {
     bool LedBlinkState = false;
     int FasciaImageIndex = 0;
     std::string FasciaFileName;
+    std::map<StatusNote, std::string> StatusNotes;
+    // The failures of the settings database each pass step has said and still meets.
+    std::map<PassStep, std::set<std::string>> SettingsFailuresSaid;
 };
 
 }  // namespace vb::frame

@@ -23,6 +23,17 @@ void ReportSettingsFailure(Program& program, const std::string& what);
 // said in the box and ends the step: false. Any other failure passes on.
 bool SettingsStep(Program& program, const std::function<void()>& step);
 
+// A failure of the settings database met by a step that runs at every pass (the import's
+// look-ups, the processing pass's reads): said in the box the first time, and afterwards, while
+// the same failure stands, in the main window's status panel alone, the dictations waiting
+// meanwhile. The box says it again once the step went through (PassSettingsStepWent), after a
+// close of the Toolbox (ForgetSettingsFailures), or when another failure comes.
+void ReportPassSettingsFailure(Program& program, PassStep step, const std::string& what);
+// The step met the settings database and went through: what it said has cleared.
+void PassSettingsStepWent(Program& program, PassStep step);
+// Every failure said so far is said again the next time it is met.
+void ForgetSettingsFailures(Program& program);
+
 // The failures of the settings database that several steps of one operation meet, said in
 // one box when the operation is done (each different message once), so that a close of the
 // Toolbox on a file that cannot be written says so once however many of its writes fail.

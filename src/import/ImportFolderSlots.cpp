@@ -1,13 +1,16 @@
 // Slots 2 and 5: dictations out of a set of folders (the import folders A to E, or the folders
 // A to D of an RCA recorder), each folder emptied in turn, with a disconnect step while the
 // recorder's watched folder is there and the processing and transport passes at the end.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
+#include "frame/StatusNotes.h"
 #include "import/DriveScan.h"
 #include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
@@ -25,6 +28,7 @@ namespace {
 // How the two kinds of folder differ.
 struct FolderKind {
     ImportSlot slot;
+    frame::StatusNote note;                             // where the main window names what stays
     std::array<const char*, 3> patterns;                // tried in this order at every listing
     const char* watchedFolder;                          // after RecorderDrive: the recorder is plugged in
     const char* idFolder;                               // after RecorderDrive: holds the "*.usr" ID file
@@ -33,12 +37,14 @@ struct FolderKind {
 };
 
 constexpr FolderKind OlympusFolders{ImportSlot::ImportFolder,
+                                    frame::StatusNote::ImportFolders,
                                     {"*.dss", "*.WMA", "*.wma"},
                                     ":\\DSS_FLDA",
                                     ":\\VoiceRec",
                                     [](frame::MainWindow& w) -> ui::FileListBox& { return w.FileListJobsOlympus; },
                                     5};
 constexpr FolderKind RcaFolders{ImportSlot::RcaFolder,
+                                frame::StatusNote::RcaFolders,
                                 {"*.voc", "*.wma", "*.wav"},
                                 ":\\A",
                                 ":\\RCAuser",
@@ -60,6 +66,25 @@ struct Listed {
     enum { Failed, Empty, Found } result;
     std::string name;
 };
+
+// What a scanning pass leaves where it is: the first dictation that stays on the recorder, and
+// the dictations of the other folders (an office folder, a share) that cannot be changed.
+struct PassLeft {
+    Staying onRecorder;
+    std::vector<std::string> cannotChange;  // full paths, in the order met
+
+    void noteCannotChange(const std::string& path) {
+        if (std::find(cannotChange.begin(), cannotChange.end(), path) == cannotChange.end())
+            cannotChange.push_back(path);
+    }
+};
+
+// The main window's note on the dictations of the other folders that cannot be changed.
+std::string cannotChangeNote(const std::vector<std::string>& paths) {
+    if (paths.empty()) return {};
+    if (paths.size() == 1) return paths.front() + texts::LeftReadOnlyOne;
+    return std::to_string(paths.size()) + texts::LeftReadOnlyMany + paths.front() + ").";
+}
 
 // The first file of the folder by the first pattern that lists one, leaving out the files this
 // call has already given up on.
@@ -146,21 +171,35 @@ void folderDone(frame::Program& program) {
     EndSlotRun(program);
 }
 
-// Empties the folder CurrentImportPath. A file another program holds is tried for ten seconds
-// and then left for a later run; a file copied whose source stays (it could not be deleted, or
-// it changed while it was copied) is not taken again in this call. The first file left in a
-// folder of the recorder's own drive is kept in `staying`.
-void importFolderDictations(frame::Program& program, const FolderKind& kind, Staying& pass) {
+// Empties the folder CurrentImportPath. A file that cannot be changed (read-only, or in a folder
+// or share that forbids deleting it) can never be taken: it is left at once, never waited for,
+// and noted in `pass`. A file another program holds is tried for ten seconds and then left for
+// a later run; a file copied whose source stays (it could not be deleted, or it changed while
+// it was copied) is not taken again in this call. The first file left in a folder of the
+// recorder's own drive is kept in `pass` too.
+void importFolderDictations(frame::Program& program, const FolderKind& kind, PassLeft& pass) {
     frame::ProgramState& s = program.state;
     if (s.Import.CurrentImportPath.empty()) return;
     const CurrentFileScope atHand(s);
+    const bool ownDrive = onRecorderDrive(s);
     Staying ownFolder;
-    Staying& staying = onRecorderDrive(s) ? pass : ownFolder;
+    Staying& staying = ownDrive ? pass.onRecorder : ownFolder;
     std::set<std::string> skipped;
-    Listed next = firstListed(program, kind, skipped);
+    auto takeableListed = [&] {
+        for (;;) {
+            Listed listed = firstListed(program, kind, skipped);
+            if (listed.result != Listed::Found) return listed;
+            const std::string source = s.Import.CurrentImportPath + "\\" + listed.name;
+            if (program.files.fileHold(source) != fs::FileHold::CannotChange) return listed;
+            skipped.insert(listed.name);
+            if (ownDrive) NoteStaying(staying, listed.name, StayReason::ReadOnly);
+            else pass.noteCannotChange(source);
+        }
+    };
+    Listed next = takeableListed();
     if (next.result != Listed::Found) return;
 
-    if (!onRecorderDrive(s)) {
+    if (!ownDrive) {
         // Any other folder (an office folder, a share) is looked at first: a file no author
         // has stays where it is and leaves the main window as it was.
         if (!recorderKnown(program, next.name)) return;
@@ -199,7 +238,7 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Sta
             if (taken == Taken::Stop) return;
             if (taken == Taken::LeftInPlace) skipped.insert(name);
         }
-        next = firstListed(program, kind, skipped);
+        next = takeableListed();
         if (next.result == Listed::Failed) return;
         if (next.result == Listed::Empty) {
             folderDone(program);
@@ -267,7 +306,10 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
         for (int i = 0; i < 4; ++i) *paths[static_cast<std::size_t>(i)] = letter + ":\\" + "ABCD"[i];
     }
     s.Import.ImportedThisPass = false;
-    if (!countWork(program, kind)) return;
+    if (!countWork(program, kind)) {
+        frame::SetStatusNote(program, kind.note, {});
+        return;
+    }
     if (s.Import.ImportFolderFileTotal > 0) {
         ui::ProgressBar& bar = frame::mainWindow(program).progressBarImportingJobs;
         bar.setRange(0, s.Import.ImportFolderFileTotal);
@@ -275,7 +317,7 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
     }
     s.Import.UsrRecorderId = recorderIdFromFile(program, kind);
 
-    Staying staying;
+    PassLeft left;
     for (int i = 1; i <= kind.folders; ++i) {
         s.Import.CurrentImportPath = *paths[static_cast<std::size_t>(i - 1)];
         s.Import.ImportPathIndex = i;
@@ -285,13 +327,14 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
             s.PathWorktype = s.PathWorktypeCopy[i - 1];
             s.PathPriority = s.PathPriorityCopy[i - 1];
         }
-        importFolderDictations(program, kind, staying);
+        importFolderDictations(program, kind, left);
         if (program.app.ended()) return;
     }
+    frame::SetStatusNote(program, kind.note, cannotChangeNote(left.cannotChange));
 
     const std::string watched = watchedFolder(s, kind);
     if ((s.FolderFound = program.files.folderExists(watched))) {
-        if (s.Import.ImportedThisPass || staying) disconnectAfterImports(program, watched, staying);
+        if (s.Import.ImportedThisPass || left.onRecorder) disconnectAfterImports(program, watched, left.onRecorder);
         else EmptyListingEnd(program, watched, true);
     }
     endOfPass(program);
@@ -300,8 +343,8 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
 }  // namespace
 
 void ImportOlympusPathDictations(frame::Program& program) {
-    Staying staying;
-    importFolderDictations(program, OlympusFolders, staying);
+    PassLeft left;
+    importFolderDictations(program, OlympusFolders, left);
 }
 
 void PollImportPaths(frame::Program& program) { pollFolders(program, OlympusFolders); }

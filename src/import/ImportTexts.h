@@ -1,6 +1,5 @@
 #pragma once
 // The texts the import shows: message boxes, their titles and the progress captions.
-#include "frame/SettingsFailure.h"
 
 namespace vb::import::texts {
 
@@ -16,9 +15,6 @@ inline constexpr const char* DriveLetterNotInitializedNoStops =
 inline constexpr const char* UnknownRecorderTitle = "Unknown Recorder ID";
 inline constexpr const char* UnknownRecorderLead = "The Voxbridge does not recognize Recorder ID: '";
 inline constexpr const char* UnknownRecorderTail = "'\n\n\rPlease open the Toolbox and add this user";
-
-// A settings database that cannot be read while the program runs (the message names it).
-inline constexpr const char* SettingsUnreadableTitle = frame::SettingsDatabaseTitle;
 
 inline constexpr const char* NoDictationsAvailable = "No dictations available";
 inline constexpr const char* ImportAborted = "Import aborted";
@@ -39,6 +35,11 @@ inline constexpr const char* StaysInUse = " stays on the recorder: another progr
 inline constexpr const char* StaysReadOnly = " stays on the recorder: it is read-only.";
 inline constexpr const char* StaysNameTooLong = " stays on the recorder: its name is too long.";
 inline constexpr const char* StaysNotCopied = " stays on the recorder: it could not be copied.";
+// The main window's note on dictations of the import folders that cannot be taken from there:
+// after the path of the one, or before the path of the first of several (after their number).
+inline constexpr const char* LeftReadOnlyOne = " stays in its import folder: it is read-only.";
+inline constexpr const char* LeftReadOnlyMany =
+    " dictations stay in their import folders: they are read-only (the first: ";
 // A Sanyo import that could not take every recording into the buffer; after their number.
 inline constexpr const char* RecordingsLeftOne = " recording is left on the recorder for the next import.";
 inline constexpr const char* RecordingsLeftMany = " recordings are left on the recorder for the next import.";

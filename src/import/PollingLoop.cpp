@@ -4,6 +4,7 @@
 #include "frame/MainWindow.h"
 #include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
+#include "frame/SettingsFailure.h"
 #include "import/DriveScan.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
@@ -47,6 +48,8 @@ void ServeRecorderSlot(frame::Program& program, int slot) {
     // is no file at hand once the run is over.
     const CurrentFileScope atHand(program.state);
     // A settings database that fails to read mid-run stops the run before any dictation is taken.
+    // A run that looked its recorder IDs up and met no failure shows that what was said has cleared.
+    const int lookups = program.state.Import.SettingsLookups;
     try {
         switch (slot) {
             case 1: PollRoamlineRecorder(program); break;
@@ -58,7 +61,9 @@ void ServeRecorderSlot(frame::Program& program, int slot) {
         }
     } catch (const db::Error& e) {
         RefuseUnreadableSettings(program, e.what());
+        return;
     }
+    if (program.state.Import.SettingsLookups != lookups) frame::PassSettingsStepWent(program, frame::PassStep::Import);
 }
 
 void DisconnectBlinkerTick(frame::Program& program) {

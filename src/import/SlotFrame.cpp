@@ -8,6 +8,7 @@
 #include "frame/HandOver.h"
 #include "frame/MainWindow.h"
 #include "frame/ProgramStatus.h"
+#include "frame/SettingsFailure.h"
 #include "import/ImportCopy.h"
 #include "import/ImportTexts.h"
 #include "import/PollingLoop.h"
@@ -139,6 +140,7 @@ bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorder
         if (!authors) return false;
         authors->refresh();
         authors->findFirst(RecorderIdCriteria(recorderId));
+        ++program.state.Import.SettingsLookups;
         return !authors->noMatch();
     } catch (const db::Error&) {
         throw;  // the settings database cannot be read: a failed run (ServeRecorderSlot), no unknown author
@@ -148,8 +150,7 @@ bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorder
 }
 
 void RefuseUnreadableSettings(frame::Program& program, const std::string& why) {
-    program.state.MsgBoxAnswer =
-        program.app.dialogs().msgBox(why, ui::Buttons::OK, ui::Icon::Critical, texts::SettingsUnreadableTitle);
+    frame::ReportPassSettingsFailure(program, frame::PassStep::Import, why);
     setProgress(program, texts::ImportAborted);
     EndSlotRun(program);
 }

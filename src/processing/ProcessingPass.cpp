@@ -210,11 +210,12 @@ void ProcessPendingDictations(frame::Program& program, audio::DssConverter& conv
         const FileOutcome outcome = processOneFile(program, converter, listing, *name, listedFiles, failure);
         if (outcome == FileOutcome::Unreadable) {
             // Said once, and the pass ends: every file after it would meet the same file. They
-            // all wait where they are for a later pass.
+            // all wait where they are for a later pass, which says it no more while it stands.
             endPass(program, ps);
-            frame::ReportSettingsFailure(program, failure);
+            frame::ReportPassSettingsFailure(program, frame::PassStep::Processing, failure);
             return;
         }
+        frame::PassSettingsStepWent(program, frame::PassStep::Processing);
         if (outcome != FileOutcome::Skipped) {
             worked = true;
             if (outcome == FileOutcome::Done) countFile(program, ps);

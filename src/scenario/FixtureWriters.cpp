@@ -27,10 +27,19 @@ void Run::writeHost(const std::filesystem::path& p, const std::string& bytes) {
 void Run::damageSettingsTable(const Step& s) {
     const db::TableSpec* table = db::findTable(s[2]);
     if (!table) throw ScenarioError(s.line, "the settings database has no table " + s[2]);
+    const bool repair = s[1] == "repair";
+    if (repair && !damagedPages_.count(table->name)) throw ScenarioError(s.line, s[2] + " is not damaged");
     try {
-        faults::zeroRootPage(settingsFile(), table->name);
+        if (repair) {
+            const auto& [offset, bytes] = damagedPages_[table->name];
+            faults::overwritePage(settingsFile(), offset, bytes);
+            damagedPages_.erase(table->name);
+        } else if (!damagedPages_.count(table->name)) {
+            const faults::PagePlace place = faults::rootPagePlace(settingsFile(), table->name);
+            damagedPages_[table->name] = {place.offset, faults::zeroRootPage(settingsFile(), table->name)};
+        }
     } catch (const std::runtime_error& e) {
-        throw Broken{std::string("settings damage: ") + e.what()};
+        throw Broken{"settings " + s[1] + ": " + e.what()};
     }
 }
 

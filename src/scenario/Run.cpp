@@ -10,6 +10,7 @@
 #include "assembly/Assemble.h"
 #include "assembly/Transcribe.h"
 #include "frame/Installation.h"
+#include "frame/StartUpFailure.h"
 #include "platform/db/Error.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/text/BasicText.h"
@@ -366,8 +367,8 @@ void Run::start() {
     } catch (const db::Error& e) {
         // As the real start: a clear box, then the end; nothing written.
         programCode([&] {
-            app_->dialogs().msgBox(std::string("The settings database cannot be used.\n") + e.what(), ui::Buttons::OK,
-                                   ui::Icon::Critical, "Voxbridge");
+            app_->dialogs().msgBox(frame::StartUpFailureText(frame::SettingsStartUpReason(e)), ui::Buttons::OK,
+                                   ui::Icon::Critical, frame::StartUpFailureTitle);
             app_->endProgram();
         });
         return;

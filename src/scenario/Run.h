@@ -230,7 +230,8 @@ private:
 
     // `settings damage TABLE`: zeros over the first page of the table's rows in the settings
     // database, as a failing disk leaves it, with the file's change counter moved on as another
-    // writer's would be, so the program's connection reads the page afresh.
+    // writer's would be, so the program's connection reads the page afresh. `settings repair
+    // TABLE` puts back what the damage zeroed, the same way.
     void damageSettingsTable(const Step& s);
 
     void put(const Step& s);
@@ -315,6 +316,8 @@ private:
     std::shared_ptr<ScenarioFtpEngine> ftpEngine_;
     std::set<std::filesystem::path> fullFolders_;  // marked full by the scenario, unmarked at its end
     bool settingsReadOnly_ = false;                // every write to the settings database fails
+    // The pages `settings damage` zeroed, by table: where, and what they held.
+    std::map<std::string, std::pair<long long, std::string>> damagedPages_;
 };
 
 }  // namespace vb::scenario

@@ -258,11 +258,11 @@ void Run::stepSettings(const Step& s) {
     if (what == "readonly" || what == "writable") {
         settingsReadOnly_ = what == "readonly";
         if (database_) database_->failWrites(settingsReadOnly_);
-    } else if (what == "damage") {
+    } else if (what == "damage" || what == "repair") {
         need(s, 3);
         damageSettingsTable(s);
     } else {
-        throw ScenarioError(s.line, "settings takes readonly, writable or damage TABLE");
+        throw ScenarioError(s.line, "settings takes readonly, writable, damage TABLE or repair TABLE");
     }
 }
 

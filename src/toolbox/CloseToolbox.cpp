@@ -57,6 +57,8 @@ void CloseToolbox(frame::Program& program, bool fromSettingsWindow) {
     // written, so the drive scan's own writes to that row stay as they are.
     ignoringFailure([&] { failures.step([&] { b.dataGeneralSettings.flushEdits(); }); });
     ignoringFailure([&] { failures.report(); });
+    // Whatever the passes met before the user had the settings in hand is said anew if it stands.
+    frame::ForgetSettingsFailures(program);
     ignoringFailure([&] { frame::Operations::run(program.ops.InitializeSettingsAndFolders); });
     program.state.TransportTick = 0;
     program.state.DriveTypeCheckPending = true;

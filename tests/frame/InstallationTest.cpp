@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,5 +105,25 @@ TEST(Installation, ASettingsFileLinkedFromElsewhereIsThatFile) {
         ADD_FAILURE() << "a link to no file was opened";
     } catch (const db::Error& e) {
         EXPECT_EQ(std::string(e.what()), "The settings database " + place.string() + " was not found.");
+    }
+}
+
+// A folder or a pipe where the settings file belongs counts as the installation's: the start
+// names it ("is not a file") instead of building a database beside or over it.
+TEST(Installation, SomethingElseInTheSettingsFilesPlaceIsNeverBuiltOver) {
+    for (const bool pipe : {false, true}) {
+        test::ProgramHarness h;
+        const auto place = *h.files().hostPath(frame::folders::SettingsDatabase);
+        std::filesystem::remove(place);
+        if (pipe) ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+        else std::filesystem::create_directory(place);
+
+        EXPECT_TRUE(frame::IsInstalled(h.files())) << pipe;
+        std::string error;
+        EXPECT_TRUE(frame::InstallVoxbridge(h.files(), test::sourceDir() / "data", error)) << error;
+        EXPECT_EQ(std::filesystem::is_fifo(place), pipe);
+        EXPECT_EQ(std::filesystem::is_directory(place), !pipe);
+        ASSERT_TRUE(frame::SettingsDatabaseHost(h.files()));
+        EXPECT_EQ(*frame::SettingsDatabaseHost(h.files()), place);
     }
 }

@@ -114,6 +114,62 @@ TEST_F(ImportFolderSlotsTest, AnOfficeFolderWithAnUnknownFirstFileIsLeftQuietly)
     EXPECT_EQ(processingPasses, 1);  // the end of the slot only
 }
 
+// A read-only dictation can never be taken (its source cannot go): it is left at once, never
+// waited for, while a held one still gets its tries. In an office folder it leaves the main
+// window as it was and is named in the status panel for as long as it stays; on the recorder it
+// is the dictation that stays there.
+TEST_F(ImportFolderSlotsTest, AReadOnlyDictationIsLeftAtOnceAndNamedWhileItStays) {
+    h.mapDrive('d', fs::DriveType::Fixed);
+    for (const char* name : {"JD010001.dss", "JD010002.dss", "JD010003.dss"})
+        h.put(std::string("d:\\In\\") + name, name);
+    for (const char* name : {"JD010001.dss", "JD010003.dss"})
+        ASSERT_TRUE(h.files().setAttributes(std::string("d:\\In\\") + name, fs::Attr::ReadOnly));
+    state().ImportPathE = "d:\\In";
+    const ui::Millis t0 = h.app().now();
+    serve(2);
+
+    EXPECT_THAT(listing("d:\\In"), ElementsAre("JD010001.dss", "JD010003.dss"));
+    EXPECT_EQ(listing(Pending).size(), 1u);
+    // The free one's pauses and the passes, no try on the others.
+    EXPECT_LT(h.app().now() - t0, 6000);
+    EXPECT_EQ(main().lblStatusNote.caption(),
+              "2 dictations stay in their import folders: they are read-only (the first: d:\\In\\JD010001.dss).");
+    EXPECT_TRUE(main().lblStatusNote.visible());
+
+    // The next pass changes nothing and takes no time over them; the window stays minimised.
+    main().setWindowState(ui::WindowState::Minimized);
+    const ui::Millis t1 = h.app().now();
+    serve(2);
+    EXPECT_LT(h.app().now() - t1, 2000);
+    EXPECT_EQ(main().windowState(), ui::WindowState::Minimized);
+    EXPECT_THAT(boxes(), IsEmpty());
+
+    // Made writable, one is taken at the next pass and the note names the other; once both
+    // are gone the note goes.
+    ASSERT_TRUE(h.files().setAttributes("d:\\In\\JD010001.dss", fs::Attr::Normal));
+    serve(2);
+    EXPECT_THAT(listing("d:\\In"), ElementsAre("JD010003.dss"));
+    EXPECT_EQ(main().lblStatusNote.caption(), "d:\\In\\JD010003.dss stays in its import folder: it is read-only.");
+    ASSERT_TRUE(h.files().setAttributes("d:\\In\\JD010003.dss", fs::Attr::Normal));
+    serve(2);
+    EXPECT_THAT(listing("d:\\In"), IsEmpty());
+    EXPECT_FALSE(main().lblStatusNote.visible());
+
+    // On the recorder: taken around, and named as what stays on it.
+    auto root = olympus();
+    vb::test::writeFile(root / "DSS_FLDA" / "MARY0001.dss", "read-only");
+    vb::test::writeFile(root / "DSS_FLDA" / "MARY0002.dss", "free");
+    ASSERT_TRUE(h.files().setAttributes("f:\\DSS_FLDA\\MARY0001.dss", fs::Attr::ReadOnly));
+    vb::test::ScheduledActions at(h.app());
+    at.when([&] { return status() == "Disconnect"; }, [&] { unplug('f'); });
+    const ui::Millis t2 = h.app().now();
+    serve(2);
+    EXPECT_LT(h.app().now() - t2, 8000);
+    EXPECT_THAT(progress, ::testing::Contains("MARY0001.dss stays on the recorder: it is read-only."));
+    plug('f');
+    EXPECT_THAT(listing("f:\\DSS_FLDA"), ElementsAre("MARY0001.dss"));
+}
+
 TEST_F(ImportFolderSlotsTest, AFileHeldForTheWholeCallIsLeftAndTheNextOneIsTaken) {
     h.mapDrive('d', fs::DriveType::Fixed);
     h.put("d:\\In\\JD010001.dss", "held");

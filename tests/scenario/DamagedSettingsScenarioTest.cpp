@@ -1,7 +1,8 @@
-// A settings database that is damaged, was made to harm or cannot be written ends the start with
-// the refusal a missing table gets, and nothing else: no upgrade question, no working folder, no file
-// written, the waiting dictation left where it is. What stops a hostile file are the
-// database's own bounds, so each of these ends in bounded time and memory by itself.
+// A settings database that is damaged, was made to harm, cannot be written, holds a character no
+// field may hold or is no file at all ends the start with the refusal a missing table gets, and
+// nothing else: no upgrade question, no working folder, no file written, the waiting dictation
+// left where it is. What stops a hostile file are the database's own bounds, so each of these
+// ends in bounded time and memory by itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,8 +38,16 @@ std::string endlessView(const std::string& table) {
 struct DamageCase {
     const char* name;
     std::string damage;   // set-up steps that make the file so
-    const char* problem;  // what the refusal says of it
+    std::string problem;  // what the refusal says of it, after the file's name
 };
+
+// The refusal of a file that opens but fails its check.
+std::string unusable(const std::string& problems) { return "cannot be used: " + problems; }
+
+// A value of the first author's field, written as SQL that makes its characters.
+std::string authorValue(const std::string& field, const std::string& sqlValue) {
+    return "sql \"UPDATE Authors SET " + field + " = " + sqlValue + " WHERE NumericSorter = 1\"\n";
+}
 
 class DamagedSettings : public ::testing::TestWithParam<DamageCase> {};
 
@@ -47,10 +56,10 @@ TEST_P(DamagedSettings, StartIsRefusedAndNothingIsWritten) {
 sql "UPDATE GeneralSettings SET RecorderPath = 'f'"
 oldsql "C:\Norvane\Voxbridge\PlaceOldDatabaseHere\Norvane_Voxbridge.mdb" "CREATE TABLE GeneralSettings (RecorderPath TEXT)"
 put "C:\Norvane\Voxbridge\PendingProcessing\KT050001.DSS" dss 2
-)SCN") + GetParam().damage + R"SCN(answer "Voxbridge" OK
+)SCN") + GetParam().damage + R"SCN(answer "Voxbridge - Start-up" OK
 start
 expect ended
-expect transcript "*box \"Voxbridge\" \"The settings database cannot be used.*cannot be used: )SCN" +
+expect transcript "*box \"Voxbridge - Start-up\" \"The Voxbridge cannot start: the settings database *Norvane_Voxbridge.mdb )SCN" +
                              GetParam().problem + R"SCN(.\" -> OK"
 expect nobox "Voxbridge - Upgrade"
 expect unchanged
@@ -62,18 +71,28 @@ expect file "C:\Norvane\Voxbridge\PendingProcessing\KT050001.DSS" count 1
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSettings,
-    ::testing::Values(DamageCase{"FtpSettingsPageZeroed", zeroRootPage("FtpSettings"),
-                                 "table FtpSettings is damaged; the file fails its integrity check"},
-                      DamageCase{"AuthorsPageZeroed", zeroRootPage("Authors"),
-                                 "table Authors is damaged; the file fails its integrity check"},
-                      DamageCase{"AuthorsAsEndlessView", endlessView("Authors"), "table Authors is missing"},
-                      DamageCase{"RevisionInfoAsEndlessView", endlessView("RevisionInfo"),
-                                 "table RevisionInfo is missing"},
-                      // A file that holds together but takes no write: a read-only mount, a full disk.
-                      DamageCase{"Unwritable", "settings readonly\n", "the file cannot be written"},
-                      DamageCase{"ValueOf300MB", "sql \"" + std::string(vb::test::HugeValueSql) + "\"\n",
-                                 "table Authors holds a value longer than its field's width; the file is larger than a "
-                                 "settings database can be"}),
+    ::testing::Values(
+        DamageCase{"FtpSettingsPageZeroed", zeroRootPage("FtpSettings"),
+                   unusable("table FtpSettings is damaged; the file fails its integrity check")},
+        DamageCase{"AuthorsPageZeroed", zeroRootPage("Authors"),
+                   unusable("table Authors is damaged; the file fails its integrity check")},
+        DamageCase{"AuthorsAsEndlessView", endlessView("Authors"), unusable("table Authors is missing")},
+        DamageCase{"RevisionInfoAsEndlessView", endlessView("RevisionInfo"), unusable("table RevisionInfo is missing")},
+        // A file that holds together but takes no write: a read-only mount, a full disk.
+        DamageCase{"Unwritable", "settings readonly\n", unusable("the file cannot be written")},
+        DamageCase{"ValueOf300MB", "sql \"" + std::string(vb::test::HugeValueSql) + "\"\n",
+                   unusable("table Authors holds a value longer than its field's width; the file is larger than a "
+                            "settings database can be")},
+        // A NUL would cut the path where the program hands it on: the author's dictations would
+        // wait for good, the backups go nowhere.
+        DamageCase{"ExportPathHoldingANul", authorValue("DefaultExportPath", "'C:\\Typing' || char(0) || 'x'"),
+                   unusable("field Authors.DefaultExportPath holds a NUL character")},
+        DamageCase{"BackupPathHoldingANul", "sql \"UPDATE GeneralSettings SET BackupPath = 'C:\\Backup' || char(0)\"\n",
+                   unusable("field GeneralSettings.BackupPath holds a NUL character")},
+        DamageCase{"NameHoldingATab", authorValue("AuthorLastName", "'Ke' || char(9) || 'nt'"),
+                   unusable("field Authors.AuthorLastName holds a control character")},
+        DamageCase{"FolderInItsPlace", std::string("remove \"") + SettingsFile + "\"\nmkdir \"" + SettingsFile + "\"\n",
+                   "is not a file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

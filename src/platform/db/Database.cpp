@@ -79,9 +79,14 @@ void keepToOwner(const std::filesystem::path& file) {
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& hostPath, const sys::SecretBox* secrets) {
     std::error_code ec;
-    if (hostPath.empty() || !std::filesystem::is_regular_file(hostPath, ec))
+    const std::filesystem::file_status status = std::filesystem::status(hostPath, ec);
+    if (hostPath.empty() || !std::filesystem::exists(status))
         throw Error("The settings database " + (hostPath.empty() ? std::string("file") : hostPath.string()) +
                     " was not found.");
+    // A folder, a pipe or a device there (or a link to one) is never opened: a pipe would
+    // hold the start for ever.
+    if (!std::filesystem::is_regular_file(status))
+        throw Error("The settings database " + hostPath.string() + " is not a file.");
     // A link to the file stands for the file: its journals belong beside the file itself, and
     // that file is the one kept to its owner. Messages name the path as it was given.
     const std::filesystem::path file = std::filesystem::canonical(hostPath, ec);
@@ -313,10 +318,11 @@ std::vector<StoredRow> Database::readTable(const TableSpec& table) const {
             const auto* text = std::get_if<std::string>(&row.values.back());
             if (!text) continue;
             bytes += text->size();
-            const auto& width = table.fields[i].width;
-            if (width && checkedLength(*text) > *width)
-                throw Error("field " + table.name + "." + table.fields[i].name +
-                            " holds a value longer than its width");
+            const FieldSpec& field = table.fields[i];
+            if (field.width && checkedLength(*text) > *field.width)
+                throw Error("field " + table.name + "." + field.name + " holds a value longer than its width");
+            if (const std::string_view refused = refusedCharacter(field, *text); !refused.empty())
+                throw Error("field " + table.name + "." + field.name + " holds " + std::string(refused));
         }
         if (bytes > kMostTableBytes) throw Error("table " + table.name + " is larger than a settings table can be");
         rows.push_back(std::move(row));
@@ -345,13 +351,16 @@ void Database::writeRow(const TableSpec& table, std::int64_t rowid, const std::v
     sql += " WHERE rowid = ?";
     // Says which file and which fields; SQLite's own words say why, never a value.
     const std::string context = "The settings database " + path_.string() + " cannot be written: " + names;
-    // The program's own widths, whatever checks the file's definition holds: a value the next
-    // start would refuse is never stored.
+    // The program's own widths and characters, whatever checks the file's definition holds: a
+    // value the next start would refuse is never stored.
     for (const auto& [field, value] : fields) {
         const FieldSpec& f = table.fields[static_cast<std::size_t>(field)];
         const auto* text = std::get_if<std::string>(&value);
-        if (text && f.width && checkedLength(*text) > *f.width)
+        if (!text) continue;
+        if (f.width && checkedLength(*text) > *f.width)
             throw Error(context + ": CHECK constraint failed: " + f.name + ".", SQLITE_CONSTRAINT_CHECK);
+        if (const std::string_view refused = refusedCharacter(f, *text); !refused.empty())
+            throw Error(context + ": the value holds " + std::string(refused) + ".", SQLITE_CONSTRAINT_CHECK);
     }
     bounds_->arm();
     try {

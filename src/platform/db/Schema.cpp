@@ -10,6 +10,11 @@ namespace vb::db {
 namespace {
 
 void addText(std::vector<FieldSpec>& f, const std::string& name) { f.push_back({name, FieldKind::Text}); }
+// A text field the Toolbox takes as typed (an FTP server's address, account and folder), or
+// that no part of the program acts on: only a NUL is refused there.
+void addFreeText(std::vector<FieldSpec>& f, const std::string& name) {
+    f.push_back({name, FieldKind::Text, false, std::nullopt, false});
+}
 void addYesNo(std::vector<FieldSpec>& f, const std::string& name) { f.push_back({name, FieldKind::YesNo}); }
 
 // Adds prefix + each of `items` + suffix, e.g. OptImportPathA .. OptImportPathE.
@@ -22,14 +27,19 @@ TableSpec generalSettings() {
     std::vector<FieldSpec> f;
     addText(f, "RecorderPath");
     addSeries(f, "OptImportPath", "ABCDE", "", FieldKind::Text);
-    for (const char* n : {"BackupPath", "DeleteDays", "RecorderClearDelay", "FaciaImagesPointer", "FaciaImages",
-                          "OEMLogo", "WordProcessorPath", "TitleBarWidth", "PlaySnipetDuration"})
-        addText(f, n);
+    for (const char* n : {"BackupPath", "DeleteDays", "RecorderClearDelay", "FaciaImagesPointer"}) addText(f, n);
+    addFreeText(f, "FaciaImages");
+    addFreeText(f, "OEMLogo");
+    addText(f, "WordProcessorPath");
+    addFreeText(f, "TitleBarWidth");
+    addText(f, "PlaySnipetDuration");
     addYesNo(f, "OptMemCloneOlympusToo");
     addText(f, "GroupAsImage");
     for (const char* n : {"EmbeddedWorktype", "EmbeddedPath", "ConversionStatusPath", "WavConvModePath"})
         addSeries(f, n, "1234", "", FieldKind::Text);
-    for (const char* n : {"CustomDisplay", "ShowCustomDisplay", "FtpServerSelection"}) addText(f, n);
+    addFreeText(f, "CustomDisplay");
+    addFreeText(f, "ShowCustomDisplay");
+    addText(f, "FtpServerSelection");
     addYesNo(f, "AutoFtpUpload");
     addYesNo(f, "ProcessAsap");
     return {"GeneralSettings", std::move(f), "rowid"};
@@ -56,14 +66,20 @@ TableSpec authors() {
 TableSpec ftpSettings() {
     std::vector<FieldSpec> f;
     f.push_back({"ID", FieldKind::Number});
-    for (const char* n : {"FtpServerName", "FtpServerID", "FtpServerUserID"}) addText(f, n);
-    f.push_back({"FtpServerPassword", FieldKind::Text, true});
-    addText(f, "FtpServerDir");
+    addText(f, "FtpServerName");
+    addFreeText(f, "FtpServerID");
+    addFreeText(f, "FtpServerUserID");
+    f.push_back({"FtpServerPassword", FieldKind::Text, true, std::nullopt, false});
+    addFreeText(f, "FtpServerDir");
     for (const char* n : {"FtpAutoUploadUponConnect", "FtpPassiveModeCheck", "FtpSendPathExtension"}) addYesNo(f, n);
     return {"FtpSettings", std::move(f), "ID, rowid"};
 }
 
-TableSpec revisionInfo() { return {"RevisionInfo", {{"Revision", FieldKind::Text}}, "rowid"}; }
+TableSpec revisionInfo() {
+    std::vector<FieldSpec> f;
+    addFreeText(f, "Revision");
+    return {"RevisionInfo", std::move(f), "rowid"};
+}
 
 // The part of the built-in schema that defines `table`: from its CREATE TABLE to the next.
 std::string_view definitionOf(std::string_view schema, const std::string& table) {
@@ -126,6 +142,16 @@ std::optional<std::size_t> textWidth(std::string_view table, std::string_view fi
 std::size_t checkedLength(std::string_view text) {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string_view refusedCharacter(const FieldSpec& field, std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return "a NUL character";
+    if (field.plain && std::any_of(text.begin(), text.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 || u == 0x7F;
+        }))
+        return "a control character";
+    return {};
 }
 
 std::string_view declaredType(FieldKind kind) {

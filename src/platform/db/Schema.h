@@ -24,6 +24,9 @@ struct FieldSpec {
     bool secret = false;  // held protected at rest
     // The most characters a text field holds; none for Yes/No and number fields.
     std::optional<std::size_t> width = std::nullopt;
+    // A text field whose Toolbox rule holds it to letters, digits, numbers, codes or a path
+    // takes no control character; every text field refuses a NUL.
+    bool plain = true;
 };
 
 struct TableSpec {
@@ -46,6 +49,10 @@ std::optional<std::size_t> textWidth(std::string_view table, std::string_view fi
 // Characters as the width checks count them (SQLite's length()): every byte that does not
 // continue a UTF-8 sequence.
 std::size_t checkedLength(std::string_view text);
+
+// What a text value holds that its field may not hold: "a NUL character", "a control
+// character" (in a plain field), or nothing (empty).
+std::string_view refusedCharacter(const FieldSpec& field, std::string_view text);
 
 // The declared SQLite type of each kind in data/schema.sql.
 std::string_view declaredType(FieldKind kind);

@@ -211,6 +211,73 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"Authors", "AuthorLastName", 14}, WidthCase{"Authors", "PathEExcAsg", 2},
                       WidthCase{"FtpSettings", "FtpServerName", 14}));
 
+// What each text field may hold: a NUL nowhere, a control character only in the free-text fields
+// (an FTP server's address, account and folder, the fields no part of the program acts on). A
+// value refused so fails the start naming its field, and a write of it stores nothing.
+struct CharacterCase {
+    const char* table;
+    const char* field;
+    std::string value;
+    const char* refused;  // empty: the value is taken
+};
+
+class FieldCharacters : public ::testing::TestWithParam<CharacterCase> {};
+
+// The value as SQL that makes exactly its bytes.
+std::string sqlText(const std::string& value) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : value) hex += {Hex[c >> 4], Hex[c & 15]};
+    return "CAST(X'" + hex + "' AS TEXT)";
+}
+
+TEST_P(FieldCharacters, AreHeldToWhatTheFieldMayHoldAtStartAndOnWrite) {
+    const auto& c = GetParam();
+    const std::string table = c.table, field = c.field, refused = c.refused;
+    {
+        SettingsFile f;
+        f.sql("UPDATE " + table + " SET " + field + " = " + sqlText(c.value) +
+              " WHERE rowid = (SELECT min(rowid) FROM " + table + ")");
+        try {
+            f.db().validate();
+            EXPECT_EQ(refused, "") << "taken";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "The settings database " + f.file().string() + " cannot be used: field " +
+                                                 table + "." + field + " holds " + refused + ".");
+        }
+    }
+    SettingsFile f;
+    DataControl data(f.db());
+    data.setRecordSource(table);
+    data.refresh();
+    const std::string before = f.dump(table);
+    data.edit();
+    data.setField(field, c.value);
+    if (refused.empty()) {
+        EXPECT_NO_THROW(data.update());
+        EXPECT_EQ(
+            f.value("SELECT hex(" + field + ") = hex(" + sqlText(c.value) + ") FROM " + table + " ORDER BY rowid"),
+            "1");
+    } else {
+        EXPECT_THROW(data.update(), Error);
+        EXPECT_EQ(f.dump(table), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldCharacters,
+    ::testing::Values(
+        CharacterCase{"Authors", "DefaultExportPath", std::string("C:\\Typing\0x", 11), "a NUL character"},
+        CharacterCase{"GeneralSettings", "BackupPath", std::string("C:\\Backup\0", 10), "a NUL character"},
+        CharacterCase{"FtpSettings", "FtpServerDir", std::string("in\0", 3), "a NUL character"},
+        CharacterCase{"Authors", "AuthorLastName", "Ke\tnt", "a control character"},
+        CharacterCase{"Authors", "RecorderID", "KT\n5", "a control character"},
+        CharacterCase{"GeneralSettings", "OptImportPathE", "\\\\office\\in\x7f", "a control character"},
+        CharacterCase{"Authors", "DefaultExportPath", "C:\\Schreibb\xc3\xbcro\\Eingang", ""},
+        CharacterCase{"FtpSettings", "FtpServerDir", "in\tbox", ""},
+        CharacterCase{"GeneralSettings", "TitleBarWidth", "1041\tNorvane", ""}),
+    [](const auto& info) { return std::to_string(info.index); });
+
 TEST(FieldKinds, WidthCountsCharactersNotBytes) {
     SettingsFile f;
     DataControl authors(f.db());

@@ -1,6 +1,9 @@
 // A settings file that is missing, is no database, lacks a table, a field or a row, is damaged
 // or was made to harm is a clear db::Error, at the layout check and for any reader.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "DbTestSupport.h"
 #include "platform/db/Error.h"
@@ -165,10 +168,39 @@ TEST(BrokenFile, ListsEveryProblemAtOnce) {
 TEST(BrokenFile, MissingOrForeignFileCannotBeOpened) {
     test::TempDir dir;
     EXPECT_NE(errorOf([&] { Database::open(dir / "absent.mdb", nullptr); }).find("was not found"), std::string::npos);
-    EXPECT_NE(errorOf([&] { Database::open(dir.path(), nullptr); }).find("was not found"), std::string::npos);
     test::writeFile(dir / "text.mdb", std::string(4096, 'x'));
     EXPECT_NE(errorOf([&] { Database::open(dir / "text.mdb", nullptr); }).find("cannot be read"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "absent.mdb"));  // opening never creates the file
+}
+
+// What stands in the settings file's place and is no file is named so, never opened (a pipe
+// would hold the start for ever); a link that leads nowhere is a file not found.
+TEST(BrokenFile, SomethingOtherThanAFileInItsPlaceIsNamedSo) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&, const std::filesystem::path&)> make;  // place, scratch
+        const char* message;
+    };
+    const Case cases[] = {
+        {"folder", [](const auto& place, const auto&) { std::filesystem::create_directory(place); }, "is not a file"},
+        {"pipe", [](const auto& place, const auto&) { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); }, "is not a file"},
+        {"link to a device",
+         [](const auto& place, const auto&) { std::filesystem::create_symlink("/dev/null", place); }, "is not a file"},
+        {"link to a folder",
+         [](const auto& place, const auto& scratch) { std::filesystem::create_directory_symlink(scratch, place); },
+         "is not a file"},
+        {"link to nothing",
+         [](const auto& place, const auto& scratch) { std::filesystem::create_symlink(scratch / "gone", place); },
+         "was not found"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const auto place = dir / "Norvane_Voxbridge.mdb";
+        c.make(place, dir.path());
+        EXPECT_EQ(errorOf([&] { Database::open(place, nullptr); }),
+                  "The settings database " + place.string() + " " + c.message + ".")
+            << c.name;
+    }
 }
 
 TEST(BrokenFile, ReadersMeetAClearErrorNotACrash) {
