@@ -42,11 +42,11 @@ struct GrundigDataTabControls : ControlSet {
     ui::CommandButton& DefaultClear =
         in<ui::CommandButton>(frameGrundigConfigSetDefault, "DefaultClear", {2100, 180, 915, 255});
     ui::CommandButton& cmdRecallCustom1 =
-        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom1", {120, 450, 915, 255});
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom1", {120, 435, 915, 240});
     ui::CommandButton& cmdRecallCustom2 =
-        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom2", {1110, 450, 915, 255});
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom2", {1110, 435, 915, 240});
     ui::CommandButton& cmdRecallCustom3 =
-        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom3", {2100, 450, 915, 255});
+        in<ui::CommandButton>(frameGrundigConfigSetDefault, "cmdRecallCustom3", {2100, 435, 915, 240});
 
     ui::Frame& frameGrundigConfigCustom =
         in<ui::Frame>(frameGrundigConf, "frameGrundigConfigCustom", {4320, 4380, 3135, 735});
@@ -54,11 +54,11 @@ struct GrundigDataTabControls : ControlSet {
     ui::TextBox& txtCustom2Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom2Name", {1110, 180, 915, 255});
     ui::TextBox& txtCustom3Name = in<ui::TextBox>(frameGrundigConfigCustom, "txtCustom3Name", {2100, 180, 915, 255});
     ui::CommandButton& cmdStoreCustom1 =
-        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom1", {120, 450, 915, 255});
+        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom1", {120, 435, 915, 240});
     ui::CommandButton& cmdStoreCustom2 =
-        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom2", {1110, 450, 915, 255});
+        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom2", {1110, 435, 915, 240});
     ui::CommandButton& cmdStoreCustom3 =
-        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom3", {2100, 450, 915, 255});
+        in<ui::CommandButton>(frameGrundigConfigCustom, "cmdStoreCustom3", {2100, 435, 915, 240});
 
     ui::CommandButton& cmdUpgrade = in<ui::CommandButton>(frameGrundigConf, "cmdUpgrade", {8400, 4815, 975, 315});
 

@@ -774,6 +774,7 @@ TEST_F(QtTime, BoxesAndPromptsOpenCentredOnTheirOwnerAndBreakAtBlanks) {
         "The settings database C:\\Norvane\\Voxbridge\\Settings.sdb cannot be read: disk I/O error. The "
         "dictations wait until it can be read again; nothing was stored, and the next pass tries again.";
     QRect box, owner;
+    int ownerFrame = 0;  // the thickness of the owner's frame, which the box may not have yet
     QString shown;
     bool wrappedByQt = true;
     QTimer answer;
@@ -782,6 +783,7 @@ TEST_F(QtTime, BoxesAndPromptsOpenCentredOnTheirOwnerAndBreakAtBlanks) {
         if (!modal || !modal->isVisible()) return;
         box = modal->frameGeometry();
         owner = renderer.window(form)->frameGeometry();
+        ownerFrame = (owner.width() - renderer.window(form)->width()) / 2;
         if (auto* message = qobject_cast<QMessageBox*>(modal)) {
             shown = message->text();
             auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -808,8 +810,13 @@ TEST_F(QtTime, BoxesAndPromptsOpenCentredOnTheirOwnerAndBreakAtBlanks) {
             ASSERT_FALSE(box.isEmpty()) << c.where;
             EXPECT_TRUE(screen.contains(box)) << c.where << (prompt ? " prompt" : " box");
             if (std::string(c.where) == "at the corner") continue;
-            EXPECT_LE(std::abs(box.center().x() - owner.center().x()), 1) << c.where << (prompt ? " prompt" : " box");
-            EXPECT_LE(std::abs(box.center().y() - owner.center().y()), 1) << c.where << (prompt ? " prompt" : " box");
+            // A box is placed as if it had its owner's frame; a platform that has not framed it
+            // yet when it is read leaves it off the centre by that frame at most.
+            const int slack = 1 + ownerFrame;
+            EXPECT_LE(std::abs(box.center().x() - owner.center().x()), slack)
+                << c.where << (prompt ? " prompt" : " box");
+            EXPECT_LE(std::abs(box.center().y() - owner.center().y()), slack)
+                << c.where << (prompt ? " prompt" : " box");
         }
         EXPECT_FALSE(wrappedByQt) << c.where;
         const QStringList lines = shown.split('\n');
