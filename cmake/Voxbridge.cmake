@@ -27,7 +27,10 @@ function(vb_subsystem layer)
 endfunction()
 
 # vb_test(NAME DIR DEPS ...): one GoogleTest executable from every .cpp in DIR, registered with CTest.
-# It links without the whole-program optimisation the programs get (CMakeLists.txt).
+# It links without the whole-program optimisation the programs get (CMakeLists.txt). Outside
+# Debug builds its objects carry line tables only, not the full debug information (-g1): a
+# failure's stack still names each function, file and line, and generating the rest took a
+# third of the time the tests' objects took to build.
 function(vb_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -36,7 +39,7 @@ function(vb_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main test_support GTest::gmock)
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_compile_options(${name} PRIVATE -Wall -Wextra $<$<NOT:$<CONFIG:Debug>>:-g1>)
   if(VOXBRIDGE_IPO)
     # Its own objects need no intermediate code; it links the machine code of the fat ones.
     target_compile_options(${name} PRIVATE -fno-lto)
