@@ -6,8 +6,15 @@
 // looking every 10 ms. Each engine upload includes the proof of the server's size and the
 // rename from the temporary name. The two take turns, run after run, and the medians are
 // printed: the time each took, and the CPU each used (the engine's: this process's user and
-// system time over its upload; curl's: the child's). Each case ends with one line
-// "cpu small|big engine SECONDS curl SECONDS", the medians of the CPU.
+// system time over its upload; curl's: the child's).
+//
+// Each batch is measured on two paths. A first delivery: no note of an earlier upload lies
+// beside the files (they are removed before each of the engine's runs), as for every file the
+// program stages. Sent again: the notes of the last delivery are there, as after an upload
+// whose last answer was lost, so the engine first proves from each note what the server holds
+// (it holds nothing: its folder is emptied before each run) and then sends the file. Each case
+// ends with one line "cpu small|big engine SECONDS curl SECONDS" for a first delivery and
+// "cpu small|big again engine SECONDS curl SECONDS" for the other, the medians of the CPU.
 //
 //   bench_ftp_upload [--files 50] [--kib 256] [--big-mib 200] [--runs 5]
 #include <spawn.h>
@@ -28,6 +35,7 @@
 #include <vector>
 
 #include "platform/ftp/CurlEngine.h"
+#include "platform/ftp/SentNote.h"
 #include "faults/FtpServerProcess.h"
 
 extern char** environ;
@@ -137,6 +145,16 @@ Batch makeBatch(const stdfs::path& local, const std::string& label, const std::s
     return b;
 }
 
+// Removes the notes the engine's last upload left beside the batch's files.
+void removeNotes(const stdfs::path& local, const Batch& b) {
+    for (const auto& n : b.names) vb::ftp::removeSentNote(local, n);
+}
+
+bool notesThere(const stdfs::path& local, const Batch& b) {
+    return std::all_of(b.names.begin(), b.names.end(),
+                       [&](const std::string& n) { return vb::ftp::readSentNote(local, n).has_value(); });
+}
+
 bool allThere(const stdfs::path& folder, const Batch& b) {
     std::uintmax_t total = 0;
     for (const auto& n : b.names) {
@@ -183,38 +201,50 @@ int main(int argc, char** argv) {
             "median of %d interleaved runs\n",
             runs);
         for (const auto& b : batches) {
-            std::vector<double> engineTimes, curlTimes, engineCpu, curlCpu;
-            for (int r = 0; r < runs && rc == 0; ++r) {
-                for (int turn = 0; turn < 2 && rc == 0; ++turn) {
-                    const bool engineTurn = (turn == 0) == (r % 2 == 0);
-                    const stdfs::path dir = engineTurn ? engineDir : curlDir;
-                    stdfs::remove_all(dir);
-                    stdfs::create_directories(dir);
-                    const auto t0 = Clock::now();
-                    const double cpu0 = cpuSeconds();
-                    double cpu = 0;
-                    const bool ok = engineTurn ? engineUpload(server.port(), local, "engine", b.names)
-                                               : curlUpload(server.port(), "curl", b.curlList, cpu);
-                    const double t = seconds(t0);
-                    if (engineTurn) cpu = cpuSeconds() - cpu0;
-                    if (!ok || !allThere(dir, b)) {
-                        std::fprintf(stderr, "%s: the %s upload failed\n", b.label.c_str(),
-                                     engineTurn ? "engine's" : "curl");
-                        rc = 1;
+            for (const bool again : {false, true}) {
+                std::vector<double> engineTimes, curlTimes, engineCpu, curlCpu;
+                for (int r = 0; r < runs && rc == 0; ++r) {
+                    for (int turn = 0; turn < 2 && rc == 0; ++turn) {
+                        const bool engineTurn = (turn == 0) == (r % 2 == 0);
+                        const stdfs::path dir = engineTurn ? engineDir : curlDir;
+                        stdfs::remove_all(dir);
+                        stdfs::create_directories(dir);
+                        if (engineTurn && !again) removeNotes(local, b);
+                        if (engineTurn && again && !notesThere(local, b)) {
+                            // The engine's last delivery left them, so this is only a safeguard:
+                            // one delivery, not timed, lays them.
+                            if (!engineUpload(server.port(), local, "engine", b.names)) rc = 1;
+                            stdfs::remove_all(dir);
+                            stdfs::create_directories(dir);
+                        }
+                        const auto t0 = Clock::now();
+                        const double cpu0 = cpuSeconds();
+                        double cpu = 0;
+                        const bool ok = engineTurn ? engineUpload(server.port(), local, "engine", b.names)
+                                                   : curlUpload(server.port(), "curl", b.curlList, cpu);
+                        const double t = seconds(t0);
+                        if (engineTurn) cpu = cpuSeconds() - cpu0;
+                        if (!ok || !allThere(dir, b)) {
+                            std::fprintf(stderr, "%s: the %s upload failed\n", b.label.c_str(),
+                                         engineTurn ? "engine's" : "curl");
+                            rc = 1;
+                        }
+                        (engineTurn ? engineTimes : curlTimes).push_back(t);
+                        (engineTurn ? engineCpu : curlCpu).push_back(cpu);
                     }
-                    (engineTurn ? engineTimes : curlTimes).push_back(t);
-                    (engineTurn ? engineCpu : curlCpu).push_back(cpu);
                 }
+                if (rc != 0) break;
+                const double mib = static_cast<double>(b.bytes) / (1 << 20);
+                const double engine = median(engineTimes), curl = median(curlTimes);
+                const double engineUsed = median(engineCpu), curlUsed = median(curlCpu);
+                std::printf("%s (%.1f MiB), %s\n", b.label.c_str(), mib,
+                            again ? "sent again beside the notes of a delivery" : "first delivery");
+                std::printf("  engine: %.3f s (%.1f MiB/s), %.3f s of CPU\n", engine, mib / engine, engineUsed);
+                std::printf("  curl:   %.3f s (%.1f MiB/s), %.3f s of CPU\n", curl, mib / curl, curlUsed);
+                std::printf("  engine / curl: %.2f in time, %.2f in CPU\n", engine / curl, engineUsed / curlUsed);
+                std::printf("cpu %s%s engine %.3f curl %.3f\n", b.kind.c_str(), again ? " again" : "", engineUsed,
+                            curlUsed);
             }
-            if (rc != 0) break;
-            const double mib = static_cast<double>(b.bytes) / (1 << 20);
-            const double engine = median(engineTimes), curl = median(curlTimes);
-            const double engineUsed = median(engineCpu), curlUsed = median(curlCpu);
-            std::printf("%s (%.1f MiB)\n", b.label.c_str(), mib);
-            std::printf("  engine: %.3f s (%.1f MiB/s), %.3f s of CPU\n", engine, mib / engine, engineUsed);
-            std::printf("  curl:   %.3f s (%.1f MiB/s), %.3f s of CPU\n", curl, mib / curl, curlUsed);
-            std::printf("  engine / curl: %.2f in time, %.2f in CPU\n", engine / curl, engineUsed / curlUsed);
-            std::printf("cpu %s engine %.3f curl %.3f\n", b.kind.c_str(), engineUsed, curlUsed);
         }
     }
     std::error_code ec;
