@@ -193,8 +193,10 @@ QRect CaptionedFrame::borderRect() const { return rect().adjusted(0, fontMetrics
 
 QRect CaptionedFrame::captionRect() const {
     if (title().isEmpty()) return {};
+    // The mnemonic's marks take no room; the pattern is built once, not at every paint.
+    static const QRegularExpression mnemonicMark(QStringLiteral("&(?!&)"));
     QString shown = title();
-    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    shown.remove(mnemonicMark);
     const QFontMetrics fm = fontMetrics();
     return {6, 0, fm.horizontalAdvance(shown) + 4, fm.height()};
 }
