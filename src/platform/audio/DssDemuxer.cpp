@@ -223,7 +223,9 @@ bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t unit
     // frames lie later than the stream before it ends, so read from there they end earlier
     // than this block's start, which lies later still (after its own filler), or they stop
     // early by the count, or, counted past what the block holds (resync and splice blocks),
-    // their end says nothing. Nor may its count show its start wrong (misplacedByItsStart).
+    // their end says nothing; nor does a count used up at the block's last byte, the frame
+    // begun there being none it counts (a resync after it may start just where that frame
+    // would end). Nor may its count show its start wrong (misplacedByItsStart).
     if (fresh_ || !before_) return true;
     if (owed(payload, units) == start) {
         // It goes on from the block before. Frames of one length (not LP's, whose lengths their
@@ -239,7 +241,7 @@ bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t unit
         return !(apart < shortestRead() && !o.placed.endedEarly && o.owedHere == start);
     }
     const Otherwise o = readBeforeOtherwise(payload, units);
-    const bool leadsHere = o.held && !o.placed.endedEarly && o.owedHere == start;
+    const bool leadsHere = o.held && !o.placed.endedEarly && !o.uncountedOpen && o.owedHere == start;
     return !leadsHere && !misplacedByItsStart(o);
 }
 
@@ -280,6 +282,7 @@ DssDemuxer::Otherwise DssDemuxer::readBeforeOtherwise(const std::uint8_t* payloa
     o.frames = frames.size();
     o.held = o.placed.started == frameCount(before_->block.data());
     o.owedHere = payload && !fresh_ ? owed(payload, units) : 0;
+    o.uncountedOpen = swap_ && !openCounted_;
     setStream(now);
     resumes_ = lastResumes;
     return o;

@@ -112,6 +112,7 @@ private:
         std::size_t frames = 0;    // the frames it gave so
         bool held = false;         // all its count's frames started in it so
         std::size_t owedHere = 0;  // what the stream so would owe the block whose payload was given
+        bool uncountedOpen = false;  // its count used up, a frame it does not count begun on its last byte
     };
     // placeBeforeOtherwise, the stream left as it was.
     Otherwise readBeforeOtherwise(const std::uint8_t* payload, std::size_t units);

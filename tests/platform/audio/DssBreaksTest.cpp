@@ -199,6 +199,20 @@ SpBlock emptyBlock() {
     b.empty = true;
     return b;
 }
+// A resync: its first frame `later` bytes after the end of the frame before, over filler (of
+// one byte throughout where `fill` is given).
+SpBlock resync(std::size_t later, std::optional<char> fill = {}) {
+    SpBlock b;
+    b.later = later;
+    b.fill = fill;
+    return b;
+}
+// A splice block stating 19 frames, its first `later` bytes after the end of the frame before.
+SpBlock splice(std::size_t later) {
+    SpBlock b = resync(later);
+    b.stated = 19;
+    return b;
+}
 
 // A recorder's pause block as one maker writes it: 12 frames from byte 47 (bit 376).
 const SpBlock kPause = startingAt(41, SpHeader::Pause);
@@ -258,6 +272,14 @@ TEST(DssBreaks, EveryFormDecodesAsItsSegments) {
         {"two pauses in a row", "2", at(2, {kPause, kPause})},
         {"three pauses in a row", "2", at(3, {kPause, kPause, kPause})},
         {"a pause then a resync", "2", at(2, {kPause, startingAt(70, SpHeader::Plain, 14)})},
+        {"two resyncs in a row, each 20 bytes later than the stream leads",
+         "2",
+         at(2, {resync(20), resync(20)}),
+         {"8f 10 0c ff 00 ff", "8f 13 0c ff 00 ff", "8f 16 0c ff 00 ff", "8f 0f 0c ff 00 ff"},
+         1},
+        {"three resyncs in a row over filler of zeros, of 0xff and of other bytes", "2",
+         at(2, {resync(20, '\0'), resync(20, '\xff'), resync(20)})},
+        {"a pause, a splice, then a resync", "2", at(2, {kPause, splice(41), resync(20)})},
         {"a resync whose one frame runs into a pause: two segments begin in the pause block", "2",
          at(3, {startingAt(480, SpHeader::Plain, 2), kPause})},
         {"empty blocks between a block ending with filler and a pause", "2",
@@ -304,8 +326,8 @@ TEST(DssBreaks, EveryFormDecodesAsItsSegments) {
 }
 
 // A break at every block of a one-minute dictation: a pause run into, two pauses in a row, a
-// resync and a splice. The frames and the fresh starts the demuxer gives are what the
-// converter decodes, so they alone are compared here.
+// resync, a splice, runs of resyncs and a resync after a pause and a splice. The frames and the
+// fresh starts the demuxer gives are what the converter decodes, so they alone are compared here.
 TEST(DssBreaks, ABreakAtEveryBlockOfAMinute) {
     const SpLayout layout(dictation("60"));
     const auto frames = packetsOf(layout);
@@ -321,6 +343,9 @@ TEST(DssBreaks, ABreakAtEveryBlockOfAMinute) {
             {"two pauses", {kPause, kPause}},
             {"a resync", {startingAt(tail + 2, SpHeader::Plain, 14)}},
             {"a splice", {startingAt(tail + 41, SpHeader::Plain, 19)}},
+            {"two resyncs", {resync(20), resync(20)}},
+            {"three resyncs", {resync(20, '\0'), resync(20, '\xff'), resync(20)}},
+            {"a resync after a pause and a splice", {kPause, splice(41), resync(2)}},
         };
         for (const auto& k : kinds)
             expectFramesAndSegments(frames, layout.lay(at(b, k.rest)),
