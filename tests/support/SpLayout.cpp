@@ -116,6 +116,7 @@ SpLaid SpLayout::lay(const std::vector<SpBlock>& blocks) const {
         if (next == frames_.size() && rest.empty() && pos < kPayload)
             std::fill(payload.begin() + std::ptrdiff_t(pos), payload.end(), '\0');
         swapWords(payload);
+        if (spec.lost) continue;
         out.file += header(spec, start, laid);
         out.file += payload;
         ++out.blocks;

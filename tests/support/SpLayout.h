@@ -37,6 +37,7 @@ struct SpBlock {
     int startMoved = 0;                 // bytes the header's start is off its frames' (damage)
     bool empty = false;                 // no frames: 0f 03 00 ff, the mode, ff, then zeros
     std::optional<char> fill;           // the filler's every byte, where not bytes of a pool
+    bool lost = false;                  // laid, then left out of the file (a block missing)
 };
 
 struct SpLaid {

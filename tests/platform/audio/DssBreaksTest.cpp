@@ -213,6 +213,11 @@ SpBlock splice(std::size_t later) {
     b.stated = 19;
     return b;
 }
+// The block `b` with its header's start `bytes` off its frames' (damage).
+SpBlock movedBy(int bytes, SpBlock b = {}) {
+    b.startMoved = bytes;
+    return b;
+}
 
 // A recorder's pause block as one maker writes it: 12 frames from byte 47 (bit 376).
 const SpBlock kPause = startingAt(41, SpHeader::Pause);
@@ -353,22 +358,70 @@ TEST(DssBreaks, ABreakAtEveryBlockOfAMinute) {
     }
 }
 
-// A start moved off its frames by a few bytes, no filler in front, the block after going on
-// from where the frames really lie: the file is damaged and says so.
-TEST(DssBreaks, AStartMovedOffItsFramesIsRefused) {
+// A start moved off its frames, the block after going on from where they really lie: read from
+// the moved start, the stream runs a frame into the next block past that block's own first
+// frame, or reads every frame from the wrong byte of its word, which the next header's mid-word
+// bit gives away. The file is damaged and says so, in every block but the last: the first, a
+// middle one, a pause block with filler in front, the block after a pause. Only the last
+// block, which no block after it checks, converts with its frames read where its header says.
+TEST(DssBreaks, AStartTheNextBlockShowsWrongIsRefused) {
     test::TempDir dir;
     FfmpegDssConverter converter;
     const SpLayout layout(dictation("2"));
-    for (std::size_t block : {0, 3})
-        for (int moved : {-2, 2, 4, 6}) {
-            SpBlock damaged;
-            damaged.startMoved = moved;
-            test::writeFile(dir / "damaged.dss", layout.lay(at(block, {damaged})).file);
-            EXPECT_EQ(converter.writeFile(dir / "damaged.dss", dir / "damaged.wav", kRate), kConversionDecodeFailed)
-                << "block " << block << " moved by " << moved;
-            EXPECT_FALSE(fs::exists(dir / "damaged.wav"));
+    const std::size_t last = layout.lay({}).blocks - 1;
+    const std::vector<int> on = {1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        const char* where;
+        std::vector<int> moves;
+        std::size_t block;  // where the damaged block is, or the blocks in `before`
+        std::vector<SpBlock> before = {};
+        SpBlock damaged = {};
+        int expected = kConversionDecodeFailed;
+    } rows[] = {
+        {"the first block", {-2, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
+        {"a middle block", {-2, 1, 2, 3, 4, 5, 6, 7, 8}, 3},
+        {"the first block, a pause block", on, 0, {}, kPause},
+        {"a pause block after the frame run into it", on, 3, {}, kPause},
+        // The block after it goes on from the stream, the one after that does not.
+        {"the first block, a pause block from byte 68", {1}, 0, {}, startingAt(68, SpHeader::Pause)},
+        // Its frames start in mid word: one byte on names the same word (below).
+        {"the block after a pause", {-1, 2, 3, 4, 5, 6, 7, 8}, 3, {kPause}},
+        {"the last block", on, last, {}, {}, kConversionOk},
+    };
+    for (const auto& r : rows)
+        for (int m : r.moves) {
+            std::vector<SpBlock> blocks = r.before;
+            blocks.push_back(movedBy(m, r.damaged));
+            test::writeFile(dir / "damaged.dss", layout.lay(at(r.block, blocks)).file);
+            EXPECT_EQ(converter.writeFile(dir / "damaged.dss", dir / "damaged.wav", kRate), r.expected)
+                << r.where << " moved by " << m;
+            EXPECT_EQ(fs::exists(dir / "damaged.wav"), r.expected == kConversionOk) << r.where << " moved by " << m;
             fs::remove(dir / "damaged.wav");
         }
+}
+
+// The same at every block of a minute but the last: a pause block's start moved on over its
+// frames, and a block lost after a pause block, which the file cannot tell from such a start.
+// One byte on across the middle of a word, where the stream itself names that word, is the
+// stream read as it is: every frame delivered.
+TEST(DssBreaks, AStartTheNextBlockShowsWrongIsRefusedAtEveryBlock) {
+    const SpLayout layout(dictation("60"));
+    const auto frames = packetsOf(layout);
+    const std::size_t blocks = layout.lay({}).blocks;
+    SpBlock lost;
+    lost.lost = true;
+    for (std::size_t b = 0; b + 1 < blocks; ++b) {
+        for (int m = 1; m <= 8; ++m)
+            EXPECT_FALSE(demux(layout.lay(at(b, {movedBy(m, kPause)})).file).placed)
+                << "a pause block at " << b << " moved by " << m;
+        if (b + 2 < blocks) {
+            EXPECT_FALSE(demux(layout.lay(at(b, {kPause, lost})).file).placed) << "a block lost after a pause at " << b;
+        }
+        if (naturalStart(b) % 2 == 1) {
+            const Demuxed d = demux(layout.lay(at(b, {movedBy(1)})).file);
+            EXPECT_TRUE(d.placed && d.packets == frames) << "block " << b << " moved by one byte in its word";
+        }
+    }
 }
 
 }  // namespace
