@@ -295,7 +295,7 @@ DssDemuxer::Otherwise DssDemuxer::readBeforeOtherwise(const std::uint8_t* payloa
     const auto lastResumes = resumes_;
     Otherwise o;
     std::vector<Packet> frames;
-    o.placed = placeBeforeOtherwise(&frames, &o.start);
+    o.placed = placeBeforeOtherwise(&frames);
     o.frames = frames.size();
     o.held = o.placed.started == frameCount(before_->block.data());
     o.owedHere = payload && !fresh_ ? owed(payload, units) : 0;
@@ -305,13 +305,12 @@ DssDemuxer::Otherwise DssDemuxer::readBeforeOtherwise(const std::uint8_t* payloa
     return o;
 }
 
-DssDemuxer::Placement DssDemuxer::placeBeforeOtherwise(std::vector<Packet>* frames, std::size_t* at) {
+DssDemuxer::Placement DssDemuxer::placeBeforeOtherwise(std::vector<Packet>* frames) {
     setStream(before_->stream);
     const std::uint8_t* header = before_->block.data();
     const std::uint8_t* payload = header + kBlockHeader;
     const std::size_t bytes = before_->block.size() - kBlockHeader;
     const std::size_t alternative = fresh_ ? 0 : owed(payload, unitsIn(bytes));
-    if (at) *at = alternative;
     std::vector<Packet> scratch;
     return place(payload, bytes, alternative, frameCount(header), false, frames ? *frames : scratch);
 }

@@ -111,13 +111,12 @@ private:
     std::optional<Stream> goOn(const std::uint8_t* payload, std::size_t units, std::size_t pos);
     // The last block read again from the stream in front of it as if it had gone on from there
     // (or, after a pause, started on its first unit); its frames into `frames` when given.
-    Placement placeBeforeOtherwise(std::vector<Packet>* frames = nullptr, std::size_t* at = nullptr);
+    Placement placeBeforeOtherwise(std::vector<Packet>* frames = nullptr);
     struct Otherwise {
         Placement placed;
-        std::size_t start = 0;     // the unit its frames started at so
-        std::size_t frames = 0;    // the frames it gave so
-        bool held = false;         // all its count's frames started in it so
-        std::size_t owedHere = 0;  // what the stream so would owe the block whose payload was given
+        std::size_t frames = 0;      // the frames it gave so
+        bool held = false;           // all its count's frames started in it so
+        std::size_t owedHere = 0;    // what the stream so would owe the block whose payload was given
         bool uncountedOpen = false;  // its count used up, a frame it does not count begun on its last byte
     };
     // placeBeforeOtherwise, the stream left as it was.
