@@ -91,9 +91,11 @@ SpLaid SpLayout::lay(const std::vector<SpBlock>& blocks) const {
             ++out.blocks;
             continue;
         }
-        payload = filler(b);
+        payload = spec.fill ? std::string(kPayload, *spec.fill) : filler(b);
         std::copy(rest.begin(), rest.end(), payload.begin());
-        const std::size_t start = spec.start == SpBlock::kGoOn ? rest.size() : spec.start;
+        // With no frame left to lay there is no first frame to move later.
+        const std::size_t later = next < frames_.size() ? spec.later : 0;
+        const std::size_t start = spec.start == SpBlock::kGoOn ? rest.size() + later : spec.start;
         if (start < rest.size() || start >= kPayload) throw std::invalid_argument("a start inside the frame before");
         if (start > rest.size()) broken = true;
         rest.clear();
@@ -114,6 +116,7 @@ SpLaid SpLayout::lay(const std::vector<SpBlock>& blocks) const {
         if (next == frames_.size() && rest.empty() && pos < kPayload)
             std::fill(payload.begin() + std::ptrdiff_t(pos), payload.end(), '\0');
         swapWords(payload);
+        if (spec.lost) continue;
         out.file += header(spec, start, laid);
         out.file += payload;
         ++out.blocks;

@@ -26,6 +26,9 @@ struct SpBlock {
     // Payload byte where its first frame starts; kGoOn: where the frame before it ends. Between
     // the end of the frame before and a later start lies filler: the stream breaks there.
     std::size_t start = kGoOn;
+    // With `start` kGoOn: filler bytes between the end of the frame before and the first frame
+    // (a resync whose start moves later by that much), where a frame is left to lay.
+    std::size_t later = 0;
     // Frames starting in it; by default as many as start in the block. Fewer leave filler after
     // them, and the next block's frames begin a segment.
     std::optional<std::size_t> frames;
@@ -33,6 +36,8 @@ struct SpBlock {
     std::optional<std::size_t> stated;  // the count the header states, where not `frames`
     int startMoved = 0;                 // bytes the header's start is off its frames' (damage)
     bool empty = false;                 // no frames: 0f 03 00 ff, the mode, ff, then zeros
+    std::optional<char> fill;           // the filler's every byte, where not bytes of a pool
+    bool lost = false;                  // laid, then left out of the file (a block missing)
 };
 
 struct SpLaid {

@@ -187,7 +187,7 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
     const bool ours = codec_ == DssCodec::Lp ? mode == 2 || mode == 4 : mode == (variable_ ? 1 : 0);
     if (frames > 0 && !ours) return false;
     if (start > unitsIn(kPayload) || (frames > 0 && startsInHeader(header))) return false;
-    if (frames > 0 && !placesBlockBefore(payload, units, start)) return false;
+    if (frames > 0 && !placesBlockBefore(payload, units, start, startsInMidWord(header))) return false;
 
     const std::size_t need = fresh_ ? 0 : owed(payload, units);
     const bool continued = !fresh_ && need == start;
@@ -207,7 +207,7 @@ bool DssDemuxer::pushBlock(const std::uint8_t* block, std::size_t size, std::vec
     return true;
 }
 
-bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t units, std::size_t start) {
+bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t units, std::size_t start, bool midWord) {
     // The block before ended its frames early by its count with whole frames' room after them,
     // and this one starts just where those would have left the stream: the count was wrong, and
     // the frames it left out were speech.
@@ -215,32 +215,53 @@ bool DssDemuxer::placesBlockBefore(const std::uint8_t* payload, std::size_t unit
         const std::size_t need = owedFrom(*goneOn_, payload, units);
         if (need != 0 && need == start) return false;
     }
-    // This block does not go on from the one before, which did not go on from the one before
-    // it either: the block before stands apart from both neighbours. Where it would have gone on
-    // from the stream before it (or, after a pause, started on its first byte), all its count's
-    // frames starting in it and the last running on, and this block then goes on from it, its
-    // header placed its frames wrong. A recorder's own break cannot give that picture: its
-    // frames lie later than the stream before it ends, so read from there they end earlier
-    // than this block's start, which lies later still (after its own filler), or they stop
-    // early by the count, or, counted past what the block holds (resync and splice blocks),
-    // their end says nothing. Nor may its count show its start wrong (misplacedByItsStart).
-    if (fresh_ || !before_) return true;
-    if (owed(payload, units) == start) {
-        // It goes on from the block before. Frames of one length (not LP's, whose lengths their
-        // first bytes tell) keep one grid, and a start moved by one byte across the middle of a
-        // word lands on the same grid in the stream: where the block before, read on from the
-        // stream in front of it, leads here too from less than a frame away, its mid-word bit
-        // was wrong. From a whole frame away or more it is a resync or splice moved by whole
-        // frames, which the file cannot tell from a damaged one.
-        if (codec_ == DssCodec::Lp || variable_ || before_->stream.fresh) return true;
-        const Otherwise o = readBeforeOtherwise(payload, units);
-        const std::size_t own = anchor(before_->block.data());
-        const std::size_t apart = own > o.start ? own - o.start : o.start - own;
-        return !(apart < shortestRead() && !o.placed.endedEarly && o.owedHere == start);
+    const std::size_t need = fresh_ ? 0 : owed(payload, units);
+    const bool goesOn = !fresh_ && need == start;
+    // The block before disputed which byte of its word the stream's frames start on (below):
+    // where this block goes on from the stream and agrees with it, the block before was the
+    // one damaged, harmlessly; where it puts its frame on the other byte, or does not go on,
+    // the frames since the break were read from the wrong byte of their words.
+    if (disputed_) {
+        disputed_ = false;
+        if (!goesOn || midWord != nextInMidWord()) return false;
     }
+    // From here on the block before did not go on from the stream (a break, or the first
+    // block): its start came from its own header alone, and this block checks it.
+    if (fresh_ || !before_) return true;
+    // Read from its header's start, the block before runs a frame its count announced into this
+    // block past this block's own first frame: no recorder's break starts inside a frame still
+    // owed (a resync's or a pause's start lies later, over filler), so that start was wrong.
+    // Blocks of the 16 kHz mode hold their frames whole: a frame running on from one is its
+    // count's excess read from the filler, and the next block starts afresh anyway.
+    if (codec_ != DssCodec::Sp16k && openCounted_ && start < need) return false;
+    if (goesOn) {
+        // In SP a start moved by one byte across the middle of a word lands on the same frame
+        // grid, every frame then read from the wrong byte of its word. Where this block's
+        // header puts its first frame on the other byte of its word than the stream does, one
+        // of the two headers is damaged, and the next block tells which. Frames of many lengths
+        // (LP's, and variable-rate SP's, whose first bytes tell them) find their own way.
+        disputed_ = codec_ == DssCodec::Sp && !variable_ && midWord != nextInMidWord();
+        return true;
+    }
+    // This block does not go on from the block before either: that block stands apart from
+    // both neighbours. Where it would have gone on from the stream before it (or, after a
+    // pause, started on its first byte), all its count's frames starting in it and the last
+    // running on, and this block then goes on from it, its header placed its frames wrong. A
+    // recorder's own break cannot give that picture: its frames lie later than the stream
+    // before it ends, so read from there they end earlier than this block's start, which lies
+    // later still (after its own filler), or they stop early by the count, or, counted past
+    // what the block holds (resync and splice blocks), their end says nothing; nor does a
+    // count used up at the block's last byte, the frame begun there being none it counts (a
+    // resync after it may start just where that frame would end). Nor may its count show its
+    // start wrong (misplacedByItsStart).
     const Otherwise o = readBeforeOtherwise(payload, units);
-    const bool leadsHere = o.held && !o.placed.endedEarly && o.owedHere == start;
+    const bool leadsHere = o.held && !o.placed.endedEarly && !o.uncountedOpen && o.owedHere == start;
     return !leadsHere && !misplacedByItsStart(o);
+}
+
+bool DssDemuxer::nextInMidWord() const {
+    // The frame after the open one; with none open, the next frame starts the block on a word.
+    return !collected_.empty() && !swap_;
 }
 
 bool DssDemuxer::lastBlockPlaced() {
@@ -250,6 +271,8 @@ bool DssDemuxer::lastBlockPlaced() {
     // more than it gave, its header placed its frames wrong. A later start, a resync's or a
     // pause's, is taken as it stands, unless its count shows it wrong (misplacedByItsStart):
     // nothing else in the file tells it from a damaged one.
+    // Two headers left disputing the stream's byte, one of them damaged, are damage either way.
+    if (disputed_) return false;
     if (!before_) return true;
     const Otherwise o = readBeforeOtherwise(nullptr, 0);
     if (before_->startInTail && o.placed.endedEarly && o.frames > before_->frames) return false;
@@ -267,31 +290,27 @@ bool DssDemuxer::misplacedByItsStart(const Otherwise& o) const {
     return codec_ == DssCodec::Sp16k ? before_->frames < count : before_->started + 2 <= count;
 }
 
-std::size_t DssDemuxer::shortestRead() const {
-    return codec_ == DssCodec::Sp16k ? kSp16kFrameBits : midWordRead(kSpFrame);
-}
-
 DssDemuxer::Otherwise DssDemuxer::readBeforeOtherwise(const std::uint8_t* payload, std::size_t units) {
     const Stream now = stream();
     const auto lastResumes = resumes_;
     Otherwise o;
     std::vector<Packet> frames;
-    o.placed = placeBeforeOtherwise(&frames, &o.start);
+    o.placed = placeBeforeOtherwise(&frames);
     o.frames = frames.size();
     o.held = o.placed.started == frameCount(before_->block.data());
     o.owedHere = payload && !fresh_ ? owed(payload, units) : 0;
+    o.uncountedOpen = swap_ && !openCounted_;
     setStream(now);
     resumes_ = lastResumes;
     return o;
 }
 
-DssDemuxer::Placement DssDemuxer::placeBeforeOtherwise(std::vector<Packet>* frames, std::size_t* at) {
+DssDemuxer::Placement DssDemuxer::placeBeforeOtherwise(std::vector<Packet>* frames) {
     setStream(before_->stream);
     const std::uint8_t* header = before_->block.data();
     const std::uint8_t* payload = header + kBlockHeader;
     const std::size_t bytes = before_->block.size() - kBlockHeader;
     const std::size_t alternative = fresh_ ? 0 : owed(payload, unitsIn(bytes));
-    if (at) *at = alternative;
     std::vector<Packet> scratch;
     return place(payload, bytes, alternative, frameCount(header), false, frames ? *frames : scratch);
 }

@@ -15,8 +15,11 @@
 // count is trusted where it stops early, and where a block counts more frames than it holds
 // (resync and splice blocks do), the frames its bytes hold are read and the next block's start
 // tells the rest. A block whose header puts its frames where neither neighbour has the stream
-// (a damaged start or count, seen from the block after it) makes the file a damaged one; where
-// a recorder's own break gives the same picture, the file is read as it stands.
+// (a damaged start or count, seen from the block after it) makes the file a damaged one, and so
+// does a break block or the first block whose frames, read from its header's start, run into
+// the next block past that block's own first frame or start on the other byte of their words
+// than the next blocks' headers say; where a recorder's own break gives the same picture, the
+// file is read as it stands.
 //
 // SP frames come out as the 42-byte packets of libavcodec's dss_sp decoder: the stream holds
 // the 41-byte frames as byte-swapped 16-bit words, so every second frame starts in mid word
@@ -91,6 +94,9 @@ private:
         std::size_t stoppedAt = 0;
         std::size_t started = 0;  // frames that started in the block
     };
+    // SP: the frame starting where the open one ends starts in mid word.
+    bool nextInMidWord() const;
+
     // Reads the block's frames, the first of them starting at unit `start`.
     Placement place(const std::uint8_t* payload, std::size_t bytes, std::size_t start, std::size_t frames, bool midWord,
                     std::vector<Packet>& packets);
@@ -99,26 +105,24 @@ private:
                        std::vector<Packet>& packets);
     // False when this block, starting at `start`, shows that the header of the block before it
     // was damaged: that block cannot be placed in the stream.
-    bool placesBlockBefore(const std::uint8_t* payload, std::size_t units, std::size_t start);
+    bool placesBlockBefore(const std::uint8_t* payload, std::size_t units, std::size_t start, bool midWord);
     // The stream as it would stand at the block's end had the frames gone on past the count from
     // unit `pos`; nullopt when no whole frame more fits there.
     std::optional<Stream> goOn(const std::uint8_t* payload, std::size_t units, std::size_t pos);
     // The last block read again from the stream in front of it as if it had gone on from there
     // (or, after a pause, started on its first unit); its frames into `frames` when given.
-    Placement placeBeforeOtherwise(std::vector<Packet>* frames = nullptr, std::size_t* at = nullptr);
+    Placement placeBeforeOtherwise(std::vector<Packet>* frames = nullptr);
     struct Otherwise {
         Placement placed;
-        std::size_t start = 0;     // the unit its frames started at so
-        std::size_t frames = 0;    // the frames it gave so
-        bool held = false;         // all its count's frames started in it so
-        std::size_t owedHere = 0;  // what the stream so would owe the block whose payload was given
+        std::size_t frames = 0;      // the frames it gave so
+        bool held = false;           // all its count's frames started in it so
+        std::size_t owedHere = 0;    // what the stream so would owe the block whose payload was given
+        bool uncountedOpen = false;  // its count used up, a frame it does not count begun on its last byte
     };
     // placeBeforeOtherwise, the stream left as it was.
     Otherwise readBeforeOtherwise(const std::uint8_t* payload, std::size_t units);
     // The block before's count shows its header's start wrong: see the definition.
     bool misplacedByItsStart(const Otherwise& o) const;
-    // Units of the shortest read of a frame of fixed length.
-    std::size_t shortestRead() const;
 
     DssCodec codec_;
     bool variable_;
@@ -141,6 +145,8 @@ private:
     };
     std::optional<Before> before_;  // the last block, where it did not go on from the stream
     std::optional<Stream> goneOn_;  // the last block's frame grid read on past its count
+    bool disputed_ = false;         // after a break, the last block's header put its first frame on
+                                    // the other byte of its word than the stream did
 };
 
 }  // namespace vb::audio

@@ -199,6 +199,25 @@ SpBlock emptyBlock() {
     b.empty = true;
     return b;
 }
+// A resync: its first frame `later` bytes after the end of the frame before, over filler (of
+// one byte throughout where `fill` is given).
+SpBlock resync(std::size_t later, std::optional<char> fill = {}) {
+    SpBlock b;
+    b.later = later;
+    b.fill = fill;
+    return b;
+}
+// A splice block stating 19 frames, its first `later` bytes after the end of the frame before.
+SpBlock splice(std::size_t later) {
+    SpBlock b = resync(later);
+    b.stated = 19;
+    return b;
+}
+// The block `b` with its header's start `bytes` off its frames' (damage).
+SpBlock movedBy(int bytes, SpBlock b = {}) {
+    b.startMoved = bytes;
+    return b;
+}
 
 // A recorder's pause block as one maker writes it: 12 frames from byte 47 (bit 376).
 const SpBlock kPause = startingAt(41, SpHeader::Pause);
@@ -258,6 +277,14 @@ TEST(DssBreaks, EveryFormDecodesAsItsSegments) {
         {"two pauses in a row", "2", at(2, {kPause, kPause})},
         {"three pauses in a row", "2", at(3, {kPause, kPause, kPause})},
         {"a pause then a resync", "2", at(2, {kPause, startingAt(70, SpHeader::Plain, 14)})},
+        {"two resyncs in a row, each 20 bytes later than the stream leads",
+         "2",
+         at(2, {resync(20), resync(20)}),
+         {"8f 10 0c ff 00 ff", "8f 13 0c ff 00 ff", "8f 16 0c ff 00 ff", "8f 0f 0c ff 00 ff"},
+         1},
+        {"three resyncs in a row over filler of zeros, of 0xff and of other bytes", "2",
+         at(2, {resync(20, '\0'), resync(20, '\xff'), resync(20)})},
+        {"a pause, a splice, then a resync", "2", at(2, {kPause, splice(41), resync(20)})},
         {"a resync whose one frame runs into a pause: two segments begin in the pause block", "2",
          at(3, {startingAt(480, SpHeader::Plain, 2), kPause})},
         {"empty blocks between a block ending with filler and a pause", "2",
@@ -304,8 +331,8 @@ TEST(DssBreaks, EveryFormDecodesAsItsSegments) {
 }
 
 // A break at every block of a one-minute dictation: a pause run into, two pauses in a row, a
-// resync and a splice. The frames and the fresh starts the demuxer gives are what the
-// converter decodes, so they alone are compared here.
+// resync, a splice, runs of resyncs and a resync after a pause and a splice. The frames and the
+// fresh starts the demuxer gives are what the converter decodes, so they alone are compared here.
 TEST(DssBreaks, ABreakAtEveryBlockOfAMinute) {
     const SpLayout layout(dictation("60"));
     const auto frames = packetsOf(layout);
@@ -321,6 +348,9 @@ TEST(DssBreaks, ABreakAtEveryBlockOfAMinute) {
             {"two pauses", {kPause, kPause}},
             {"a resync", {startingAt(tail + 2, SpHeader::Plain, 14)}},
             {"a splice", {startingAt(tail + 41, SpHeader::Plain, 19)}},
+            {"two resyncs", {resync(20), resync(20)}},
+            {"three resyncs", {resync(20, '\0'), resync(20, '\xff'), resync(20)}},
+            {"a resync after a pause and a splice", {kPause, splice(41), resync(2)}},
         };
         for (const auto& k : kinds)
             expectFramesAndSegments(frames, layout.lay(at(b, k.rest)),
@@ -328,22 +358,70 @@ TEST(DssBreaks, ABreakAtEveryBlockOfAMinute) {
     }
 }
 
-// A start moved off its frames by a few bytes, no filler in front, the block after going on
-// from where the frames really lie: the file is damaged and says so.
-TEST(DssBreaks, AStartMovedOffItsFramesIsRefused) {
+// A start moved off its frames, the block after going on from where they really lie: read from
+// the moved start, the stream runs a frame into the next block past that block's own first
+// frame, or reads every frame from the wrong byte of its word, which the next header's mid-word
+// bit gives away. The file is damaged and says so, in every block but the last: the first, a
+// middle one, a pause block with filler in front, the block after a pause. Only the last
+// block, which no block after it checks, converts with its frames read where its header says.
+TEST(DssBreaks, AStartTheNextBlockShowsWrongIsRefused) {
     test::TempDir dir;
     FfmpegDssConverter converter;
     const SpLayout layout(dictation("2"));
-    for (std::size_t block : {0, 3})
-        for (int moved : {-2, 2, 4, 6}) {
-            SpBlock damaged;
-            damaged.startMoved = moved;
-            test::writeFile(dir / "damaged.dss", layout.lay(at(block, {damaged})).file);
-            EXPECT_EQ(converter.writeFile(dir / "damaged.dss", dir / "damaged.wav", kRate), kConversionDecodeFailed)
-                << "block " << block << " moved by " << moved;
-            EXPECT_FALSE(fs::exists(dir / "damaged.wav"));
+    const std::size_t last = layout.lay({}).blocks - 1;
+    const std::vector<int> on = {1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        const char* where;
+        std::vector<int> moves;
+        std::size_t block;  // where the damaged block is, or the blocks in `before`
+        std::vector<SpBlock> before = {};
+        SpBlock damaged = {};
+        int expected = kConversionDecodeFailed;
+    } rows[] = {
+        {"the first block", {-2, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
+        {"a middle block", {-2, 1, 2, 3, 4, 5, 6, 7, 8}, 3},
+        {"the first block, a pause block", on, 0, {}, kPause},
+        {"a pause block after the frame run into it", on, 3, {}, kPause},
+        // The block after it goes on from the stream, the one after that does not.
+        {"the first block, a pause block from byte 68", {1}, 0, {}, startingAt(68, SpHeader::Pause)},
+        // Its frames start in mid word: one byte on names the same word (below).
+        {"the block after a pause", {-1, 2, 3, 4, 5, 6, 7, 8}, 3, {kPause}},
+        {"the last block", on, last, {}, {}, kConversionOk},
+    };
+    for (const auto& r : rows)
+        for (int m : r.moves) {
+            std::vector<SpBlock> blocks = r.before;
+            blocks.push_back(movedBy(m, r.damaged));
+            test::writeFile(dir / "damaged.dss", layout.lay(at(r.block, blocks)).file);
+            EXPECT_EQ(converter.writeFile(dir / "damaged.dss", dir / "damaged.wav", kRate), r.expected)
+                << r.where << " moved by " << m;
+            EXPECT_EQ(fs::exists(dir / "damaged.wav"), r.expected == kConversionOk) << r.where << " moved by " << m;
             fs::remove(dir / "damaged.wav");
         }
+}
+
+// The same at every block of a minute but the last: a pause block's start moved on over its
+// frames, and a block lost after a pause block, which the file cannot tell from such a start.
+// One byte on across the middle of a word, where the stream itself names that word, is the
+// stream read as it is: every frame delivered.
+TEST(DssBreaks, AStartTheNextBlockShowsWrongIsRefusedAtEveryBlock) {
+    const SpLayout layout(dictation("60"));
+    const auto frames = packetsOf(layout);
+    const std::size_t blocks = layout.lay({}).blocks;
+    SpBlock lost;
+    lost.lost = true;
+    for (std::size_t b = 0; b + 1 < blocks; ++b) {
+        for (int m = 1; m <= 8; ++m)
+            EXPECT_FALSE(demux(layout.lay(at(b, {movedBy(m, kPause)})).file).placed)
+                << "a pause block at " << b << " moved by " << m;
+        if (b + 2 < blocks) {
+            EXPECT_FALSE(demux(layout.lay(at(b, {kPause, lost})).file).placed) << "a block lost after a pause at " << b;
+        }
+        if (naturalStart(b) % 2 == 1) {
+            const Demuxed d = demux(layout.lay(at(b, {movedBy(1)})).file);
+            EXPECT_TRUE(d.placed && d.packets == frames) << "block " << b << " moved by one byte in its word";
+        }
+    }
 }
 
 }  // namespace

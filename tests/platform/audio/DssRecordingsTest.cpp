@@ -516,9 +516,9 @@ TEST(DssDamage, TruncatedOrGarbageBlockFailsAndLeavesNothing) {
 }
 
 // One byte of a block header damaged so that the block's frames no longer sit where its
-// neighbours say: the start moved (byte 1, the mid-word mark in the top of byte 0, the
-// pause form's start read from byte 3 where byte 1 became zero), or a count that ends the
-// frames with whole frames' room while the next block goes on from them. Each is a failed
+// neighbours say: the start moved (byte 1, the mid-word mark in the top of byte 0, in the
+// first block too, the pause form's start read from byte 3 where byte 1 became zero), or a
+// count that ends the frames with whole frames' room while the next block goes on from them. Each is a failed
 // conversion that leaves nothing, never a dictation delivered up to a block short.
 TEST(DssDamage, ABlockHeaderThatPlacesItsFramesWrongFails) {
     const struct {
@@ -531,7 +531,7 @@ TEST(DssDamage, ABlockHeaderThatPlacesItsFramesWrongFails) {
         {"grundig-sample.dss", 12, 1, 0x00}, {"sp-5s.dss", 2, 1, 0x89},          {"sp-5s.dss", 3, 1, 0x13},
         {"sp-5s.dss", 2, 0, 0x0f},           {"sp-5s.dss", 5, 0, 0x8f},          {"sp-5s.dss", 1, 2, 0x04},
         {"sp-5s.dss", 16, 1, 0x8e},          {"lp-5s.dss", 3, 1, 0x4c},          {"lp-5s.dss", 4, 2, 0x11},
-        {"lp-5s.dss", 7, 1, 0x48},
+        {"lp-5s.dss", 7, 1, 0x48},           {"sp-5s.dss", 0, 0, 0x8f},
     };
     FfmpegDssConverter converter;
     for (const auto& c : cases) {
