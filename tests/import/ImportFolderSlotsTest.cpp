@@ -100,6 +100,29 @@ TEST_F(ImportFolderSlotsTest, AnUnknownRecorderIsRefusedWhileItsFolderIsThereAnd
     EXPECT_THAT(listing("f:\\DSS_FLDA"), ElementsAre("DW_A0001.dss"));
 }
 
+// Files that can never be taken for different reasons are each said as what they are, in one
+// note; a link to a file of another folder is not followed, and its target is left as it was.
+TEST_F(ImportFolderSlotsTest, WhatStaysInAnOfficeFolderIsSaidAsWhatItIs) {
+    h.mapDrive('d', fs::DriveType::Fixed);
+    h.put("d:\\In\\JD010001.dss", "read-only");
+    ASSERT_TRUE(h.files().setAttributes("d:\\In\\JD010001.dss", fs::Attr::ReadOnly));
+    h.put("d:\\Private\\JD019999.dss", "private");
+    ASSERT_TRUE(h.files().setAttributes("d:\\Private\\JD019999.dss", fs::Attr::Archive));
+    std::filesystem::create_symlink("../Private/JD019999.dss", *h.files().hostPath("d:\\In\\JD010002.dss"));
+    h.put("d:\\In\\JD010003.dss", "free");
+    state().ImportPathE = "d:\\In";
+    serve(2);
+
+    EXPECT_THAT(listing("d:\\In"), ElementsAre("JD010001.dss", "JD010002.dss"));
+    EXPECT_EQ(listing(Pending).size(), 1u);
+    EXPECT_EQ(main().lblStatusNote.caption(),
+              "d:\\In\\JD010001.dss stays in its import folder: it is read-only. "
+              "d:\\In\\JD010002.dss stays in its import folder: it is a link to a file outside that folder.");
+    EXPECT_EQ(h.files().readWholeFile("d:\\Private\\JD019999.dss"), "private");
+    EXPECT_EQ(h.files().getAttributes("d:\\Private\\JD019999.dss"), fs::Attr::Archive);
+    EXPECT_THAT(boxes(), IsEmpty());
+}
+
 TEST_F(ImportFolderSlotsTest, AnOfficeFolderWithAnUnknownFirstFileIsLeftQuietly) {
     h.mapDrive('d', fs::DriveType::Fixed);
     h.put("d:\\In\\AB010001.dss", "unknown");
