@@ -377,4 +377,3 @@ void PollImportPaths(frame::Program& program) { pollFolders(program, OlympusFold
 void PollRcaRecorder(frame::Program& program) { pollFolders(program, RcaFolders); }
 
 }  // namespace vb::import
-

@@ -43,7 +43,8 @@ inline constexpr const char* StaysNotCopied = " stays on the recorder: it could 
 inline constexpr const char* LeftReadOnlyOne = " stays in its import folder: it is read-only.";
 inline constexpr const char* LeftReadOnlyMany =
     " dictations stay in their import folders: they are read-only (the first: ";
-inline constexpr const char* LeftCannotRemoveOne = " stays in its import folder: the folder does not let it be removed.";
+inline constexpr const char* LeftCannotRemoveOne =
+    " stays in its import folder: the folder does not let it be removed.";
 inline constexpr const char* LeftCannotRemoveMany =
     " dictations stay in their import folders: the folders do not let them be removed (the first: ";
 inline constexpr const char* LeftLinkedOne = " stays in its import folder: it is a link to a file outside that folder.";

@@ -90,7 +90,8 @@ bool setAsideSmallFirstFile(frame::Program& p, frame::ProcessingState& ps, const
     ps.FileLength = static_cast<double>(p.files.fileLength(pending).value_or(0));
     const std::string& backup = p.state.BackupPath;
     if (ps.FileLength >= kSmallFileBytes || backup.empty()) return false;
-    if (!SetAsidePendingDictation(p, name, backup + frame::folders::ZeroLengthErrorFiles) || !p.files.deleteFile(pending))
+    if (!SetAsidePendingDictation(p, name, backup + frame::folders::ZeroLengthErrorFiles) ||
+        !p.files.deleteFile(pending))
         return false;
     import::RemoveRcaNote(p, name);
     return true;

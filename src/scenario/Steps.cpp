@@ -170,7 +170,8 @@ void Run::stepLink(const Step& s) {
     const auto link = fs::parseLogicalPath(s[1]);
     const auto target = fs::parseLogicalPath(s[2]);
     if (!link || !target || link->isRoot()) throw ScenarioError(s.line, "link takes two paths below a root");
-    const bool sameRoot = link->kind == target->kind && text::LCase(std::string(1, link->letter)) == text::LCase(std::string(1, target->letter)) &&
+    const bool sameRoot = link->kind == target->kind &&
+                          text::LCase(std::string(1, link->letter)) == text::LCase(std::string(1, target->letter)) &&
                           text::IEquals(link->server, target->server) && text::IEquals(link->share, target->share);
     if (!sameRoot) throw ScenarioError(s.line, "link and target must lie on one drive or share");
     withDrivePresent(s[1], [&] {

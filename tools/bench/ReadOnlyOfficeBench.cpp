@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the program ended while polling\n");
             return 1;
         }
-        std::printf("%lld minutes of polling an office folder of read-only dictations: 20 files %.3f s CPU, "
-                    "2,000 files %.3f s CPU (%.4f %% of one core); %.1f times the 20\n",
-                    minutes, few, many, many / (minutes * 60.0) * 100.0, many / few);
+        std::printf(
+            "%lld minutes of polling an office folder of read-only dictations: 20 files %.3f s CPU, "
+            "2,000 files %.3f s CPU (%.4f %% of one core); %.1f times the 20\n",
+            minutes, few, many, many / (minutes * 60.0) * 100.0, many / few);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
