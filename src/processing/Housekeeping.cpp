@@ -59,10 +59,6 @@ bool sameContent(frame::Program& program, const std::string& a, const std::strin
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Free names a set-aside copy tries before the dictation stays pending for a later pass.
 constexpr int kSetAsideTries = 1000;
 
