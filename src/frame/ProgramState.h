@@ -173,8 +173,10 @@ struct ImportState {
     // the stamp its pending name takes.
     std::string OriginalFileName;
     std::string UsrRecorderId;
-    // Recorder-ID look-ups that went through, since the start.
+    // Recorder-ID look-ups that went through, since the start, and as many as the settings
+    // failure's note has seen (SettingsLookupsWent).
     int SettingsLookups = 0;
+    int SettingsLookupsSeen = 0;
     std::string DateStamp, TimeStamp;
     std::string StampMonth, StampDay, StampYear, StampHour, StampMinute, StampSecond;
 };

@@ -28,7 +28,8 @@ inline constexpr RecorderMarker RecorderMarkers[] = {
 // it and writes it into the Toolbox's drive-letter box. Reports nothing to the user.
 void DetectRecorderDrive(frame::Program& program);
 
-// True when another program holds the file, it cannot be opened for writing, or it is gone;
+// True when another program holds the file, it cannot be changed, it is a link out of its
+// folder (whose target is never touched), or it is gone;
 // on False the file's attributes have been reset to normal.
 bool IsFileBusy(frame::Program& program, const std::string& path);
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
 #include "import/TakeDictation.h"
+#include "platform/fs/Wildcard.h"
 #include "platform/text/BasicText.h"
 
 namespace vb::import {
@@ -62,40 +62,63 @@ std::string watchedFolder(const frame::ProgramState& s, const FolderKind& kind) 
     return s.RecorderDrive + kind.watchedFolder;
 }
 
-struct Listed {
-    enum { Failed, Empty, Found } result;
-    std::string name;
-};
-
 // What a scanning pass leaves where it is: the first dictation that stays on the recorder, and
-// the dictations of the other folders (an office folder, a share) that cannot be changed.
+// the files of the other folders (an office folder, a share) that can never be taken as they are.
 struct PassLeft {
+    struct Left {
+        std::string path;
+        StayReason why;
+    };
     Staying onRecorder;
-    std::vector<std::string> cannotChange;  // full paths, in the order met
+    std::vector<Left> lasting;  // full paths, in the order met
 
-    void noteCannotChange(const std::string& path) {
-        if (std::find(cannotChange.begin(), cannotChange.end(), path) == cannotChange.end())
-            cannotChange.push_back(path);
+    void noteLasting(const std::string& path, StayReason why) {
+        if (std::none_of(lasting.begin(), lasting.end(), [&](const Left& l) { return l.path == path; }))
+            lasting.push_back({path, why});
     }
 };
 
-// The main window's note on the dictations of the other folders that cannot be changed.
-std::string cannotChangeNote(const std::vector<std::string>& paths) {
-    if (paths.empty()) return {};
-    if (paths.size() == 1) return paths.front() + texts::LeftReadOnlyOne;
-    return std::to_string(paths.size()) + texts::LeftReadOnlyMany + paths.front() + ").";
+// The main window's note on the files of the other folders that stay: a sentence for each
+// reason, naming the one file or the first of several.
+std::string lastingNote(const std::vector<PassLeft::Left>& left) {
+    struct Wording {
+        StayReason why;
+        const char* one;
+        const char* many;
+    };
+    static constexpr std::array<Wording, 3> wordings{{
+        {StayReason::ReadOnly, texts::LeftReadOnlyOne, texts::LeftReadOnlyMany},
+        {StayReason::CannotRemove, texts::LeftCannotRemoveOne, texts::LeftCannotRemoveMany},
+        {StayReason::Linked, texts::LeftLinkedOne, texts::LeftLinkedMany},
+    }};
+    std::string note;
+    for (const Wording& w : wordings) {
+        std::vector<const std::string*> paths;
+        for (const auto& l : left)
+            if (l.why == w.why) paths.push_back(&l.path);
+        if (paths.empty()) continue;
+        if (!note.empty()) note += ' ';
+        if (paths.size() == 1) note += *paths.front() + w.one;
+        else note += std::to_string(paths.size()) + w.many + *paths.front() + ").";
+    }
+    return note;
 }
 
-// The first file of the folder by the first pattern that lists one, leaving out the files this
-// call has already given up on.
-Listed firstListed(frame::Program& program, const FolderKind& kind, const std::set<std::string>& skipped) {
-    for (const char* pattern : kind.patterns) {
-        auto names = program.files.listFiles(program.state.Import.CurrentImportPath, pattern);
-        if (!names) return {Listed::Failed, {}};
-        for (const std::string& name : *names)
-            if (!skipped.count(name)) return {Listed::Found, name};
-    }
-    return {Listed::Empty, {}};
+// The files of the folder CurrentImportPath in the order the import takes them, from one
+// listing: those of the first pattern, then of the second, and so on, each in listing order.
+// nullopt when the folder cannot be listed.
+std::optional<std::vector<std::string>> folderListing(frame::Program& program, const FolderKind& kind) {
+    const auto all = program.files.listFiles(program.state.Import.CurrentImportPath, "*");
+    if (!all) return std::nullopt;
+    std::vector<std::string> ordered;
+    std::vector<bool> taken(all->size(), false);
+    for (const char* pattern : kind.patterns)
+        for (std::size_t i = 0; i < all->size(); ++i)
+            if (!taken[i] && fs::matchesWildcard(pattern, (*all)[i])) {
+                taken[i] = true;
+                ordered.push_back((*all)[i]);
+            }
+    return ordered;
 }
 
 // Whether the folder CurrentImportPath lies on the drive of the last drive scan's recorder.
@@ -171,12 +194,13 @@ void folderDone(frame::Program& program) {
     EndSlotRun(program);
 }
 
-// Empties the folder CurrentImportPath. A file that cannot be changed (read-only, or in a folder
-// or share that forbids deleting it) can never be taken: it is left at once, never waited for,
-// and noted in `pass`. A file another program holds is tried for ten seconds and then left for
-// a later run; a file copied whose source stays (it could not be deleted, or it changed while
-// it was copied) is not taken again in this call. The first file left in a folder of the
-// recorder's own drive is kept in `pass` too.
+// Empties the folder CurrentImportPath, as one listing of it has it. A file that can never be
+// taken as it is (read-only, in a folder or share that forbids deleting it, a link out of its
+// folder) is left at once, never waited for, and noted in `pass`. A file another program holds
+// is tried for ten seconds and then left for a later run; a file copied whose source stays (it
+// could not be deleted, or it changed while it was copied) is not taken again in this call.
+// Files that come after the listing are taken at a later run. The first file left in a folder
+// of the recorder's own drive is kept in `pass` too.
 void importFolderDictations(frame::Program& program, const FolderKind& kind, PassLeft& pass) {
     frame::ProgramState& s = program.state;
     if (s.Import.CurrentImportPath.empty()) return;
@@ -184,31 +208,34 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Pas
     const bool ownDrive = onRecorderDrive(s);
     Staying ownFolder;
     Staying& staying = ownDrive ? pass.onRecorder : ownFolder;
-    std::set<std::string> skipped;
-    auto takeableListed = [&] {
-        for (;;) {
-            Listed listed = firstListed(program, kind, skipped);
-            if (listed.result != Listed::Found) return listed;
-            const std::string source = s.Import.CurrentImportPath + "\\" + listed.name;
-            if (program.files.fileHold(source) != fs::FileHold::CannotChange) return listed;
-            skipped.insert(listed.name);
-            if (ownDrive) NoteStaying(staying, listed.name, StayReason::ReadOnly);
-            else pass.noteCannotChange(source);
+    const std::optional<std::vector<std::string>> listed = folderListing(program, kind);
+    if (!listed) return;
+    std::size_t at = 0;
+    // The file at `at` or after it that may be taken; nullptr once the listing is done.
+    auto takeable = [&]() -> const std::string* {
+        for (; at < listed->size(); ++at) {
+            const std::string& name = (*listed)[at];
+            const std::string source = s.Import.CurrentImportPath + "\\" + name;
+            const std::optional<StayReason> lasting = LastingStayReason(program, source);
+            if (!lasting) return &name;
+            if (ownDrive) NoteStaying(staying, name, *lasting);
+            else pass.noteLasting(source, *lasting);
         }
+        return nullptr;
     };
-    Listed next = takeableListed();
-    if (next.result != Listed::Found) return;
+    const std::string* next = takeable();
+    if (!next) return;
 
     if (!ownDrive) {
         // Any other folder (an office folder, a share) is looked at first: a file no author
         // has stays where it is and leaves the main window as it was.
-        if (!recorderKnown(program, next.name)) return;
+        if (!recorderKnown(program, *next)) return;
         if (RestoreMainWindow(program)) PauseOneSecond(program);
     } else {
         // The recorder's own folder shows the window first: its refusal needs it. Only a
         // recorder still plugged in is refused.
         if (RestoreMainWindow(program)) PauseOneSecond(program);
-        if (!recorderKnown(program, next.name)) {
+        if (!recorderKnown(program, *next)) {
             const std::string watched = watchedFolder(s, kind);
             if ((s.FolderFound = program.files.folderExists(watched))) {
                 RefuseUnknownRecorder(program, s.CurrentRecorderID, watched);
@@ -222,7 +249,7 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Pas
     int busyCount = 0;
     for (;;) {
         if (program.app.ended()) return;
-        const std::string& name = next.name;
+        const std::string name = *next;
         const std::string source = s.Import.CurrentImportPath + "\\" + name;
         // A file gone since the listing, or the recorder pulled: the call ends at once.
         if (SourceGone(program, source)) return;
@@ -230,21 +257,20 @@ void importFolderDictations(frame::Program& program, const FolderKind& kind, Pas
             if (name != busyName) busyName = name, busyCount = 0;
             PauseOneSecond(program);
             if (++busyCount >= BusyTries) {
-                skipped.insert(name);
+                ++at;
                 if (!staying) staying = StayingDictation{name, BusyStayReason(program, source)};
             }
         } else {
             const Taken taken = importFile(program, kind, name, staying);
             if (taken == Taken::Stop) return;
-            if (taken == Taken::LeftInPlace) skipped.insert(name);
+            ++at;
         }
-        next = takeableListed();
-        if (next.result == Listed::Failed) return;
-        if (next.result == Listed::Empty) {
+        next = takeable();
+        if (!next) {
             folderDone(program);
             return;
         }
-        if (!recorderKnown(program, next.name)) return;
+        if (!recorderKnown(program, *next)) return;
     }
 }
 
@@ -330,7 +356,7 @@ void pollFolders(frame::Program& program, const FolderKind& kind) {
         importFolderDictations(program, kind, left);
         if (program.app.ended()) return;
     }
-    frame::SetStatusNote(program, kind.note, cannotChangeNote(left.cannotChange));
+    frame::SetStatusNote(program, kind.note, lastingNote(left.lasting));
 
     const std::string watched = watchedFolder(s, kind);
     if ((s.FolderFound = program.files.folderExists(watched))) {

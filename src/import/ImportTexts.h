@@ -33,13 +33,23 @@ inline constexpr const char* RecorderIdNotSet =
 // After the name of a dictation that stays on the recorder when an import ends.
 inline constexpr const char* StaysInUse = " stays on the recorder: another program is using it.";
 inline constexpr const char* StaysReadOnly = " stays on the recorder: it is read-only.";
+inline constexpr const char* StaysCannotRemove = " stays on the recorder: its folder does not let it be removed.";
+inline constexpr const char* StaysLinked = " stays on the recorder: it is a link to a file outside its folder.";
 inline constexpr const char* StaysNameTooLong = " stays on the recorder: its name is too long.";
 inline constexpr const char* StaysNotCopied = " stays on the recorder: it could not be copied.";
-// The main window's note on dictations of the import folders that cannot be taken from there:
-// after the path of the one, or before the path of the first of several (after their number).
+// The main window's note on files of the import folders that cannot be taken from there, a
+// sentence for each reason: after the path of the one, or before the path of the first of
+// several (after their number).
 inline constexpr const char* LeftReadOnlyOne = " stays in its import folder: it is read-only.";
 inline constexpr const char* LeftReadOnlyMany =
     " dictations stay in their import folders: they are read-only (the first: ";
+inline constexpr const char* LeftCannotRemoveOne =
+    " stays in its import folder: the folder does not let it be removed.";
+inline constexpr const char* LeftCannotRemoveMany =
+    " dictations stay in their import folders: the folders do not let them be removed (the first: ";
+inline constexpr const char* LeftLinkedOne = " stays in its import folder: it is a link to a file outside that folder.";
+inline constexpr const char* LeftLinkedMany =
+    " links stay in their import folders: they lead to files outside those folders (the first: ";
 // A Sanyo import that could not take every recording into the buffer; after their number.
 inline constexpr const char* RecordingsLeftOne = " recording is left on the recorder for the next import.";
 inline constexpr const char* RecordingsLeftMany = " recordings are left on the recorder for the next import.";

@@ -83,6 +83,22 @@ long long MinuteNumber(const LocalTime& t) {
     return dayNumber(t.year, t.month, t.day) * 1440 + t.hour * 60LL + t.minute;
 }
 
+LocalTime NextSecond(LocalTime t) {
+    if (++t.second < 60) return t;
+    t.second = 0;
+    if (++t.minute < 60) return t;
+    t.minute = 0;
+    if (++t.hour < 24) return t;
+    t.hour = 0;
+    ++t.day;
+    if (IsValidLocalTime(t)) return t;
+    t.day = 1;
+    if (++t.month <= 12) return t;
+    t.month = 1;
+    ++t.year;
+    return t;
+}
+
 ImportStampText ImportStamp(const LocalTime& t) {
     return {ZeroPad(t.month, 2) + ZeroPad(t.day, 2) + Right(ZeroPad(t.year, 2), 2),
             ZeroPad(t.hour, 2) + ZeroPad(t.minute, 2) + ZeroPad(t.second, 2)};

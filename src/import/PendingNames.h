@@ -27,6 +27,8 @@ LocalTime ToLocalTime(const Time& t) {
 bool IsValidLocalTime(const LocalTime& t);
 // Whole minutes from 1 January 1970 00:00, seconds dropped.
 long long MinuteNumber(const LocalTime& t);
+// The second after `t`, across midnight, month and year ends.
+LocalTime NextSecond(LocalTime t);
 
 struct ImportStampText {
     std::string DateStamp;  // MMDDYY

@@ -4,7 +4,6 @@
 #include "frame/MainWindow.h"
 #include "frame/ProgramState.h"
 #include "frame/ProgramStatus.h"
-#include "frame/SettingsFailure.h"
 #include "import/DriveScan.h"
 #include "import/RecorderSlots.h"
 #include "import/SlotFrame.h"
@@ -49,7 +48,7 @@ void ServeRecorderSlot(frame::Program& program, int slot) {
     const CurrentFileScope atHand(program.state);
     // A settings database that fails to read mid-run stops the run before any dictation is taken.
     // A run that looked its recorder IDs up and met no failure shows that what was said has cleared.
-    const int lookups = program.state.Import.SettingsLookups;
+    program.state.Import.SettingsLookupsSeen = program.state.Import.SettingsLookups;
     try {
         switch (slot) {
             case 1: PollRoamlineRecorder(program); break;
@@ -63,7 +62,7 @@ void ServeRecorderSlot(frame::Program& program, int slot) {
         RefuseUnreadableSettings(program, e.what());
         return;
     }
-    if (program.state.Import.SettingsLookups != lookups) frame::PassSettingsStepWent(program, frame::PassStep::Import);
+    SettingsLookupsWent(program);
 }
 
 void DisconnectBlinkerTick(frame::Program& program) {

@@ -149,6 +149,13 @@ bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorder
     }
 }
 
+void SettingsLookupsWent(frame::Program& program) {
+    frame::ImportState& import = program.state.Import;
+    if (import.SettingsLookups == import.SettingsLookupsSeen) return;
+    import.SettingsLookupsSeen = import.SettingsLookups;
+    frame::PassSettingsStepWent(program, frame::PassStep::Import);
+}
+
 void RefuseUnreadableSettings(frame::Program& program, const std::string& why) {
     frame::ReportPassSettingsFailure(program, frame::PassStep::Import, why);
     setProgress(program, texts::ImportAborted);
@@ -213,6 +220,9 @@ void CountDownClearDelay(frame::Program& program, const std::string& lastText) {
 
 void UnplugWait(frame::Program& program, const std::string& watchedFolder) {
     frame::ProgramState& s = program.state;
+    // The run is done with the settings until the recorder goes: what its look-ups showed holds
+    // for the whole wait.
+    SettingsLookupsWent(program);
     setStatus(program, frame::status::Disconnect);
     s.Import.AwaitingDisconnect = true;
     showStatusPanel(program);

@@ -68,6 +68,9 @@ void EmptyListingEnd(frame::Program& program, const std::string& watchedFolder, 
 // author rows, so the Toolbox stays on the row the user has); false when none (or the lookup
 // fails).
 bool FindAuthorByRecorderId(frame::Program& program, const std::string& recorderId);
+// A recorder-ID look-up went through since the last call: a settings failure the import said
+// has cleared, and its note goes (the dictations no longer wait on it).
+void SettingsLookupsWent(frame::Program& program);
 // Tells that the settings database could not be read (`why` names it and what failed) and ends
 // the slot's run, the dictations left where they are.
 void RefuseUnreadableSettings(frame::Program& program, const std::string& why);

@@ -43,8 +43,19 @@ bool SourceGone(frame::Program& program, const std::string& path) {
     return !program.files.fileExists(path);
 }
 
+std::optional<StayReason> LastingStayReason(frame::Program& program, const std::string& path) {
+    switch (program.files.fileHold(path)) {
+        case fs::FileHold::Free:
+        case fs::FileHold::InUse: return std::nullopt;
+        case fs::FileHold::ReadOnly: return StayReason::ReadOnly;
+        case fs::FileHold::CannotRemove: return StayReason::CannotRemove;
+        case fs::FileHold::LinkedElsewhere: return StayReason::Linked;
+    }
+    return std::nullopt;
+}
+
 StayReason BusyStayReason(frame::Program& program, const std::string& path) {
-    return program.files.fileHold(path) == fs::FileHold::CannotChange ? StayReason::ReadOnly : StayReason::InUse;
+    return LastingStayReason(program, path).value_or(StayReason::InUse);
 }
 
 std::optional<StayReason> StayReasonOf(frame::Program& program, TakeOutcome outcome, const std::string& source) {
@@ -68,6 +79,8 @@ std::string StaysText(const StayingDictation& staying) {
     switch (staying.reason) {
         case StayReason::InUse: return staying.name + texts::StaysInUse;
         case StayReason::ReadOnly: return staying.name + texts::StaysReadOnly;
+        case StayReason::CannotRemove: return staying.name + texts::StaysCannotRemove;
+        case StayReason::Linked: return staying.name + texts::StaysLinked;
         case StayReason::NameTooLong: return staying.name + texts::StaysNameTooLong;
         case StayReason::NotCopied: return staying.name + texts::StaysNotCopied;
     }

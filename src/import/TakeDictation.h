@@ -47,7 +47,7 @@ private:
 };
 
 // Why a dictation that the import passes over stays on the recorder.
-enum class StayReason { InUse, ReadOnly, NameTooLong, NotCopied };
+enum class StayReason { InUse, ReadOnly, CannotRemove, Linked, NameTooLong, NotCopied };
 struct StayingDictation {
     std::string name;  // as listed
     StayReason reason;
@@ -58,6 +58,10 @@ using Staying = std::optional<StayingDictation>;
 void NoteStaying(Staying& staying, const std::string& name, StayReason why);
 // Why a file that IsFileBusy reports stays.
 StayReason BusyStayReason(frame::Program& program, const std::string& path);
+// The same of a file that can never be taken as it is (read-only, in a folder that forbids
+// deleting it, a link out of its folder); nullopt for one that is free or that another program
+// holds, which a later try may take.
+std::optional<StayReason> LastingStayReason(frame::Program& program, const std::string& path);
 // What stays after a take that did not end with the file taken; nullopt once it was taken.
 std::optional<StayReason> StayReasonOf(frame::Program& program, TakeOutcome outcome, const std::string& source);
 // The progress text that names a dictation left on the recorder and why.

@@ -66,7 +66,9 @@ std::optional<LocalTime> rootNameMoment(std::string_view name) {
     return rcaTail(Split(output, ' '));
 }
 
-std::optional<LocalTime> pendingNameMoment(std::string_view name) {
+// Where a pending name's 12 import-stamp digits begin (from 0): before the optional "_" and
+// folder digit and the extension; nullopt when no valid stamp stands there.
+std::optional<std::size_t> pendingStampAt(std::string_view name, LocalTime* moment = nullptr) {
     std::string base(name);
     if (const long dot = InStrRev(base, ".")) base = Left(base, dot - 1);
     if (Len(base) >= 2 && Mid(base, Len(base) - 1, 1) == "_" && number(Right(base, 1), 1, 1) >= 0)
@@ -74,13 +76,32 @@ std::optional<LocalTime> pendingNameMoment(std::string_view name) {
     const std::string digits = Right(base, 12);
     if (Len(digits) != 12 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     auto two = [&](long at) { return number(Mid(digits, at, 2), 2, 2); };
-    return valid({2000 + two(5), two(1), two(3), two(7), two(9), two(11)});
+    const std::optional<LocalTime> t = valid({2000 + two(5), two(1), two(3), two(7), two(9), two(11)});
+    if (!t) return std::nullopt;
+    if (moment) *moment = *t;
+    return base.size() - digits.size();
+}
+
+std::optional<LocalTime> pendingNameMoment(std::string_view name) {
+    LocalTime t;
+    if (!pendingStampAt(name, &t)) return std::nullopt;
+    return t;
 }
 
 }  // namespace
 
 std::optional<LocalTime> BackupNameMoment(std::string_view name, bool inSubfolder) {
     return inSubfolder ? pendingNameMoment(name) : rootNameMoment(name);
+}
+
+std::optional<std::string> WithNextSecondStamp(std::string_view pendingName) {
+    LocalTime t;
+    const std::optional<std::size_t> at = pendingStampAt(pendingName, &t);
+    if (!at) return std::nullopt;
+    const import::ImportStampText next = import::ImportStamp(import::NextSecond(t));
+    std::string name(pendingName);
+    name.replace(*at, 12, next.DateStamp + next.TimeStamp);
+    return name;
 }
 
 bool IsExpired(const LocalTime& moment, const LocalTime& now, long long deleteDays) {

@@ -1,6 +1,7 @@
 #pragma once
 // The date and time a backed-up dictation's name carries, for the retention purge.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "import/PendingNames.h"
@@ -18,6 +19,10 @@ using import::LocalTime;
 // optional "_" and folder digit and the extension.
 // Empty when the name carries no valid date and time: such a file is never deleted.
 std::optional<LocalTime> BackupNameMoment(std::string_view name, bool inSubfolder);
+
+// The pending name with the import stamp of the next second in place of its own; nullopt for a
+// name that carries no valid stamp there.
+std::optional<std::string> WithNextSecondStamp(std::string_view pendingName);
 
 // More than deleteDays × 1440 whole minutes (seconds dropped on both sides) before now.
 bool IsExpired(const LocalTime& moment, const LocalTime& now, long long deleteDays);

@@ -8,6 +8,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LogicalPath.h"
 #include "platform/text/BasicText.h"
+#include "processing/Housekeeping.h"
 #include "platform/ui/Controls.h"
 
 namespace vb::processing {
@@ -38,7 +39,7 @@ QueueOutcome setAsideFailedConversion(frame::Program& program, const std::string
     if (backup.empty()) return QueueOutcome::StaysPending;
     const std::string errorFolder = backup + frame::folders::DssConversionErrorFiles;
     files.createFolders(errorFolder);
-    if (!files.copyFile(pending, inFolder(errorFolder, name), true)) return QueueOutcome::StaysPending;
+    if (!SetAsidePendingDictation(program, name, errorFolder)) return QueueOutcome::StaysPending;
 
     const std::string root = toolboxBackupRoot(program);
     if (!root.empty()) files.deleteFile(inFolder(root + frame::folders::OriginalFiles, name));

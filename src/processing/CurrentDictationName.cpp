@@ -12,22 +12,6 @@ namespace {
 // How many later seconds a clashing name may try before the dictation waits for a later pass.
 constexpr int kClashSeconds = 3600;
 
-LocalTime nextSecond(LocalTime t) {
-    if (++t.second < 60) return t;
-    t.second = 0;
-    if (++t.minute < 60) return t;
-    t.minute = 0;
-    if (++t.hour < 24) return t;
-    t.hour = 0;
-    ++t.day;
-    if (import::IsValidLocalTime(t)) return t;
-    t.day = 1;
-    if (++t.month <= 12) return t;
-    t.month = 1;
-    ++t.year;
-    return t;
-}
-
 // The processing stamp back as a time: "M D YYYY" and "h m s".
 std::optional<LocalTime> stampTime(const DemographicSet& set) {
     const std::vector<std::string> d = text::Split(set.StampDate, ' ');
@@ -81,10 +65,10 @@ std::optional<DictationNaming> NameCurrentDictation(frame::Program& program, Nam
             why = NamingFault::NoFreeName;
             return std::nullopt;
         }
-        const ProcessingStampText next = ProcessingStamp(nextSecond(*stamp));
+        const ProcessingStampText next = ProcessingStamp(import::NextSecond(*stamp));
         set.StampDate = next.StampDate;
         set.StampTime = next.StampTime;
-        if (modified) modified = nextSecond(*modified);
+        if (modified) modified = import::NextSecond(*modified);
         naming = NameProcessedDictation(set, brand, modified);
     }
     if (!naming) why = NamingFault::NoFreeName;

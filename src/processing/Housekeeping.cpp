@@ -59,7 +59,32 @@ bool sameContent(frame::Program& program, const std::string& a, const std::strin
     return true;
 }
 
+// Free names a set-aside copy tries before the dictation stays pending for a later pass.
+constexpr int kSetAsideTries = 1000;
+
+// The name the `tries`th clash gives.
+std::string setAsideName(const std::string& name, const std::string& previous, int tries) {
+    if (auto next = WithNextSecondStamp(previous)) return *next;
+    const long dot = text::InStrRev(name, ".");
+    const std::string base = dot ? text::Left(name, dot - 1) : name;
+    const std::string ext = dot ? text::Mid(name, dot) : std::string();
+    return base + " (" + std::to_string(tries + 1) + ")" + ext;
+}
+
 }  // namespace
+
+bool SetAsidePendingDictation(frame::Program& program, const std::string& name, const std::string& folder) {
+    fs::FileSystem& files = program.files;
+    const std::string pending = inFolder(folders::PendingProcessingFolder, name);
+    std::string target = name;
+    for (int tries = 1; tries <= kSetAsideTries; ++tries) {
+        const std::string path = inFolder(folder, target);
+        if (!files.exists(path)) return files.copyFile(pending, path, false);
+        if (sameContent(program, pending, path)) return true;
+        target = setAsideName(name, target, tries);
+    }
+    return false;
+}
 
 void PurgeExpiredBackups(frame::Program& program) {
     const std::string backupPath = program.state.BackupPath;

@@ -16,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileControls.h"
 #include "platform/ui/Timer.h"
+#include "processing/Housekeeping.h"
 #include "processing/ConvertAndQueue.h"
 #include "processing/CurrentDictationName.h"
 #include "processing/Demographics.h"
@@ -89,7 +90,7 @@ bool setAsideSmallFirstFile(frame::Program& p, frame::ProcessingState& ps, const
     ps.FileLength = static_cast<double>(p.files.fileLength(pending).value_or(0));
     const std::string& backup = p.state.BackupPath;
     if (ps.FileLength >= kSmallFileBytes || backup.empty()) return false;
-    if (!p.files.copyFile(pending, backup + frame::folders::ZeroLengthErrorFiles + "\\" + name, true) ||
+    if (!SetAsidePendingDictation(p, name, backup + frame::folders::ZeroLengthErrorFiles) ||
         !p.files.deleteFile(pending))
         return false;
     import::RemoveRcaNote(p, name);

@@ -160,6 +160,7 @@ private:
     void stepMkdir(const Step& s);
     void stepPut(const Step& s);
     void stepMark(const Step& s);
+    void stepLink(const Step& s);
     void stepHold(const Step& s);
     void stepRelease(const Step& s);
     void plugShare(const Step& s);

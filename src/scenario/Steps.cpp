@@ -6,6 +6,7 @@
 
 #include "frame/Installation.h"
 #include "platform/db/SetUpSql.h"
+#include "platform/fs/LogicalPath.h"
 #include "platform/text/BasicText.h"
 #include "platform/ui/Data.h"
 
@@ -28,6 +29,7 @@ void Run::perform(const Step& s) {
         {"put", &Run::stepPut},
         {"readonly", &Run::stepMark},
         {"hidden", &Run::stepMark},
+        {"link", &Run::stepLink},
         {"hold", &Run::stepHold},
         {"release", &Run::stepRelease},
         {"plug", &Run::stepPlug},
@@ -160,6 +162,25 @@ void Run::stepMark(const Step& s) {
         if (!attrs) throw Broken{"no file " + s[1]};
         unsigned add = v == "readonly" ? fs::Attr::ReadOnly : fs::Attr::Hidden;
         if (!files_->setAttributes(s[1], *attrs | add)) throw Broken{"cannot mark " + s[1]};
+    });
+}
+
+void Run::stepLink(const Step& s) {
+    need(s, 3);
+    const auto link = fs::parseLogicalPath(s[1]);
+    const auto target = fs::parseLogicalPath(s[2]);
+    if (!link || !target || link->isRoot()) throw ScenarioError(s.line, "link takes two paths below a root");
+    const bool sameRoot = link->kind == target->kind &&
+                          text::LCase(std::string(1, link->letter)) == text::LCase(std::string(1, target->letter)) &&
+                          text::IEquals(link->server, target->server) && text::IEquals(link->share, target->share);
+    if (!sameRoot) throw ScenarioError(s.line, "link and target must lie on one drive or share");
+    withDrivePresent(s[1], [&] {
+        const auto host = hostOf(s[1]);
+        // The way from the link's own folder, so that the link holds wherever the drive is mapped.
+        const auto way = hostOf(s[2]).lexically_relative(host.parent_path());
+        std::error_code ec;
+        std::filesystem::create_symlink(way, host, ec);
+        if (ec) throw Broken{"cannot make the link " + s[1] + ": " + ec.message()};
     });
 }
 

@@ -1,6 +1,10 @@
 // Slots 2 and 5: the order the kinds of file are taken in, the refusal of an unknown recorder,
 // a file another program holds, and a recorder pulled out during a copy or the countdown.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "ImportTest.h"
 #include "import/RecorderSlots.h"
@@ -98,6 +102,61 @@ TEST_F(ImportFolderSlotsTest, AnUnknownRecorderIsRefusedWhileItsFolderIsThereAnd
     EXPECT_THAT(listing(Pending), IsEmpty());
     plug('f');
     EXPECT_THAT(listing("f:\\DSS_FLDA"), ElementsAre("DW_A0001.dss"));
+}
+
+// Files that can never be taken for different reasons are each said as what they are, in one
+// note; a link to a file of another folder is not followed, and its target is left as it was.
+TEST_F(ImportFolderSlotsTest, WhatStaysInAnOfficeFolderIsSaidAsWhatItIs) {
+    h.mapDrive('d', fs::DriveType::Fixed);
+    h.put("d:\\In\\JD010001.dss", "read-only");
+    ASSERT_TRUE(h.files().setAttributes("d:\\In\\JD010001.dss", fs::Attr::ReadOnly));
+    h.put("d:\\Private\\JD019999.dss", "private");
+    ASSERT_TRUE(h.files().setAttributes("d:\\Private\\JD019999.dss", fs::Attr::Archive));
+    std::filesystem::create_symlink("../Private/JD019999.dss", *h.files().hostPath("d:\\In\\JD010002.dss"));
+    h.put("d:\\In\\JD010003.dss", "free");
+    state().ImportPathE = "d:\\In";
+    serve(2);
+
+    EXPECT_THAT(listing("d:\\In"), ElementsAre("JD010001.dss", "JD010002.dss"));
+    EXPECT_EQ(listing(Pending).size(), 1u);
+    EXPECT_EQ(main().lblStatusNote.caption(),
+              "d:\\In\\JD010001.dss stays in its import folder: it is read-only. "
+              "d:\\In\\JD010002.dss stays in its import folder: it is a link to a file outside that folder.");
+    EXPECT_EQ(h.files().readWholeFile("d:\\Private\\JD019999.dss"), "private");
+    EXPECT_EQ(h.files().getAttributes("d:\\Private\\JD019999.dss"), fs::Attr::Archive);
+    EXPECT_THAT(boxes(), IsEmpty());
+}
+
+// Sets or clears the immutable flag of a host folder (which forbids deleting its entries, for
+// every user); false where the file system or the process cannot.
+bool setImmutable(const std::filesystem::path& folder, bool on) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A writable dictation in a folder that forbids deleting it is said as that, not as read-only.
+TEST_F(ImportFolderSlotsTest, ADictationItsFolderWillNotLetGoIsSaidAsSuch) {
+    h.mapDrive('d', fs::DriveType::Fixed);
+    h.put("d:\\In\\JD010001.dss", "stays");
+    const std::filesystem::path folder = *h.files().hostPath("d:\\In");
+    if (!setImmutable(folder, true)) GTEST_SKIP() << "no immutable folders here";
+    struct Clear {
+        std::filesystem::path folder;
+        ~Clear() { setImmutable(folder, false); }
+    } clear{folder};
+    state().ImportPathE = "d:\\In";
+    serve(2);
+
+    EXPECT_THAT(listing("d:\\In"), ElementsAre("JD010001.dss"));
+    EXPECT_THAT(listing(Pending), IsEmpty());
+    EXPECT_EQ(main().lblStatusNote.caption(),
+              "d:\\In\\JD010001.dss stays in its import folder: the folder does not let it be removed.");
 }
 
 TEST_F(ImportFolderSlotsTest, AnOfficeFolderWithAnUnknownFirstFileIsLeftQuietly) {

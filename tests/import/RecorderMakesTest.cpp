@@ -146,6 +146,15 @@ TEST_F(RecorderMakesTest, PhilipsDictationsThatCannotBeTakenEndTheImport) {
         {"read-only", "DPM00002.DSS", [&](const std::string& p) { h.files().setAttributes(p, fs::Attr::ReadOnly); },
          "DPM00002.DSS stays on the recorder: it is read-only."},
         {"name too long", longName, [](const std::string&) {}, " stays on the recorder: its name is too long."},
+        // A link to a file of another folder of the recorder: nothing of that file is taken.
+        {"a link out of its folder", "DPM00002.DSS",
+         [&](const std::string& p) {
+             const std::filesystem::path link = *h.files().hostPath(p);
+             std::filesystem::remove(link);
+             vb::test::writeFile(link.parent_path() / "Other" / "DPM00009.DSS", "elsewhere");
+             std::filesystem::create_symlink("Other/DPM00009.DSS", link);
+         },
+         "DPM00002.DSS stays on the recorder: it is a link to a file outside its folder."},
     };
     for (bool takesOneFirst : {true, false}) {
         for (const Case& c : cases) {

@@ -101,6 +101,43 @@ TEST_F(HousekeepingTest, SweepDeletesOnlyExactCopiesOfFailedConversions) {
     EXPECT_TRUE(exists(kErrors + files[0].name));
 }
 
+// A dictation set aside is its only copy: a clash takes the next second's stamp (or a counted
+// name where there is no stamp), never the other file's place; a copy with the same bytes is
+// the one an earlier attempt made, and no second one is added.
+TEST_F(HousekeepingTest, ASetAsideDictationNeverReplacesAFileThere) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> there;  // names in the folder before, each holding "earlier"
+        std::string bytes;               // the pending file's
+        std::string lands;               // where its copy is afterwards
+    };
+    const std::vector<Case> cases = {
+        {"RX12007041810130509.dss", {}, "new", "RX12007041810130509.dss"},
+        {"RX12007041810130509.dss", {"RX12007041810130509.dss"}, "new", "RX12007041810130510.dss"},
+        {"RX12007123123235959_5.DSS",
+         {"RX12007123123235959_5.DSS", "RX12007010124000000_5.DSS"},
+         "new",
+         "RX12007010124000001_5.DSS"},  // past the year's end, and on past the file there
+        {"notes.dss", {"notes.dss", "notes (2).dss"}, "new", "notes (3).dss"},
+        {"RX12007041810130509.dss", {"RX12007041810130509.dss"}, "earlier", "RX12007041810130509.dss"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = kBackup + "\\Aside" + std::to_string(&c - cases.data());
+        ASSERT_TRUE(h.files().createFolders(folder));
+        for (const std::string& name : c.there) h.put(folder + "\\" + name, "earlier");
+        h.put(kPending + c.name, c.bytes);
+        ASSERT_TRUE(SetAsidePendingDictation(h.program(), c.name, folder)) << c.lands;
+        EXPECT_EQ(h.files().readWholeFile(folder + "\\" + c.lands), c.bytes) << c.lands;
+        for (const std::string& name : c.there) {
+            if (name == c.lands) continue;
+            EXPECT_EQ(h.files().readWholeFile(folder + "\\" + name), "earlier") << name;
+        }
+        const std::size_t expected = c.there.size() + (c.bytes == "earlier" ? 0 : 1);
+        EXPECT_EQ(h.files().listFiles(folder)->size(), expected) << c.lands;
+        h.files().deleteFile(kPending + c.name);
+    }
+}
+
 TEST_F(HousekeepingTest, SweepLimitsAndBackupPath) {
     // 100 waiting files: the one the listing returns last is not compared in this run.
     for (int n = 0; n < 100; ++n) h.put(kPending + "RX12" + std::to_string(100 + n) + ".dss", "x");

@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                    unusable("field GeneralSettings.BackupPath holds a NUL character")},
         DamageCase{"NameHoldingATab", authorValue("AuthorLastName", "'Ke' || char(9) || 'nt'"),
                    unusable("field Authors.AuthorLastName holds a control character")},
+        // U+0085 and U+009C would reach a delivered file's name through the worktype and the
+        // export format; U+00A0 beside them is a letter like any other.
+        DamageCase{"WorktypeHoldingU0085", authorValue("Worktype", "char(133) || 'D'"),
+                   unusable("field Authors.Worktype holds a control character")},
+        DamageCase{"FormatHoldingU009C", authorValue("DefaultConversionStatus", "char(160) || 'w' || char(156)"),
+                   unusable("field Authors.DefaultConversionStatus holds a control character")},
         DamageCase{"FolderInItsPlace", std::string("remove \"") + SettingsFile + "\"\nmkdir \"" + SettingsFile + "\"\n",
                    "is not a file"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -76,6 +76,26 @@ TEST(ScenarioRunner, BrokenScenariosExitTwo) {
     }
 }
 
+// A link holds the way from its own folder to its target: one to another drive or share would
+// lead nowhere wherever the drives are mapped, and a root is no entry to make a link of.
+TEST(ScenarioRunner, ALinkIsMadeOnlyWithinOneDriveOrShare) {
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"drive e fixed\nput \"e:\\a.dss\" text \"a\"\nlink \"C:\\b.dss\" \"e:\\a.dss\"\n",
+         "FAIL line 3: link and target must lie on one drive or share"},
+        {"share \\\\office\\in\nlink \"\\\\office\\in\\b.dss\" \"\\\\office\\out\\a.dss\"\n",
+         "FAIL line 2: link and target must lie on one drive or share"},
+        {"drive e fixed\nlink e:\\ \"e:\\a.dss\"\n", "FAIL line 2: link takes two paths below a root"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.text);
+        EXPECT_EQ(r.outcome.exitCode(), 2) << c.text << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.text << r.output;
+    }
+}
+
 // A count the runner cannot honour would arm a fault that never fires, or write what the road
 // did not ask for, and the road would pass untested: each is refused, naming its line and step.
 TEST(ScenarioRunner, ACountThatIsNoWholeNumberFromZeroBreaksTheScenario) {

@@ -97,5 +97,23 @@ expect running
     EXPECT_EQ(o.boxes, 2) << o.output;
 }
 
+// Mended while the recorder stays plugged in, its dictation goes out and the note goes with the
+// failure, not at the unplug.
+TEST(SettingsFailureScenario, TheNoteGoesWhenTheFailureIsMendedWhileTheRecorderStays) {
+    const Outcome o = run(R"SCN(settings damage Authors
+plug f
+wait 1m
+expect visible frmMain.lblStatusNote 1
+settings repair Authors
+wait 1m
+expect file "C:\Typing\*.dss" count 1 same sp-5s.dss
+expect status "Disconnect"
+expect visible frmMain.lblStatusNote 0
+expect text frmMain.lblStatusNote ""
+expect running
+)SCN");
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+}
+
 }  // namespace
 }  // namespace vb::scenario::test

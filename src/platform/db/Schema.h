@@ -25,7 +25,7 @@ struct FieldSpec {
     // The most characters a text field holds; none for Yes/No and number fields.
     std::optional<std::size_t> width = std::nullopt;
     // A text field whose Toolbox rule holds it to letters, digits, numbers, codes or a path
-    // takes no control character; every text field refuses a NUL.
+    // takes no control character (C0, DEL or C1); every text field refuses a NUL.
     bool plain = true;
 };
 

@@ -378,6 +378,10 @@ bool FileSystem::isFileBusy(std::string_view path) { return fileHold(path) != Fi
 FileHold FileSystem::fileHold(std::string_view path) {
     auto r = resolve(path);
     if (!r) return FileHold::Free;
+    if (linksOutOfItsFolder(r->host)) {
+        error_ = r->logical.text() + ": a link out of its folder";
+        return FileHold::LinkedElsewhere;
+    }
     auto st = statOf(r->host);
     if (!st) {
         fail(r->logical.text() + ": no such file");
@@ -389,14 +393,20 @@ FileHold FileSystem::fileHold(std::string_view path) {
     }
     if (isReadOnly(r->host)) {
         error_ = r->logical.text() + ": read-only";
-        return FileHold::CannotChange;
+        return FileHold::ReadOnly;
     }
     BusyReason why = hostBusyReason(r->host);
     if (why == BusyReason::Free || why == BusyReason::Missing) return FileHold::Free;
     error_ = r->logical.text() + ": " + busyReasonText(why);
-    // A file that cannot be opened for writing or deleted sits on a write-protected medium or
-    // in a folder that forbids changes; a lock or a writer is another program at work.
-    return why == BusyReason::Locked || why == BusyReason::OpenForWriting ? FileHold::InUse : FileHold::CannotChange;
+    // A file that cannot be opened for writing sits on a write-protected medium or is not ours
+    // to write; one that cannot be deleted sits in a folder that forbids it; a lock or a writer
+    // is another program at work.
+    switch (why) {
+        case BusyReason::Locked:
+        case BusyReason::OpenForWriting: return FileHold::InUse;
+        case BusyReason::FolderForbidsDelete: return FileHold::CannotRemove;
+        default: return FileHold::ReadOnly;
+    }
 }
 
 std::optional<std::string> FileSystem::readWholeFile(std::string_view path) {

@@ -56,7 +56,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-enum class FileHold { Free, InUse, CannotChange };
+// Why a file cannot be taken now: another program holds it (InUse), it is read-only (its mark,
+// or it cannot be opened for writing: a write-protected medium, another user's file), its folder
+// forbids deleting it (CannotRemove), or it is a link that leads out of its folder.
+enum class FileHold { Free, InUse, ReadOnly, CannotRemove, LinkedElsewhere };
 
 struct FileEvent {
     enum class Kind { Created, Deleted };
@@ -141,10 +144,10 @@ public:
     bool setAttributes(std::string_view path, unsigned attributes);
 
     // True when another program holds the file (see BusyTest.h; a test's IoSeam may say so too),
-    // or it is read-only. A missing file is not busy.
+    // it cannot be changed, or it is a link out of its folder. A missing file is not busy.
     bool isFileBusy(std::string_view path);
-    // Why a file is busy: Free, InUse (another program holds it) or
-    // CannotChange (read-only, on a write-protected medium, or its folder forbids deleting it).
+    // Why a file is busy (see FileHold). A link out of its folder is told before anything is
+    // asked of what it leads to.
     FileHold fileHold(std::string_view path);
     // Told of every file created (after its final rename) or deleted through this object.
     void setObserver(std::function<void(const FileEvent&)> observer) { observer_ = std::move(observer); }

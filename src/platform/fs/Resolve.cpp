@@ -63,6 +63,19 @@ bool staysInside(const std::filesystem::path& root, const std::filesystem::path&
     return isWithin(realRoot, realPath);
 }
 
+bool linksOutOfItsFolder(const std::filesystem::path& host) {
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    std::error_code ec;
+    const auto folder = std::filesystem::canonical(host.parent_path(), ec);
+    if (ec) return true;
+    // A link to nothing is no file at all: it is listed nowhere, and its copy fails.
+    const auto target = std::filesystem::canonical(host, ec);
+    if (ec) return false;
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    return target.parent_path() != folder;
+}
+
 std::optional<ResolvedPath> resolvePath(const DriveMap& map, const LogicalPath& path, bool* plainFolder) {
     if (plainFolder) *plainFolder = false;
     auto root = hostRootOf(map, path);

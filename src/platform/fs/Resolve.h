@@ -38,4 +38,9 @@ std::optional<std::string> logicalPathOf(const DriveMap& map, const std::filesys
 // True when `p` (made absolute and with links followed as far as it exists) lies in `root`.
 bool staysInside(const std::filesystem::path& root, const std::filesystem::path& p);
 
+// True when the entry `host` is a symbolic link to anything but an ordinary file of the very
+// folder it is an entry of (another folder of the drive, a file elsewhere). A link that leads
+// nowhere is none: no file is there to take or to leave.
+bool linksOutOfItsFolder(const std::filesystem::path& host);
+
 }  // namespace vb::fs

@@ -273,6 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
         CharacterCase{"Authors", "AuthorLastName", "Ke\tnt", "a control character"},
         CharacterCase{"Authors", "RecorderID", "KT\n5", "a control character"},
         CharacterCase{"GeneralSettings", "OptImportPathE", "\\\\office\\in\x7f", "a control character"},
+        // C1 control characters (UTF-8 0xC2 0x80 to 0x9F) first, inside and last; U+0080 to
+        // U+009F only, never a letter whose UTF-8 holds the same bytes after another lead byte.
+        CharacterCase{"Authors", "Worktype", "\u0085D", "a control character"},
+        CharacterCase{"Authors", "DefaultConversionStatus", "w\u009Fa", "a control character"},
+        CharacterCase{"GeneralSettings", "OptImportPathE", "D:\\In\u0080", "a control character"},
+        CharacterCase{"Authors", "AuthorLastName", "\u00A0K\u00C5\u2026\u00BF", ""},
         CharacterCase{"Authors", "DefaultExportPath", "C:\\Schreibb\xc3\xbcro\\Eingang", ""},
         CharacterCase{"FtpSettings", "FtpServerDir", "in\tbox", ""},
         CharacterCase{"GeneralSettings", "TitleBarWidth", "1041\tNorvane", ""}),
