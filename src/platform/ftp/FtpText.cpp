@@ -205,6 +205,28 @@ std::optional<std::int64_t> sizeInMlstReply(const std::vector<std::string>& repl
     return std::nullopt;
 }
 
+std::string timeInMdtmReply(const std::vector<std::string>& replies) {
+    for (const auto& r : replies) {
+        if (r.rfind("213 ", 0) != 0) continue;
+        std::string t = r.substr(4);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+        return t;
+    }
+    return "";
+}
+
+// A command goes out in one piece but for a socket that takes only part of it at once: what
+// is told may then be its start alone.
+void CommandReplies::sent(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    answering_ = next_ < commands_.size() && !line.empty() && commands_[next_].starts_with(line);
+    if (answering_) ++next_;
+}
+
+void CommandReplies::received(const std::string& line) {
+    if (answering_) replies_.push_back(line);
+}
+
 // ---- listings
 
 std::vector<std::string> listingLines(const std::string& listing) {

@@ -60,14 +60,6 @@ private:
     bool& broken_;
 };
 
-// The time in an MDTM reply ("213 20261217093000"); empty when there is none.
-std::string timeInMdtmReply(const std::vector<std::string>& replies) {
-    if (replies.empty() || !replies.back().starts_with("213 ")) return "";
-    std::string t = replies.back().substr(4);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
-    return t;
-}
-
 // Whether `name` is what a server that keeps both files makes of `target`: "TARGET.N".
 bool keptName(const std::string& name, const std::string& target) {
     if (name.size() < target.size() + 2 || !name.starts_with(target) || name[target.size()] != '.') return false;
