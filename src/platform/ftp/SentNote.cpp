@@ -38,6 +38,7 @@ bool writeSentNote(const std::filesystem::path& folder, const std::string& name,
     if (note.listed) text << "listed\n";
     for (const auto& name : note.beside) text << "beside " << name << "\n";
     if (!note.part.empty()) text << "part " << note.part << "\n";
+    if (note.refusals != 0) text << "refusals " << note.refusals << "\n";
     text << kEnd << "\n";
     const std::string bytes = text.str();
     const int fd = ::open((folder / sentNoteName(name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -72,6 +73,10 @@ std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const 
         } else if (key == "listed") note.listed = true;
         else if (key == "beside" && !value.empty()) note.beside.push_back(value);
         else if (key == "part") note.part = value;
+        else if (key == "refusals") {
+            std::istringstream n(value);
+            if (!(n >> note.refusals) || note.refusals < 0) return std::nullopt;
+        }
         else if (key == kEnd) whole = true;
     }
     if (!whole || !hasLength || note.command.empty() || note.mark.empty()) return std::nullopt;

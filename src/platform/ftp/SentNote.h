@@ -8,8 +8,9 @@
 // again. Without a note a file is always sent.
 //
 // The note holds no credential: the command, the server with the account's name and the
-// folder, the file's length and its mark (what the file system knows of it, fileMark), and for
-// a store what the server held before it went out.
+// folder, the file's length and its mark (what the file system knows of it, fileMark), for a
+// store under the file's name what the server held before it went out, and what the server is
+// known to refuse.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,7 @@ bool isSentNoteName(const std::string& name);
 
 struct SentNote {
     std::string command;  // "RNFR TEMPORARY": the rename from that temporary; "STOR NAME": a store
+                          // under the file's name or a temporary; "REFUSED": a rename refused
     std::string server;   // where it went: account, host and folder
     std::int64_t length = 0;
     std::string mark;  // of the staged file, fileMark
@@ -39,6 +41,8 @@ struct SentNote {
     bool listed = false;
     std::vector<std::string> beside{};
     std::string part{};
+    // What the server was known to refuse (Refuses* of FtpEngine.h) when the note was written.
+    int refusals = 0;
     bool operator==(const SentNote&) const = default;
 };
 

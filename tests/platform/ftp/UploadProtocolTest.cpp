@@ -272,14 +272,13 @@ TEST_F(UploadProtocolTest, AStoreUnderItsOwnNameWaitsWhereWhatTheServerHeldCanno
         const char* what;
         std::vector<Step> script;
     } cases[] = {
-        // What follows a drop goes over a new connection; it ends the attempt all the same.
-        {"its size", sweep + std::vector<Step>{lost("*SIZE /in/a.dss"), ok("*MLST /in/a.dss", {"550 No such file."})}},
+        // The drop ends the attempt: nothing follows it (it would go over a new connection).
+        {"its size", sweep + std::vector<Step>{lost("*SIZE /in/a.dss")}},
         {"its listing", sweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"500 Unknown command."}),
-                                                  ok("*MLST /in/a.dss", {"500 Unknown command."}), lost("LIST a.dss"),
-                                                  listed("LIST -a", ""), listed("LIST", "")}},
+                                                  ok("*MLST /in/a.dss", {"500 Unknown command."}), lost("LIST a.dss")}},
         {"the folder's names",
          sweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"213 5"}), ok("*MDTM /in/a.dss", {"213 20261216090000"}),
-                                   lost("NLST -a"), listed("NLST", "a.dss\r\n")}},
+                                   lost("NLST -a")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -535,7 +534,7 @@ TEST_F(UploadProtocolTest, ATemporaryNotProvedGoneSendsTheFileAgain) {
          {ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"500 Unknown command.", "550 Text mode."}),
           ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}), ok("*RNFR /in/.a.dss.vbup", {"550 No access."}),
           ok("*RNFR /in/a.dss", {"550 No access."})}},
-        {"the connection lost while asked", {lost("*TYPE I; *SIZE /in/.a.dss.vbup"), lost("STOR .a.dss.vbup")}},
+        {"the connection lost while asked", {lost("*TYPE I; *SIZE /in/.a.dss.vbup")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -550,6 +549,11 @@ TEST_F(UploadProtocolTest, ATemporaryNotProvedGoneSendsTheFileAgain) {
         const auto end = run(f, kEmptySweep + c.asked + then);
         EXPECT_EQ(end.result, lostCase ? ConnectionLost : 0);
         EXPECT_FALSE(end.unsent);
+        // A drop while asked tells nothing: the note stays for the next attempt.
+        if (lostCase) {
+            ASSERT_TRUE(note("a.dss"));
+            EXPECT_EQ(note("a.dss")->command, "RNFR .a.dss.vbup");
+        }
     }
 }
 
@@ -642,7 +646,10 @@ TEST_F(UploadProtocolTest, AStoreRefusedOrCutEndsTheUploadWithWhatTheServerSaid)
         protocol.folderChanged("/in/");
         const auto f = staged("a.dss", "12345");
         EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{c.store} + c.then).result, c.result);
-        EXPECT_FALSE(note("a.dss"));
+        // A store whose end is not known stays noted; an answered one leaves no note.
+        const auto noted = note("a.dss");
+        EXPECT_EQ(noted ? noted->command : "", c.result == FileRefused ? "" : "STOR .a.dss.vbup");
+        removeSentNote(dir.path(), "a.dss");
     }
 }
 
