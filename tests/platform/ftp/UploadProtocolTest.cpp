@@ -653,6 +653,107 @@ TEST_F(UploadProtocolTest, AStoreRefusedOrCutEndsTheUploadWithWhatTheServerSaid)
     }
 }
 
+// A server that keeps every file would not let the sweep delete temporaries of ours (a part a
+// cut store left, or a whole one of another file): none is stored onto, the file goes under the
+// first temporary name the server does not hold, is proved and renamed from there, and the one
+// of its own name is said. Known to refuse deletes, the server is not asked to delete them.
+TEST_F(UploadProtocolTest, ATemporaryTheServerWillNotLetGoIsNeverStoredOnto) {
+    const std::string held = ".\r\n..\r\n.a.dss.vbup\r\n.a.dss.2.vbup\r\n";
+    const std::vector<Step> deliver = {stored(".a.dss.3.vbup"), ok("*SIZE /in/.a.dss.3.vbup", {"213 5"}),
+                                       ok("RNFR /in/.a.dss.3.vbup; RNTO /in/a.dss")};
+    const struct {
+        const char* what;
+        int known;
+        std::vector<Step> sweep;
+    } cases[] = {
+        {"deletes refused", 0,
+         {listed("NLST -a", held),
+          ok("*DELE /in/.a.dss.2.vbup; *DELE /in/.a.dss.vbup",
+             {"550 Could not delete .a.dss.2.vbup: Operation not permitted",
+              "550 Could not delete .a.dss.vbup: Operation not permitted"})}},
+        {"deletes known refused", RefusesDelete, {listed("NLST -a", held)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        protocol.setRefusals(c.known);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        EXPECT_EQ(run(f, c.sweep + deliver).result, 0);
+        EXPECT_EQ(protocol.refusals(), RefusesDelete);
+        EXPECT_EQ(protocol.remark(),
+                  "The server keeps a part of .a.dss.vbup that cannot be replaced; the whole file is a.dss.");
+    }
+}
+
+// The store of a temporary is noted before it goes out. Where its answer was lost and the server
+// would not let the temporary go, the temporary at the file's whole length is this file's (its
+// name was free when the store went out): it is renamed into place and the file is not sent
+// again. A part of it stays, and the file goes round it.
+TEST_F(UploadProtocolTest, ATemporaryWhoseStoreWasNotAnsweredIsRenamedWhereTheServerKeptItWhole) {
+    const std::vector<Step> sweep = {
+        listed("NLST -a", ".a.dss.vbup\r\n"),
+        ok("*DELE /in/.a.dss.vbup", {"550 Could not delete .a.dss.vbup: Operation not permitted"})};
+    const struct {
+        const char* what;
+        std::string size;
+        std::vector<Step> then;
+        bool unsent;
+    } cases[] = {
+        {"whole", "213 5", {ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")}, true},
+        {"a part",
+         "213 3",
+         {stored(".a.dss.2.vbup"), ok("*SIZE /in/.a.dss.2.vbup", {"213 5"}),
+          ok("RNFR /in/.a.dss.2.vbup; RNTO /in/a.dss")},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeSentNote(dir.path(), "a.dss");
+        protocol.setRefusals(0);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{{"STOR .a.dss.vbup", End::Lost, {"150 Opening."}, {}}}).result,
+                  ConnectionLost);
+        ASSERT_TRUE(note("a.dss"));
+        EXPECT_EQ(note("a.dss")->command, "STOR .a.dss.vbup");
+        protocol.folderChanged("/in/");
+        const auto end = run(f, sweep + std::vector<Step>{ok("*SIZE /in/.a.dss.vbup", {c.size})} + c.then);
+        EXPECT_EQ(end.result, 0);
+        EXPECT_EQ(end.unsent, c.unsent);
+    }
+}
+
+// A rename refused for good is noted beside the file before anything else goes out, with what
+// the server refuses: a program started afresh after a power cut, knowing nothing of the server,
+// learns it from the note and sends the file under its own name, no second temporary.
+TEST_F(UploadProtocolTest, ARefusedRenameIsNotedSoThatAStartAfreshStoresNoSecondTemporary) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                                      refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss",
+                                                              {"550 Rename/move failure"}),
+                                                      lost("*DELE /in/.a.dss.vbup")})
+                  .result,
+              ConnectionLost);
+    ASSERT_TRUE(note("a.dss"));
+    EXPECT_EQ(note("a.dss")->refusals, RefusesRename);
+
+    UploadProtocol afresh;
+    afresh.connected("typist@ftp.typing.test");
+    afresh.folderChanged("/in/");
+    const std::vector<Step> script = {
+        listed("NLST -a", ".a.dss.vbup\r\n"),
+        ok("*DELE /in/.a.dss.vbup", {"550 Could not delete .a.dss.vbup: Operation not permitted"}),
+        ok("*SIZE /in/a.dss", {"550 No such file."}),
+        ok("*MLST /in/a.dss", {"550 No such file."}),
+        stored("a.dss"),
+        ok("*SIZE /in/a.dss", {"213 5"}),
+    };
+    ScriptedServer server(script);
+    EXPECT_EQ(afresh.put(server, f).result, 0);
+    EXPECT_EQ(server.requests, requestsOf(script));
+    EXPECT_EQ(afresh.refusals(), RefusesRename | RefusesDelete);
+}
+
 TEST_F(UploadProtocolTest, AnOperationGivenUpAsksNothingMore) {
     const auto f = staged("a.dss", "12345");
     const std::vector<Step> script = kEmptySweep + std::vector<Step>{
