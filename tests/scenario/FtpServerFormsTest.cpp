@@ -481,8 +481,9 @@ void expectOneDeliveryAfterEachCut(const std::string& forms, bool renames) {
             std::string hidden;
             int count = 0;
             if (c.cut) {
-                hidden += "expect transcript \"ftpstatus The server keeps a part of .KT0001.wav.vbup that cannot be "
-                          "replaced; the whole file is KT0001.wav.\"\n";
+                hidden +=
+                    "expect transcript \"ftpstatus The server keeps a part of .KT0001.wav.vbup that cannot be "
+                    "replaced; the whole file is KT0001.wav.\"\n";
                 ++count;
             }
             if (!renames) {

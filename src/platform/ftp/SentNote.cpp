@@ -76,8 +76,7 @@ std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const 
         else if (key == "refusals") {
             std::istringstream n(value);
             if (!(n >> note.refusals) || note.refusals < 0) return std::nullopt;
-        }
-        else if (key == kEnd) whole = true;
+        } else if (key == kEnd) whole = true;
     }
     if (!whole || !hasLength || note.command.empty() || note.mark.empty()) return std::nullopt;
     return note;

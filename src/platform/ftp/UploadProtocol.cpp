@@ -604,7 +604,8 @@ std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const Stag
     // file at once, before anything else goes out, so that a power cut before the caller keeps
     // it costs no second temporary.
     if (how == Renamed::RefusedForGood) learn(c, RefusesRename);
-    if (refuses(RefusesRename)) writeNote(f, SentNote{std::string(kRefusedNote), destination(), f.length, fileMark(f.file)});
+    if (refuses(RefusesRename))
+        writeNote(f, SentNote{std::string(kRefusedNote), destination(), f.length, fileMark(f.file)});
     else removeSentNote(f.folder, f.name);
     removeQuietly(c, {temp}, true);
     if (how == Renamed::Refused) return RenameRefused;

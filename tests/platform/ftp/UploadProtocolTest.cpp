@@ -666,11 +666,11 @@ TEST_F(UploadProtocolTest, ATemporaryTheServerWillNotLetGoIsNeverStoredOnto) {
         int known;
         std::vector<Step> sweep;
     } cases[] = {
-        {"deletes refused", 0,
-         {listed("NLST -a", held),
-          ok("*DELE /in/.a.dss.2.vbup; *DELE /in/.a.dss.vbup",
-             {"550 Could not delete .a.dss.2.vbup: Operation not permitted",
-              "550 Could not delete .a.dss.vbup: Operation not permitted"})}},
+        {"deletes refused",
+         0,
+         {listed("NLST -a", held), ok("*DELE /in/.a.dss.2.vbup; *DELE /in/.a.dss.vbup",
+                                      {"550 Could not delete .a.dss.2.vbup: Operation not permitted",
+                                       "550 Could not delete .a.dss.vbup: Operation not permitted"})}},
         {"deletes known refused", RefusesDelete, {listed("NLST -a", held)}},
     };
     for (const auto& c : cases) {
@@ -728,10 +728,10 @@ TEST_F(UploadProtocolTest, ATemporaryWhoseStoreWasNotAnsweredIsRenamedWhereTheSe
 // learns it from the note and sends the file under its own name, no second temporary.
 TEST_F(UploadProtocolTest, ARefusedRenameIsNotedSoThatAStartAfreshStoresNoSecondTemporary) {
     const auto f = staged("a.dss", "12345");
-    EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
-                                                      refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss",
-                                                              {"550 Rename/move failure"}),
-                                                      lost("*DELE /in/.a.dss.vbup")})
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                           refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"550 Rename/move failure"}),
+                                           lost("*DELE /in/.a.dss.vbup")})
                   .result,
               ConnectionLost);
     ASSERT_TRUE(note("a.dss"));
