@@ -1,8 +1,9 @@
 #pragma once
 // The note an upload keeps beside its staged file while the server may hold the file under
-// its own name without having said so. It is written, and on the disk, before the rename from
-// the proved temporary goes out, or before a store under the file's own name, and otherwise
-// left for the caller to remove with the staged file. A staged file whose note names its
+// its own name, or whole under a temporary, without having said so. It is written, and on the
+// disk, before the store of a temporary, the rename from the proved temporary or a store under
+// the file's own name goes out, and otherwise left for the caller to remove with the staged
+// file. A staged file whose note names its
 // server, its length and its content is one whose last command's answer may have been lost:
 // the upload finishes the proof from the note (UploadProtocol.h) before it sends the file
 // again. Without a note a file is always sent.
