@@ -101,6 +101,10 @@ bool holdsLineBreakOrZero(const std::string& s) {
     return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
+bool holdsControlCharacter(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 bool plainHost(const std::string& host) {
     auto colon = host.find(':');
     std::string name = host.substr(0, colon);

@@ -43,6 +43,9 @@ bool endsItemOnly(int code);
 
 bool holdsLineBreakOrZero(const std::string& s);
 
+// Any byte below 0x20 (a tab, an escape, a line break): what no URL path of libcurl's holds.
+bool holdsControlCharacter(const std::string& s);
+
 // A plain host name or IPv4 address, with an optional port 1 to 65535.
 bool plainHost(const std::string& host);
 

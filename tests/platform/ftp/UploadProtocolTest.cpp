@@ -2,7 +2,9 @@
 // kind gives, in order, and checks every request the protocol makes of it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
+#include <filesystem>
 
 #include "platform/ftp/FtpEngine.h"
 #include "platform/ftp/FtpText.h"
@@ -623,6 +625,40 @@ TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsSta
                       ok("*SIZE /in/.a.dss.vbup", {"213 5"}), ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")})
                   .result,
               0);
+}
+
+// A note larger than any the program writes is damaged, whatever its first lines say: here
+// the rename's note for this very file, which a server holding the name at the file's length
+// would have delivered unsent. It is not believed, nor read whole (a huge one costs no memory),
+// and the file is sent again, its new note written in its place.
+TEST_F(UploadProtocolTest, ANoteLargerThanAnyNoteIsNotBelievedAndTheFileIsSentAgain) {
+    for (const std::uintmax_t size : {std::uintmax_t{1} << 20 | 1, std::uintmax_t{16} << 30}) {
+        SCOPED_TRACE(size);
+        const auto f = staged("a.dss", "12345");
+        ASSERT_TRUE(writeSentNote(dir.path(), "a.dss",
+                                  SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, fileMark(f.file)}));
+        const auto path = dir.path() / sentNoteName("a.dss");
+        std::filesystem::resize_file(path, size);  // sparse: no block of it is written
+        protocol.folderChanged("/in/");
+        const auto end =
+            run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                                   ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")});
+        EXPECT_EQ(end.result, 0);
+        EXPECT_FALSE(end.unsent);
+        EXPECT_LT(std::filesystem::file_size(path), 4096u);
+    }
+}
+
+// Nor does the program write one: a picture that would not fit leaves no note at all, rather
+// than an older one beside the file.
+TEST_F(UploadProtocolTest, ANoteTooLargeToBeBelievedIsNotWritten) {
+    const auto f = staged("a.dss", "12345");
+    ASSERT_TRUE(writeSentNote(dir.path(), "a.dss",
+                              SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, fileMark(f.file)}));
+    SentNote huge{"STOR a.dss", "typist@ftp.typing.test /in/", 5, fileMark(f.file)};
+    for (int n = 1; n <= 100000; ++n) huge.beside.push_back("a.dss." + std::to_string(n));
+    EXPECT_FALSE(writeSentNote(dir.path(), "a.dss", huge));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / sentNoteName("a.dss")));
 }
 
 TEST_F(UploadProtocolTest, AStoreRefusedOrCutEndsTheUploadWithWhatTheServerSaid) {
