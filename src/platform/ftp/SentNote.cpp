@@ -59,10 +59,12 @@ std::optional<std::string> noteBytes(const std::filesystem::path& path) {
 
 }  // namespace
 
-// The note is not synced: a killed program leaves it in the kernel's cache, which goes to the
-// disk as ever, and one that a power cut takes (or leaves torn, without its last line) only
-// means the file is sent again under the same name, with the same bytes.
-bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note) {
+// The note is not synced unless told: a killed program leaves it in the kernel's cache, which
+// goes to the disk as ever, and one that a power cut takes (or leaves torn, without its last
+// line) only means the file is sent again under the same name, with the same bytes. A note that
+// carries a refusal just learnt is synced, as a power cut that took it would cost a second
+// temporary on a server that keeps it for good.
+bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note, bool sync) {
     std::ostringstream text;
     text << "command " << note.command << "\nserver " << note.server << "\nlength " << note.length << "\nmark "
          << note.mark << "\n";
@@ -80,7 +82,8 @@ bool writeSentNote(const std::filesystem::path& folder, const std::string& name,
     }
     const int fd = ::open((folder / sentNoteName(name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (ok && sync) ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }

@@ -53,10 +53,11 @@ struct SentNote {
 // place has another mark, so a note tells the very file it was written for without a byte of
 // it being read again.
 std::string fileMark(FILE* file);
-// Writes the note; false when it could not. A note larger than any note is read (1 MiB, far
-// beyond what a picture of a server folder holds) is not written, and none is left beside the
-// file then.
-bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note);
+// Writes the note, to the disk with `sync`; false when it could not. A note larger than any note
+// is read (1 MiB, far beyond what a picture of a server folder holds) is not written, and none is
+// left beside the file then.
+bool writeSentNote(const std::filesystem::path& folder, const std::string& name, const SentNote& note,
+                   bool sync = false);
 // The note beside `name`; nothing when there is none, it cannot be read whole, or it is larger
 // than any note (damaged: nothing of it is read then).
 std::optional<SentNote> readSentNote(const std::filesystem::path& folder, const std::string& name);

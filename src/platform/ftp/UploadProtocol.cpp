@@ -417,9 +417,9 @@ std::optional<PutEnd> UploadProtocol::recoverUnanswered(ServerCommands& c, const
 }
 
 // Writes the note beside the staged file, with what the server is known to refuse.
-void UploadProtocol::writeNote(const StagedFile& f, SentNote note) {
+void UploadProtocol::writeNote(const StagedFile& f, SentNote note, bool sync) {
     note.refusals = refusals_.load();
-    writeSentNote(f.folder, f.name, note);
+    writeSentNote(f.folder, f.name, note, sync);
 }
 
 // Notes, before the rename from `temp` goes out, that it puts the file under its own name.
@@ -605,7 +605,7 @@ std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const Stag
     // it costs no second temporary.
     if (how == Renamed::RefusedForGood) learn(c, RefusesRename);
     if (refuses(RefusesRename))
-        writeNote(f, SentNote{std::string(kRefusedNote), destination(), f.length, fileMark(f.file)});
+        writeNote(f, SentNote{std::string(kRefusedNote), destination(), f.length, fileMark(f.file)}, true);
     else removeSentNote(f.folder, f.name);
     removeQuietly(c, {temp}, true);
     if (how == Renamed::Refused) return RenameRefused;

@@ -182,7 +182,7 @@ private:
     void sayRefused(const StagedFile& f, const Picture& before);
     Temporary temporaryState(ServerCommands& c, const std::string& temp, const StagedFile& f);
     std::optional<PutEnd> recoverUnanswered(ServerCommands& c, const StagedFile& f);
-    void writeNote(const StagedFile& f, SentNote note);
+    void writeNote(const StagedFile& f, SentNote note, bool sync = false);
     void noteRename(const StagedFile& f, const std::string& temp);
     std::string freeTemporary(const std::string& temp) const;
     Stored store(ServerCommands& c, const std::string& target);
