@@ -37,6 +37,8 @@ Forms of servers met in offices:
                   and is answered 226 all the same: a server that never overwrites and keeps both
   --noreplace     a STOR onto a name that exists refused (553 Could not create file.), SITE
                   refused (550): with --uploadonly, an account that may store new names only
+  --nodelete      DELE refused (550), renames allowed: a server that keeps every file it was
+                  given; with --autorename, one that keeps every file and never overwrites
 
 The server ends when its standard input closes (the harness that started it went away) or on
 SIGTERM.
@@ -89,6 +91,7 @@ def main():
     ap.add_argument("--storrefused", action="store_true")
     ap.add_argument("--autorename", action="store_true")
     ap.add_argument("--noreplace", action="store_true")
+    ap.add_argument("--nodelete", action="store_true")
     ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
@@ -294,6 +297,12 @@ def main():
             self.drop_limit = read_number(drop_file, True)
             self.short_limit = read_number(short_file, True)
             return FTPHandler.ftp_STOR(self, file, mode)
+
+        def ftp_DELE(self, path):
+            if args.nodelete:
+                self.respond("550 Could not delete %s: Operation not permitted" % self.given_arg)
+                return
+            return FTPHandler.ftp_DELE(self, path)
 
         def ftp_SITE_CHMOD(self, path, mode):
             if args.noreplace:

@@ -68,6 +68,7 @@ FtpServerProcess::FtpServerProcess(FtpServerSettings settings) : settings_(std::
     if (settings_.storRefused) args.push_back("--storrefused");
     if (settings_.autoRename) args.push_back("--autorename");
     if (settings_.noReplace) args.push_back("--noreplace");
+    if (settings_.noDelete) args.push_back("--nodelete");
     args.insert(args.end(), {"--listing", settings_.listing});
     if (settings_.nameLimit > 0) args.insert(args.end(), {"--namelimit", std::to_string(settings_.nameLimit)});
     std::vector<char*> argv;

@@ -31,6 +31,7 @@ struct FtpServerSettings {
     bool storRefused = false;      // every STOR refused, 550 naming the path (a read-only account)
     bool autoRename = false;       // a STOR onto an existing name stored under the first free NAME.N
     bool noReplace = false;        // a STOR onto an existing name refused (553), SITE refused
+    bool noDelete = false;         // DELE refused (550), renames allowed: a server that keeps every file
 };
 
 class FtpServerProcess {

@@ -228,6 +228,7 @@ void Run::startFtpServer(const Step& s) {
         else if (s[i] == "storrefused") settings.storRefused = true;
         else if (s[i] == "autorename") settings.autoRename = true;
         else if (s[i] == "noreplace") settings.noReplace = true;
+        else if (s[i] == "nodelete") settings.noDelete = true;
         else if (s[i] == "unix7" || s[i] == "dos") settings.listing = s[i];
         else if (s[i] == "namelimit" && i + 1 < s.size()) settings.nameLimit = parseIntCount(s, ++i);
         else throw ScenarioError(s.line, "unexpected word " + s[i]);

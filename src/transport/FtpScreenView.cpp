@@ -13,6 +13,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/ftp/SentNote.h"
 #include "platform/text/BasicText.h"
+#include "platform/text/Utf8.h"
 #include "transport/FtpTexts.h"
 
 namespace vb::transport {
@@ -131,9 +132,27 @@ void FtpScreen::setStatusIdle() {
 
 // ---- status line -------------------------------------------------------------------------
 
+namespace {
+
+// A text as the status line shows it: a control character (C0, DEL or C1, as a tab or an
+// escape typed into a host name) as "?", never raw.
+std::string plainText(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t at = 0; at < s.size();) {
+        const char32_t ch = text::utf8::take(s, at);
+        if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) out += '?';
+        else text::utf8::append(out, ch);
+    }
+    return out;
+}
+
+}  // namespace
+
 void FtpScreen::Display(const std::string& text) {
-    c.eMessage.setText(text);
-    c.eMessage.setToolTip(text);
+    const std::string shown = plainText(text);
+    c.eMessage.setText(shown);
+    c.eMessage.setToolTip(shown);
 }
 
 void FtpScreen::ShowError(int code) {

@@ -430,4 +430,147 @@ expect visible frmMain.lblTransportFault 1)"},
                                });
 }
 
+// Servers that keep every file: deletes refused, a store onto a name held kept as "NAME.1",
+// with renames ("nodelete autorename") and without ("uploadonly autorename"). The first
+// dictation to such a server meets a drop at the log-in, at the sweep of the folder, before its
+// temporary's store, in the store's data, at the store's 226 or at the proof, each alone and
+// each followed by a power cut. At the next pass it is delivered, once: the server holds it whole
+// under its name, a part a cut left (said with the delivery), and, on an account that cannot
+// rename, the one temporary of the first dictation; never a further hidden whole copy.
+struct KeepEveryFileCase {
+    const char* what;
+    const char* drop;
+    bool cut;    // the store's data was cut: a part of it stays under ".KT0001.wav.vbup"
+    int stores;  // the stores of a temporary the server is asked for, the one the drop met included
+};
+
+const std::string kFirstDictationRoad = R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 600000
+DROP
+start
+wait 30s
+AFTER
+wait 3m
+expect ftpfile ftp.typing.test "KT0001.wav" size 600000
+expect ftpfile ftp.typing.test "KT0001.wav*" count 1
+HIDDEN
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+expect running
+)";
+
+void expectOneDeliveryAfterEachCut(const std::string& forms, bool renames) {
+    const KeepEveryFileCase cases[] = {
+        {"drop at the log-in", "ftpdropbefore ftp.typing.test PASS", false, 1},
+        {"drop at the sweep", "ftpdropbefore ftp.typing.test NLST", false, 1},
+        {"drop before the store", "ftpdropbefore ftp.typing.test STOR", false, 2},
+        {"data cut", "ftpdrop ftp.typing.test after 200000", true, 2},
+        {"lost 226", "ftpdropreply ftp.typing.test STOR", false, 1},
+        {"drop at the proof", "ftpdropbefore ftp.typing.test SIZE", false, 1},
+    };
+    for (const auto& c : cases)
+        for (bool kill : {false, true}) {
+            SCOPED_TRACE(forms + ": " + c.what + (kill ? " and a power cut" : ""));
+            std::string road = onServer(kOneSlotOnServer, forms) + kFirstDictationRoad;
+            auto put = [&road](const std::string& key, const std::string& text) {
+                road.replace(road.find(key), key.size(), text);
+            };
+            put("DROP", c.drop);
+            put("AFTER", kill ? "kill\nexpect ended\nstart" : "");
+            // What stays hidden: the part a cut left, and where the account cannot rename, the
+            // first dictation's one whole temporary (the one it stored, or the one after the part).
+            std::string hidden;
+            int count = 0;
+            if (c.cut) {
+                hidden +=
+                    "expect transcript \"ftpstatus The server keeps a part of .KT0001.wav.vbup that cannot be "
+                    "replaced; the whole file is KT0001.wav.\"\n";
+                ++count;
+            }
+            if (!renames) {
+                hidden += std::string("expect ftpfile ftp.typing.test \"") +
+                          (c.cut ? ".KT0001.wav.2.vbup" : ".KT0001.wav.vbup") + "\" size 600000\n";
+                ++count;
+            }
+            hidden += "expect ftpfile ftp.typing.test \".*\" count " + std::to_string(count);
+            if (count == 0) hidden = "expect noftpfile ftp.typing.test \".*\"";
+            put("HIDDEN", hidden);
+            std::ostringstream out;
+            const auto outcome = vb::scenario::runScenarioText(road, {}, out);
+            const std::string& t = outcome.transcript;
+            EXPECT_EQ(outcome.exitCode(), 0) << out.str() << t;
+            // A temporary whole on the server is this dictation's: it is never stored again.
+            EXPECT_EQ(linesWith(t, "ftp ftp.typing.test STOR .KT0001"), c.stores) << t;
+        }
+}
+
+TEST(FtpServerForms, AServerThatKeepsEveryFileHasAFirstDictationOnceAfterAnyCut) {
+    expectOneDeliveryAfterEachCut("nodelete autorename", true);
+}
+
+TEST(FtpServerForms, AnAccountThatKeepsEveryFileAndCannotRenameHasAFirstDictationOnceAfterAnyCut) {
+    expectOneDeliveryAfterEachCut("uploadonly autorename", false);
+}
+
+// A server that keeps every file holds a whole temporary of an earlier dictation of the name
+// and length, whose rename never came (the connection dropped before it, and that dictation was
+// staged anew with other bytes). The new one is never taken for it: it goes under a temporary
+// the server does not hold, is proved and renamed there, and the old temporary stays, said.
+TEST(FtpServerForms, AStaleTemporaryOfAnotherFileOfTheNameAndLengthIsNeverTakenForOurs) {
+    const std::string road = onServer(kOneSlotOnServer, "nodelete autorename") + R"(mkdir "C:\Kept"
+put "C:\Kept\earlier.wav" text "an earlier take of it, the same length."
+put "C:\Kept\later.wav" text "the later take, of the very same length"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" text "an earlier take of it, the same length."
+ftpdropbefore ftp.typing.test RNFR
+start
+wait 30s
+expect transcript "ftpstatus Connection lost.  To ftp again please restart the Voxbridge"
+expect ftpfile ftp.typing.test ".KT0001.wav.vbup" same "C:\Kept\earlier.wav"
+put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" text "the later take, of the very same length"
+wait 3m
+expect ftpfile ftp.typing.test "KT0001.wav" same "C:\Kept\later.wav"
+expect ftpfile ftp.typing.test ".KT0001.wav.vbup" same "C:\Kept\earlier.wav"
+expect ftpfile ftp.typing.test "*" count 2
+expect transcript "ftpstatus The server keeps a part of .KT0001.wav.vbup that cannot be replaced; the whole file is KT0001.wav."
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+expect running
+)";
+    EXPECT_EQ(scenarioFailures(road), "");
+}
+
+// An account that can neither rename nor delete refuses the first dictation's rename, and the
+// power goes before the program has kept that refusal (its file is gone at the next start, as
+// a cut before it was written leaves it): the note beside the staged file tells the refusal, so
+// the restarted program sends the dictation under its own name and stores no second temporary.
+TEST(FtpServerForms, APowerCutBeforeTheRefusalsAreKeptCostsNoSecondTemporary) {
+    const std::string road = R"(put "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1\KT0001.wav" bytes 3000
+ftpdropbefore ftp.typing.test COMMAND
+start
+wait 30s
+expect transcript "ftpstatus Connection lost.  To ftp again please restart the Voxbridge"
+kill
+expect ended
+remove "C:\Norvane\Voxbridge\FtpRefusals.txt"
+start
+wait 3m
+expect ftpfile ftp.typing.test "KT0001.wav" size 3000
+expect ftpfile ftp.typing.test ".*" count 1
+expect ftpfile ftp.typing.test "*" count 2
+expect empty "C:\Norvane\Voxbridge\PendingFtpTransport\Ftp1"
+expect visible frmMain.lblTransportFault 0
+expect running
+)";
+    for (const char* forms : {"uploadonly autorename", "uploadonly noreplace"})
+        for (const char* command : {"DELE", "MLST"}) {
+            SCOPED_TRACE(std::string(forms) + ", drop before " + command);
+            std::string text = onServer(kOneSlotOnServer, forms) + road;
+            text.replace(text.find("COMMAND"), 7, command);
+            std::ostringstream out;
+            const auto outcome = vb::scenario::runScenarioText(text, {}, out);
+            EXPECT_EQ(outcome.exitCode(), 0) << out.str() << outcome.transcript;
+            EXPECT_EQ(linesWith(outcome.transcript, "ftp ftp.typing.test STOR ."), 1) << outcome.transcript;
+            EXPECT_EQ(linesWith(outcome.transcript, "ftp ftp.typing.test RNFR "), 1) << outcome.transcript;
+        }
+}
+
 }  // namespace

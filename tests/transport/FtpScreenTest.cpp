@@ -136,6 +136,23 @@ TEST_F(FtpScreenTest, AConnectRunsItsStepsInOrderAndLeavesTheScreenConnected) {
     EXPECT_TRUE(main().comboFtpServerNames.enabled());
 }
 
+// A host name typed with a tab, an escape and a C1 character (U+0085) shows each as "?" in the
+// status, and reaches the engine as it is stored (which refuses it as no plain host).
+TEST_F(FtpScreenTest, ControlCharactersOfAServerFieldNeverShowRawInTheStatus) {
+    h.sql("UPDATE FtpSettings SET FtpServerID = 'ftp.a.test' || char(9) || char(27) || char(133) || 'x' WHERE ID = 1");
+    std::string shown, tip;
+    engine->atConnect = [&] {
+        shown = message();
+        tip = ctl<ui::TextBox>("eMessage").toolTip();
+    };
+    engine->connectResult = -3;
+    choose(0);
+    ctl("bConnect").click();
+    EXPECT_EQ(engine->calls.front(), "connect ftp.a.test\t\x1b\u0085x u pw");
+    EXPECT_EQ(shown, "Connecting to server ftp.a.test???x, please wait...");
+    EXPECT_EQ(tip, shown);
+}
+
 TEST_F(FtpScreenTest, TheSlotsServerIsTheRowAtItsPositionAndPassiveOffSendsNoModeCall) {
     choose(1);  // both rows are named "Main"
     ctl("bConnect").click();

@@ -131,6 +131,8 @@ int CurlEngine::fceSetServerDir(int channel, const std::string& folder) {
     if (holdsLineBreakOrZero(folder)) return ForbiddenCharacter;
     if (!s.connected) return NotConnected;
     if (s.op != State::Op::None) return TransferRunning;
+    // A folder with a tab or another control character is none that can be changed into.
+    if (holdsControlCharacter(folder)) return ServerFolderMissing;
     s.begin(State::Op::ServerDir, s.worker.changeFolder(folder, s.mode));
     return 1;
 }

@@ -223,9 +223,18 @@ size_t CurlWorker::onReply(char* b, size_t size, size_t n, void* p) {
     auto* w = static_cast<CurlWorker*>(p);
     std::string line(b, size * n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    w->replies_.push_back(line);
+    if (w->sorting_) w->sorting_->received(line);
+    else w->replies_.push_back(line);
     ++w->activity_;
     return size * n;
+}
+
+// Told, while a request of commands runs, every command line libcurl sends (never kept: one of
+// them may be the login's PASS).
+int CurlWorker::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* p) {
+    auto* w = static_cast<CurlWorker*>(p);
+    if (type == CURLINFO_HEADER_OUT && w->sorting_) w->sorting_->sent(std::string_view(data, size));
+    return 0;
 }
 
 size_t CurlWorker::onBody(char* b, size_t size, size_t n, void* p) {
@@ -350,18 +359,30 @@ void CurlWorker::request(const std::string& path, bool nobody, bool upload, long
     curl_easy_setopt(easy_, CURLOPT_FTP_FILEMETHOD, method);
     curl_easy_setopt(easy_, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(easy_, CURLOPT_VERBOSE, 0L);
     if (!upload) curl_easy_setopt(easy_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
     replies_.clear();
     body_.clear();
 }
 
-// Commands alone, no transfer; a command starting with "*" may fail.
+// Commands alone, no transfer; a command starting with "*" may fail. The replies kept are
+// theirs alone: libcurl's own commands around them (a login again, a CWD back to the login
+// folder) are told apart as they go out.
 CURLcode CurlWorker::commands(const Job& job, const std::vector<std::string>& list, const TransferMode& mode) {
     curl_slist* quote = nullptr;
-    for (const auto& c : list) quote = curl_slist_append(quote, c.c_str());
+    std::vector<std::string> sent;
+    for (const auto& c : list) {
+        quote = curl_slist_append(quote, c.c_str());
+        sent.push_back(c.starts_with('*') ? c.substr(1) : c);
+    }
     request("", true, false, CURLFTPMETHOD_NOCWD, mode);
     curl_easy_setopt(easy_, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(easy_, CURLOPT_VERBOSE, 1L);
+    sorting_.emplace(std::move(sent));
     CURLcode rc = runToEnd(job);
+    replies_ = sorting_->replies();
+    sorting_.reset();
+    curl_easy_setopt(easy_, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(easy_, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(quote);
     return rc;
@@ -449,6 +470,9 @@ int CurlWorker::doConnect(const Job& job, const std::string& host, const std::st
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    // Called only while a request of commands runs verbose.
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, 32L * 1024L);
     if (routes_) {
         curl_easy_setopt(e, CURLOPT_CONNECT_TO, routes_);

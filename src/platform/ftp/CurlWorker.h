@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ftp/FtpText.h"
 #include "platform/ftp/UploadProtocol.h"
 
 namespace vb::ftp {
@@ -129,6 +130,7 @@ private:
     static size_t onReply(char* b, size_t size, size_t n, void* p);
     static size_t onBody(char* b, size_t size, size_t n, void* p);
     static size_t onRead(char* b, size_t size, size_t n, void* p);
+    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* p);
 
     Wire wire();
     std::optional<CURLcode> finished();
@@ -173,6 +175,7 @@ private:
     std::string folderUrl_;  // URL path of the server folder
     std::string entryPath_;  // the login folder, "/" or "/home/x"; empty when the server kept it
     std::vector<std::string> replies_;
+    std::optional<CommandReplies> sorting_;  // while a request of commands runs: their own replies
     std::string body_;
     bool uploading_ = false;
     Feed feed_;

@@ -101,6 +101,10 @@ bool holdsLineBreakOrZero(const std::string& s) {
     return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
+bool holdsControlCharacter(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 bool plainHost(const std::string& host) {
     auto colon = host.find(':');
     std::string name = host.substr(0, colon);
@@ -203,6 +207,28 @@ std::optional<std::int64_t> sizeInMlstReply(const std::vector<std::string>& repl
             if (auto n = digitsAt(r, at + 5)) return n;
     }
     return std::nullopt;
+}
+
+std::string timeInMdtmReply(const std::vector<std::string>& replies) {
+    for (const auto& r : replies) {
+        if (r.rfind("213 ", 0) != 0) continue;
+        std::string t = r.substr(4);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+        return t;
+    }
+    return "";
+}
+
+// A command goes out in one piece but for a socket that takes only part of it at once: what
+// is told may then be its start alone.
+void CommandReplies::sent(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    answering_ = next_ < commands_.size() && !line.empty() && commands_[next_].starts_with(line);
+    if (answering_) ++next_;
+}
+
+void CommandReplies::received(const std::string& line) {
+    if (answering_) replies_.push_back(line);
 }
 
 // ---- listings

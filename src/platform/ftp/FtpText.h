@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vb::ftp {
@@ -41,6 +42,9 @@ bool endsItemOnly(int code);
 // ---- names and folders
 
 bool holdsLineBreakOrZero(const std::string& s);
+
+// Any byte below 0x20 (a tab, an escape, a line break): what no URL path of libcurl's holds.
+bool holdsControlCharacter(const std::string& s);
 
 // A plain host name or IPv4 address, with an optional port 1 to 65535.
 bool plainHost(const std::string& host);
@@ -82,6 +86,31 @@ std::optional<std::int64_t> sizeInSizeReply(const std::vector<std::string>& repl
 
 // The size fact of an MLST answer (" type=file;size=5000;modify=...; name"), in any case.
 std::optional<std::int64_t> sizeInMlstReply(const std::vector<std::string>& replies);
+
+// The time an MDTM command was answered with ("213 20261217093000"); empty when there is none.
+std::string timeInMdtmReply(const std::vector<std::string>& replies);
+
+// Sorts what one request of commands hears into the replies that answer those commands, so
+// that each is judged by its own answer. libcurl may log in again before them (the request
+// after a drop goes over a new connection) and sends commands of its own after them (a CWD back
+// to the login folder when the request before was made in the server folder, as a listing is);
+// the replies to those are none of theirs. Told each command line as it goes out and each reply
+// line as it comes, in order.
+class CommandReplies {
+public:
+    // The commands as they go out, in order (without the "*" that lets one fail).
+    explicit CommandReplies(std::vector<std::string> commands) : commands_(std::move(commands)) {}
+    void sent(std::string_view line);
+    void received(const std::string& line);
+    // The reply lines to the commands, in order, without those to anything else.
+    const std::vector<std::string>& replies() const { return replies_; }
+
+private:
+    std::vector<std::string> commands_;
+    size_t next_ = 0;
+    bool answering_ = false;  // the last command out is one of ours
+    std::vector<std::string> replies_;
+};
 
 // ---- listings
 

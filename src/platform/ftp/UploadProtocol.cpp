@@ -17,8 +17,13 @@ using End = ServerCommands::End;
 
 // What the temporary names of uploads end in (see fs::temporaryName).
 constexpr std::string_view kTempSuffix = ".vbup";
-// The command a rename's note holds, before the temporary's name.
+// The commands a note holds: a rename from the temporary named after it, a store under the
+// name after it, a rename the server refused.
 constexpr std::string_view kRenameNote = "RNFR ";
+constexpr std::string_view kStoreNote = "STOR ";
+constexpr std::string_view kRefusedNote = "REFUSED";
+// Every bit a server can be known to refuse.
+constexpr int kAllRefusals = RefusesRename | RefusesDelete | RefusesDotNames | RefusesTemporaries | RefusesStores;
 
 // The temporary's names: ".NAME.vbup" or its short form, and either without the dot.
 std::string temporaryFor(const std::string& name, bool dot, bool shortForm) {
@@ -36,19 +41,28 @@ std::optional<std::string> listingOf(ServerCommands& c, const std::string& comma
     return c.listing(command);
 }
 
-// The requests of one upload, marking `broken` once one of them ended in a drop or a time-out:
-// what follows goes over a new connection, and no answer there tells what the server refuses.
+// The requests of one upload, marking `broken` once one of them ended in a drop or a time-out.
+// That ends the upload: no request goes out after it (it would go over a new connection, where
+// what the drop left undone fails, and no answer there tells what the server refuses), each
+// ending as lost at once.
 class Watched final : public ServerCommands {
 public:
     Watched(ServerCommands& c, bool& broken) : c_(c), broken_(broken) {}
-    Answer commands(const std::vector<std::string>& list) override { return watch(c_.commands(list)); }
+    Answer commands(const std::vector<std::string>& list) override {
+        if (broken_) return {End::Lost, {}};
+        return watch(c_.commands(list));
+    }
     std::optional<std::string> listing(const std::string& command) override {
+        if (broken_) return std::nullopt;
         auto text = c_.listing(command);
         if (!text && c_.listingLost()) broken_ = true;
         return text;
     }
-    bool listingLost() const override { return c_.listingLost(); }
-    Answer store(const std::string& target) override { return watch(c_.store(target)); }
+    bool listingLost() const override { return broken_ || c_.listingLost(); }
+    Answer store(const std::string& target) override {
+        if (broken_) return {End::Lost, {}};
+        return watch(c_.store(target));
+    }
     bool cancelled() const override { return c_.cancelled(); }
 
 private:
@@ -59,14 +73,6 @@ private:
     ServerCommands& c_;
     bool& broken_;
 };
-
-// The time in an MDTM reply ("213 20261217093000"); empty when there is none.
-std::string timeInMdtmReply(const std::vector<std::string>& replies) {
-    if (replies.empty() || !replies.back().starts_with("213 ")) return "";
-    std::string t = replies.back().substr(4);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
-    return t;
-}
 
 // Whether `name` is what a server that keeps both files makes of `target`: "TARGET.N".
 bool keptName(const std::string& name, const std::string& target) {
@@ -132,6 +138,8 @@ void UploadProtocol::reset() {
     prefix_.clear();
     leftoversPending_ = false;
     leftoversSeen_.clear();
+    heldTemporaries_.clear();
+    swept_ = false;
 }
 
 void UploadProtocol::learn(ServerCommands& c, int what) {
@@ -139,9 +147,11 @@ void UploadProtocol::learn(ServerCommands& c, int what) {
 }
 
 // Deletes what it can of `names`, never on a server known to refuse deletes. A refusal for
-// good of a name known to exist marks the server so. Tells how the request ended.
-ServerCommands::End UploadProtocol::removeQuietly(ServerCommands& c, const std::vector<std::string>& names,
-                                                  bool known) {
+// good of a name known to exist marks the server so. Tells how the request ended, and in `gone`
+// whether every name was deleted.
+ServerCommands::End UploadProtocol::removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known,
+                                                  bool* gone) {
+    if (gone) *gone = names.empty();
     if (c.cancelled()) return End::TimedOut;
     if (names.empty() || refuses(RefusesDelete)) return End::Done;
     std::vector<std::string> list;
@@ -151,24 +161,33 @@ ServerCommands::End UploadProtocol::removeQuietly(ServerCommands& c, const std::
     const bool refusedForGood = std::any_of(a.replies.begin(), a.replies.end(), [](const std::string& r) {
         return r.size() >= 4 && r[0] == '5' && r[3] == ' ';
     });
+    const bool refused = std::any_of(a.replies.begin(), a.replies.end(), [](const std::string& r) {
+        return r.size() >= 4 && (r[0] == '4' || r[0] == '5') && r[3] == ' ';
+    });
     if (known && refusedForGood) learn(c, RefusesDelete);
+    if (gone) *gone = a.end == End::Done && !refused;
     return a.end;
 }
 
 // Temporaries of ours that earlier failed uploads left in the server folder; looked for before
 // the first upload into it, in the mode the uploads use, with "-a" first where the server hides
-// names beginning with ".".
+// names beginning with ".". Those the server does not let go are held: no store goes onto them.
 void UploadProtocol::removeLeftovers(ServerCommands& c) {
     leftoversPending_ = false;
     leftoversSeen_.clear();
+    heldTemporaries_.clear();
+    swept_ = false;
     auto names = listingOf(c, "NLST -a");
     if (!names || names->empty()) names = listingOf(c, "NLST");
     if (!names) return;
+    swept_ = true;
     for (std::string name : listingLines(*names)) {
         if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
         if (isUploadTemporary(name)) leftoversSeen_.insert(name);
     }
-    removeQuietly(c, {leftoversSeen_.begin(), leftoversSeen_.end()}, true);
+    bool gone = false;
+    removeQuietly(c, {leftoversSeen_.begin(), leftoversSeen_.end()}, true, &gone);
+    if (!gone) heldTemporaries_ = leftoversSeen_;
 }
 
 // The server's size of a plain file of the server folder: SIZE, else MLST, else a listing.
@@ -248,7 +267,7 @@ void UploadProtocol::notePicture(const StagedFile& f, const Picture& p) {
     note.listed = p.listed;
     note.beside.assign(p.beside.begin(), p.beside.end());
     note.part = p.part;
-    writeSentNote(f.folder, f.name, note);
+    writeNote(f, note);
 }
 
 // What the server shows now of a store under the file's own name, against what it held
@@ -351,40 +370,73 @@ UploadProtocol::Temporary UploadProtocol::temporaryState(ServerCommands& c, cons
 // A staged file whose note says that the rename from our proved temporary went out unanswered,
 // for this very content: where the server says the temporary is still there, the rename is
 // finished; where it says the temporary is gone and holds the file's name at its length, the
-// rename was done and the file is delivered. Any other note proves nothing (a store under the
-// file's own name never does: one whose answer was lost cannot be told from one that never
-// left) and goes; the file is then sent.
+// rename was done and the file is delivered. A note of a store of the temporary whose answer
+// was lost, on a server that would not let the temporary go: the temporary at the file's whole
+// length is this file (the name was free when the store went out), and is renamed into place.
+// Any other note proves nothing (a store under the file's own name never does: one whose answer
+// was lost cannot be told from one that never left) and goes; the file is then sent. What the
+// note says the server refuses is known from then on.
 std::optional<PutEnd> UploadProtocol::recoverUnanswered(ServerCommands& c, const StagedFile& f) {
-    bool tempSeen = false;
+    bool tempSwept = false;  // the sweep deleted a temporary of this file
+    auto forget = [&](const std::string& temp) {
+        if (leftoversSeen_.erase(temp) > 0 && heldTemporaries_.count(temp) == 0) tempSwept = true;
+    };
     for (bool dot : {true, false})
-        for (bool shortForm : {false, true})
-            tempSeen = leftoversSeen_.erase(temporaryFor(f.name, dot, shortForm)) > 0 || tempSeen;
+        for (bool shortForm : {false, true}) forget(temporaryFor(f.name, dot, shortForm));
     auto note = readSentNote(f.folder, f.name);
     if (!note) return std::nullopt;
-    if (note->command == "STOR " + f.name && note->server == destination() && note->length == f.length &&
-        note->mark == fileMark(f.file))
+    const bool here = note->server == destination();
+    if (here) refusals_ |= note->refusals & kAllRefusals;
+    const bool same = here && note->length == f.length && note->mark == fileMark(f.file);
+    const std::string ownStore = std::string(kStoreNote) + f.name;
+    if (same && note->command == ownStore)
         if (auto recovered = recoverStore(c, f, *note)) return recovered;
-    const std::string temp = note->command.starts_with(kRenameNote) ? note->command.substr(kRenameNote.size()) : "";
-    if (!temp.empty() && !tempSeen && note->server == destination() && note->length == f.length &&
-        note->mark == fileMark(f.file)) {
+    const bool renaming = note->command.starts_with(kRenameNote);
+    const bool storing = note->command.starts_with(kStoreNote) && note->command != ownStore;
+    const std::string temp = renaming || storing ? note->command.substr(kRenameNote.size()) : "";
+    if (!temp.empty()) forget(temp);
+    if (same && renaming && !tempSwept) {
         switch (temporaryState(c, temp, f)) {
             case Temporary::There:
                 if (auto renamed = renameIntoPlace(c, f, temp)) return PutEnd{*renamed, *renamed == 0};
-                return std::nullopt;  // renames refused for good: the note went, the file is sent
+                return std::nullopt;  // renames refused for good: the file goes under its own name
             case Temporary::Gone:
                 if (auto size = serverSize(c, f.name); size && *size == f.length) return PutEnd{0, true};
                 break;
             case Temporary::Unknown: break;
         }
+    } else if (same && storing && heldTemporaries_.count(temp) > 0) {
+        if (auto size = serverSize(c, temp); size && *size == f.length) {
+            heldTemporaries_.erase(temp);
+            if (auto renamed = renameIntoPlace(c, f, temp)) return PutEnd{*renamed, *renamed == 0};
+            return std::nullopt;
+        }
     }
-    if (!c.cancelled()) removeSentNote(f.folder, f.name);
+    if (!c.cancelled() && !broken_) removeSentNote(f.folder, f.name);
     return std::nullopt;
+}
+
+// Writes the note beside the staged file, with what the server is known to refuse.
+void UploadProtocol::writeNote(const StagedFile& f, SentNote note, bool sync) {
+    note.refusals = refusals_.load();
+    writeSentNote(f.folder, f.name, note, sync);
 }
 
 // Notes, before the rename from `temp` goes out, that it puts the file under its own name.
 void UploadProtocol::noteRename(const StagedFile& f, const std::string& temp) {
-    writeSentNote(f.folder, f.name,
-                  SentNote{std::string(kRenameNote) + temp, destination(), f.length, fileMark(f.file)});
+    writeNote(f, SentNote{std::string(kRenameNote) + temp, destination(), f.length, fileMark(f.file)});
+}
+
+// The name a temporary `temp` goes to: itself, or where the server holds a temporary of ours
+// under it that it would not let go, the first of ".NAME.2.vbup", ".NAME.3.vbup" ... it does not
+// hold.
+std::string UploadProtocol::freeTemporary(const std::string& temp) const {
+    if (heldTemporaries_.count(temp) == 0) return temp;
+    const std::string stem = temp.substr(0, temp.size() - kTempSuffix.size());
+    for (int n = 2;; ++n) {
+        std::string other = stem + "." + std::to_string(n) + std::string(kTempSuffix);
+        if (heldTemporaries_.count(other) == 0) return other;
+    }
 }
 
 // Sends the file under `target` in the server folder. Refused: after the server opened the
@@ -400,7 +452,9 @@ UploadProtocol::Stored UploadProtocol::store(ServerCommands& c, const std::strin
     }
     if (a.end != End::Refused) return a.end == End::TimedOut ? Stored::TimedOut : Stored::Lost;
     if (repliedWith(a.replies, "150") || repliedWith(a.replies, "125")) {
-        removeQuietly(c, {target});
+        bool gone = false;
+        removeQuietly(c, {target}, false, &gone);
+        if (!gone && isUploadTemporary(target)) heldTemporaries_.insert(target);
         return Stored::Refused;
     }
     const int code = lastReplyCode(a.replies);
@@ -460,9 +514,12 @@ int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const st
     }
     auto size = serverSize(c, target);
     if (c.cancelled()) return TimedOut;
+    if (broken_) return ConnectionLost;
     if (seen) *seen = size.has_value();
     if (!size || *size != f.length) {
-        removeQuietly(c, {target}, size.has_value());
+        bool gone = false;
+        removeQuietly(c, {target}, size.has_value(), &gone);
+        if (size && !gone) heldTemporaries_.insert(target);
         return NotConfirmed;
     }
     return 0;
@@ -473,14 +530,22 @@ int UploadProtocol::storeProven(ServerCommands& c, const StagedFile& f, const st
 // the name is refused, and then the same without the leading dot, for servers that do not let
 // dot names be written or show them by no means at all (no size, and hidden from every
 // listing). Where it refuses them all, or the first one while it is known to refuse every
-// store, `temp` is empty.
+// store, `temp` is empty. A name the server holds a temporary of ours under is gone round
+// (freeTemporary), and the store is noted first where the sweep showed the name free.
 int UploadProtocol::storeTemporary(ServerCommands& c, const StagedFile& f, std::string& temp) {
     bool dot = !refuses(RefusesDotNames), shortForm = false;
     for (;;) {
         temp = temporaryFor(f.name, dot, shortForm);
+        if (const std::string free = freeTemporary(temp); free != temp) {
+            passedOver_ = temp;
+            temp = free;
+        }
+        if (swept_) writeNote(f, SentNote{std::string(kStoreNote) + temp, destination(), f.length, fileMark(f.file)});
         Stored how = Stored::Done;
         bool seen = true;
         const int r = storeProven(c, f, temp, &how, &seen);
+        // Answered and not delivered: nothing of the store is in doubt.
+        if (swept_ && r != 0 && r != ConnectionLost && r != TimedOut) removeSentNote(f.folder, f.name);
         if (how == Stored::Done) {
             if (r == NotConfirmed && !seen && dot) {
                 dot = false;
@@ -535,11 +600,15 @@ std::optional<int> UploadProtocol::renameIntoPlace(ServerCommands& c, const Stag
     if (c.cancelled()) return TimedOut;
     if (how == Renamed::Done) return 0;
     if (how == Renamed::Lost || broken_) return ConnectionLost;
-    // Answered: the file is not there under its name.
-    removeSentNote(f.folder, f.name);
+    // Answered: the file is not there under its name. A refusal for good is noted beside the
+    // file at once, before anything else goes out, so that a power cut before the caller keeps
+    // it costs no second temporary.
+    if (how == Renamed::RefusedForGood) learn(c, RefusesRename);
+    if (refuses(RefusesRename))
+        writeNote(f, SentNote{std::string(kRefusedNote), destination(), f.length, fileMark(f.file)}, true);
+    else removeSentNote(f.folder, f.name);
     removeQuietly(c, {temp}, true);
     if (how == Renamed::Refused) return RenameRefused;
-    learn(c, RefusesRename);
     return std::nullopt;
 }
 
@@ -548,17 +617,23 @@ PutEnd UploadProtocol::put(ServerCommands& server, const StagedFile& f) {
     storedAs_.clear();
     remark_.clear();
     part_.clear();
+    passedOver_.clear();
     Watched watched(server, broken_);
     const PutEnd end = putWatched(watched, f);
     if (end.result != 0) storedAs_.clear();
+    // Delivered beside a temporary of its name that the server would not let go: said once.
+    if (end.result == 0 && remark_.empty() && !passedOver_.empty())
+        remark_ = partKeptText(passedOver_, storedAs_.empty() ? f.name : storedAs_);
     return end;
 }
 
 PutEnd UploadProtocol::putWatched(ServerCommands& c, const StagedFile& f) {
+    const auto lost = [&c] { return PutEnd{c.cancelled() ? TimedOut : ConnectionLost}; };
     if (c.cancelled()) return {TimedOut};
     if (leftoversPending_) removeLeftovers(c);
+    if (broken_) return lost();
     if (auto recovered = recoverUnanswered(c, f)) return *recovered;
-    if (c.cancelled()) return {TimedOut};
+    if (broken_ || c.cancelled()) return lost();
     bool temporariesRefused = false;
     if (!refuses(RefusesRename | RefusesTemporaries)) {
         std::string temp;

@@ -36,9 +36,20 @@
 // a name the account cannot replace is named in the remark, with where the whole file went or
 // that it waits. Every other file is sent, whatever the server holds under its name.
 //
-// A refusal is learnt only from the server's own answer to that command on a live connection:
-// once a request of an upload ended in a drop or a time-out, nothing more is learnt from it (a
-// request after a drop goes over a new connection, where what was not done is not done).
+// Servers that keep every file (no delete, a store onto a name held stored as "NAME.1"): a
+// temporary is never stored onto a name the server holds. A temporary of ours that the sweep
+// finds and the server will not let go (a part a cut store left, or a whole one of another file
+// of the name) stays, is said with the delivery, and the upload goes under a temporary name the
+// server does not hold (".NAME.2.vbup"), proved there. Before a temporary is stored a note of
+// it is written beside the staged file: where the answer to that store was lost, the temporary
+// the server still holds at the file's whole length is this file's and is renamed into place,
+// not sent again. A note also carries what the server is known to refuse, so a power cut
+// before the caller keeps that costs no second temporary.
+//
+// A refusal is learnt only from the server's own answer to that command on a live connection.
+// A request of an upload that ends in a drop or a time-out ends the upload: nothing more is
+// asked in it, nothing learnt, stored or deleted (a request after a drop would go over a new
+// connection, where what was not done is not done).
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -157,7 +168,8 @@ private:
     bool refuses(int what) const { return (refusals_.load() & what) != 0; }
     void learn(ServerCommands& c, int what);
 
-    ServerCommands::End removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known = false);
+    ServerCommands::End removeQuietly(ServerCommands& c, const std::vector<std::string>& names, bool known = false,
+                                      bool* gone = nullptr);
     void removeLeftovers(ServerCommands& c);
     PutEnd putWatched(ServerCommands& c, const StagedFile& f);
     std::optional<std::int64_t> serverSize(ServerCommands& c, const std::string& name);
@@ -170,7 +182,9 @@ private:
     void sayRefused(const StagedFile& f, const Picture& before);
     Temporary temporaryState(ServerCommands& c, const std::string& temp, const StagedFile& f);
     std::optional<PutEnd> recoverUnanswered(ServerCommands& c, const StagedFile& f);
+    void writeNote(const StagedFile& f, SentNote note, bool sync = false);
     void noteRename(const StagedFile& f, const std::string& temp);
+    std::string freeTemporary(const std::string& temp) const;
     Stored store(ServerCommands& c, const std::string& target);
     int storeProven(ServerCommands& c, const StagedFile& f, const std::string& target, Stored* stored = nullptr,
                     bool* seen = nullptr);
@@ -182,10 +196,13 @@ private:
     std::string prefix_;
     bool leftoversPending_ = false;
     std::set<std::string> leftoversSeen_;  // temporaries the sweep of the server folder found
+    std::set<std::string> heldTemporaries_;  // temporaries of ours the server holds and would not let go
+    bool swept_ = false;                     // the sweep listed the folder: a temporary it did not show is free
     bool broken_ = false;                  // a request of the running upload ended in a drop or a time-out
     std::string storedAs_;                 // the name the server gave the running upload's file
     std::string remark_;                   // what the status says of the running upload
     std::string part_;                     // where an earlier cut store left a part of the running upload's file
+    std::string passedOver_;               // a temporary of its name the server holds, which the upload went round
     std::int64_t storeStarted_ = 0;        // the wall clock around the last store, seconds
     std::int64_t storeEnded_ = 0;
     std::function<std::int64_t()> clock_;

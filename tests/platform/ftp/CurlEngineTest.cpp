@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/ftp/CurlEngine.h"
+#include "platform/ftp/FtpText.h"
 #include "platform/ftp/SentNote.h"
 #include "faults/FtpServerProcess.h"
 #include "support/TestSupport.h"
@@ -188,7 +189,9 @@ TEST_F(Loopback, AHostWithItsOwnPortIsReached) {
 TEST_F(Loopback, MissingFoldersAndFilesFail) {
     auto e = engine();
     ASSERT_EQ(settle(*e, e->fceConnect(0, kHost, kUser, kPassword)), 0);
-    EXPECT_LT(settle(*e, e->fceSetServerDir(0, "no/such")), 0);
+    // A folder with a tab or another control character is said as one that cannot be opened.
+    for (const std::string folder : {"no/such", "in\tbox", "in\x1b", "\x7f"})
+        EXPECT_EQ(settle(*e, e->fceSetServerDir(0, folder)), ServerFolderMissing) << folder;
     EXPECT_LT(e->fceSetLocalDir(0, (dir->path() / "nowhere").string()), 0);
     ASSERT_GE(e->fceSetLocalDir(0, (dir->path() / "local").string()), 0);
     ASSERT_EQ(settle(*e, e->fceSetServerDir(0, "in")), 0);

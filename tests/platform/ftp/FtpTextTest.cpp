@@ -127,6 +127,53 @@ TEST(FtpReplies, SizesAreReadFromSizeAndMlstAnswers) {
     EXPECT_FALSE(sizeInMlstReply({"550 No such file."}));
 }
 
+// What one request of commands hears, as libcurl sends and receives it: "> " a command out,
+// else a reply line. Only the replies to `commands` are kept.
+std::vector<std::string> ownReplies(const std::vector<std::string>& commands, const std::vector<std::string>& heard) {
+    CommandReplies sorting(commands);
+    for (const auto& line : heard) {
+        if (line.starts_with("> ")) sorting.sent(line.substr(2) + "\r\n");
+        else sorting.received(line);
+    }
+    return sorting.replies();
+}
+
+TEST(FtpReplies, EachCommandIsJudgedByItsOwnAnswerWhateverLibcurlSendsAroundIt) {
+    // libcurl's CWD back to the login folder after a request that followed a listing.
+    const std::vector<std::string> cwd = {"> CWD /", "250 OK. Current directory is /"};
+    auto then = [&](std::vector<std::string> heard) {
+        heard.insert(heard.end(), cwd.begin(), cwd.end());
+        return heard;
+    };
+    EXPECT_EQ(sizeInSizeReply(ownReplies({"SIZE /in/a.dss"}, then({"> SIZE /in/a.dss", "213 5"}))), 5);
+    // A 550 to MLST says the file is absent; a 550 to SIZE in text mode says nothing.
+    EXPECT_EQ(lastReplyCode(ownReplies({"MLST /in/a.dss"}, then({"> MLST /in/a.dss", "550 No such file."}))), 550);
+    EXPECT_EQ(lastReplyCode(ownReplies({"TYPE I", "SIZE /in/a.dss"},
+                                       then({"> TYPE I", "200 Type set to I.", "> SIZE /in/a.dss", "550 No file."}))),
+              550);
+    EXPECT_EQ(sizeInMlstReply(ownReplies({"MLST /in/a.dss"},
+                                         then({"> MLST /in/a.dss", "250-Listing",
+                                               " type=file;size=12;modify=20261216090000; /in/a.dss", "250 End."}))),
+              12);
+    EXPECT_EQ(timeInMdtmReply(ownReplies({"MDTM /in/a.dss"}, then({"> MDTM /in/a.dss", "213 20261216090000"}))),
+              "20261216090000");
+    EXPECT_EQ(timeInMdtmReply(ownReplies({"MDTM /in/a.dss"}, then({"> MDTM /in/a.dss", "550 No such file."}))), "");
+    EXPECT_EQ(lastReplyCode(ownReplies({"RNFR /in/.a.dss.vbup"},
+                                       then({"> RNFR /in/.a.dss.vbup", "350 Ready for destination name."}))),
+              350);
+    EXPECT_EQ(
+        lastReplyCode(ownReplies({"DELE /in/.a.dss.vbup"}, then({"> DELE /in/.a.dss.vbup", "550 Permission denied."}))),
+        550);
+    // A CWD that fails after a DELE that was done is none of the DELE's answer.
+    EXPECT_EQ(ownReplies({"DELE /in/.a.dss.vbup"}, {"> DELE /in/.a.dss.vbup", "250 Deleted.", "> CWD /", "550 No."}),
+              (std::vector<std::string>{"250 Deleted."}));
+    // A new connection's login before them is none of theirs either.
+    EXPECT_EQ(ownReplies({"TYPE I", "SIZE /in/a.dss"}, {"220 Ready.", "> USER typist", "331 Password.", "> PASS x",
+                                                        "230 In.", "> PWD", "257 \"/\" is the current directory.",
+                                                        "> TYPE I", "200 Type set to I.", "> SIZE /in/a.dss", "213 5"}),
+              (std::vector<std::string>{"200 Type set to I.", "213 5"}));
+}
+
 TEST(FtpNames, FoldersBecomeUrlPathsAndCommandPrefixes) {
     struct Case {
         const char* folder;

@@ -2,7 +2,9 @@
 // kind gives, in order, and checks every request the protocol makes of it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
+#include <filesystem>
 
 #include "platform/ftp/FtpEngine.h"
 #include "platform/ftp/FtpText.h"
@@ -272,14 +274,13 @@ TEST_F(UploadProtocolTest, AStoreUnderItsOwnNameWaitsWhereWhatTheServerHeldCanno
         const char* what;
         std::vector<Step> script;
     } cases[] = {
-        // What follows a drop goes over a new connection; it ends the attempt all the same.
-        {"its size", sweep + std::vector<Step>{lost("*SIZE /in/a.dss"), ok("*MLST /in/a.dss", {"550 No such file."})}},
+        // The drop ends the attempt: nothing follows it (it would go over a new connection).
+        {"its size", sweep + std::vector<Step>{lost("*SIZE /in/a.dss")}},
         {"its listing", sweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"500 Unknown command."}),
-                                                  ok("*MLST /in/a.dss", {"500 Unknown command."}), lost("LIST a.dss"),
-                                                  listed("LIST -a", ""), listed("LIST", "")}},
+                                                  ok("*MLST /in/a.dss", {"500 Unknown command."}), lost("LIST a.dss")}},
         {"the folder's names",
          sweep + std::vector<Step>{ok("*SIZE /in/a.dss", {"213 5"}), ok("*MDTM /in/a.dss", {"213 20261216090000"}),
-                                   lost("NLST -a"), listed("NLST", "a.dss\r\n")}},
+                                   lost("NLST -a")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -535,7 +536,7 @@ TEST_F(UploadProtocolTest, ATemporaryNotProvedGoneSendsTheFileAgain) {
          {ok("*TYPE I; *SIZE /in/.a.dss.vbup", {"500 Unknown command.", "550 Text mode."}),
           ok("*MLST /in/.a.dss.vbup", {"500 Unknown command."}), ok("*RNFR /in/.a.dss.vbup", {"550 No access."}),
           ok("*RNFR /in/a.dss", {"550 No access."})}},
-        {"the connection lost while asked", {lost("*TYPE I; *SIZE /in/.a.dss.vbup"), lost("STOR .a.dss.vbup")}},
+        {"the connection lost while asked", {lost("*TYPE I; *SIZE /in/.a.dss.vbup")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -550,6 +551,11 @@ TEST_F(UploadProtocolTest, ATemporaryNotProvedGoneSendsTheFileAgain) {
         const auto end = run(f, kEmptySweep + c.asked + then);
         EXPECT_EQ(end.result, lostCase ? ConnectionLost : 0);
         EXPECT_FALSE(end.unsent);
+        // A drop while asked tells nothing: the note stays for the next attempt.
+        if (lostCase) {
+            ASSERT_TRUE(note("a.dss"));
+            EXPECT_EQ(note("a.dss")->command, "RNFR .a.dss.vbup");
+        }
     }
 }
 
@@ -621,6 +627,40 @@ TEST_F(UploadProtocolTest, ANoteOfAnotherServerOrWithOurTemporaryStillThereIsSta
               0);
 }
 
+// A note larger than any the program writes is damaged, whatever its first lines say: here
+// the rename's note for this very file, which a server holding the name at the file's length
+// would have delivered unsent. It is not believed, nor read whole (a huge one costs no memory),
+// and the file is sent again, its new note written in its place.
+TEST_F(UploadProtocolTest, ANoteLargerThanAnyNoteIsNotBelievedAndTheFileIsSentAgain) {
+    for (const std::uintmax_t size : {std::uintmax_t{1} << 20 | 1, std::uintmax_t{16} << 30}) {
+        SCOPED_TRACE(size);
+        const auto f = staged("a.dss", "12345");
+        ASSERT_TRUE(writeSentNote(dir.path(), "a.dss",
+                                  SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, fileMark(f.file)}));
+        const auto path = dir.path() / sentNoteName("a.dss");
+        std::filesystem::resize_file(path, size);  // sparse: no block of it is written
+        protocol.folderChanged("/in/");
+        const auto end =
+            run(f, kEmptySweep + std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                                   ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")});
+        EXPECT_EQ(end.result, 0);
+        EXPECT_FALSE(end.unsent);
+        EXPECT_LT(std::filesystem::file_size(path), 4096u);
+    }
+}
+
+// Nor does the program write one: a picture that would not fit leaves no note at all, rather
+// than an older one beside the file.
+TEST_F(UploadProtocolTest, ANoteTooLargeToBeBelievedIsNotWritten) {
+    const auto f = staged("a.dss", "12345");
+    ASSERT_TRUE(writeSentNote(dir.path(), "a.dss",
+                              SentNote{"RNFR .a.dss.vbup", "typist@ftp.typing.test /in/", 5, fileMark(f.file)}));
+    SentNote huge{"STOR a.dss", "typist@ftp.typing.test /in/", 5, fileMark(f.file)};
+    for (int n = 1; n <= 100000; ++n) huge.beside.push_back("a.dss." + std::to_string(n));
+    EXPECT_FALSE(writeSentNote(dir.path(), "a.dss", huge));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / sentNoteName("a.dss")));
+}
+
 TEST_F(UploadProtocolTest, AStoreRefusedOrCutEndsTheUploadWithWhatTheServerSaid) {
     struct Case {
         const char* what;
@@ -642,8 +682,112 @@ TEST_F(UploadProtocolTest, AStoreRefusedOrCutEndsTheUploadWithWhatTheServerSaid)
         protocol.folderChanged("/in/");
         const auto f = staged("a.dss", "12345");
         EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{c.store} + c.then).result, c.result);
-        EXPECT_FALSE(note("a.dss"));
+        // A store whose end is not known stays noted; an answered one leaves no note.
+        const auto noted = note("a.dss");
+        EXPECT_EQ(noted ? noted->command : "", c.result == FileRefused ? "" : "STOR .a.dss.vbup");
+        removeSentNote(dir.path(), "a.dss");
     }
+}
+
+// A server that keeps every file would not let the sweep delete temporaries of ours (a part a
+// cut store left, or a whole one of another file): none is stored onto, the file goes under the
+// first temporary name the server does not hold, is proved and renamed from there, and the one
+// of its own name is said. Known to refuse deletes, the server is not asked to delete them.
+TEST_F(UploadProtocolTest, ATemporaryTheServerWillNotLetGoIsNeverStoredOnto) {
+    const std::string held = ".\r\n..\r\n.a.dss.vbup\r\n.a.dss.2.vbup\r\n";
+    const std::vector<Step> deliver = {stored(".a.dss.3.vbup"), ok("*SIZE /in/.a.dss.3.vbup", {"213 5"}),
+                                       ok("RNFR /in/.a.dss.3.vbup; RNTO /in/a.dss")};
+    const struct {
+        const char* what;
+        int known;
+        std::vector<Step> sweep;
+    } cases[] = {
+        {"deletes refused",
+         0,
+         {listed("NLST -a", held), ok("*DELE /in/.a.dss.2.vbup; *DELE /in/.a.dss.vbup",
+                                      {"550 Could not delete .a.dss.2.vbup: Operation not permitted",
+                                       "550 Could not delete .a.dss.vbup: Operation not permitted"})}},
+        {"deletes known refused", RefusesDelete, {listed("NLST -a", held)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        protocol.setRefusals(c.known);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        EXPECT_EQ(run(f, c.sweep + deliver).result, 0);
+        EXPECT_EQ(protocol.refusals(), RefusesDelete);
+        EXPECT_EQ(protocol.remark(),
+                  "The server keeps a part of .a.dss.vbup that cannot be replaced; the whole file is a.dss.");
+    }
+}
+
+// The store of a temporary is noted before it goes out. Where its answer was lost and the server
+// would not let the temporary go, the temporary at the file's whole length is this file's (its
+// name was free when the store went out): it is renamed into place and the file is not sent
+// again. A part of it stays, and the file goes round it.
+TEST_F(UploadProtocolTest, ATemporaryWhoseStoreWasNotAnsweredIsRenamedWhereTheServerKeptItWhole) {
+    const std::vector<Step> sweep = {
+        listed("NLST -a", ".a.dss.vbup\r\n"),
+        ok("*DELE /in/.a.dss.vbup", {"550 Could not delete .a.dss.vbup: Operation not permitted"})};
+    const struct {
+        const char* what;
+        std::string size;
+        std::vector<Step> then;
+        bool unsent;
+    } cases[] = {
+        {"whole", "213 5", {ok("RNFR /in/.a.dss.vbup; RNTO /in/a.dss")}, true},
+        {"a part",
+         "213 3",
+         {stored(".a.dss.2.vbup"), ok("*SIZE /in/.a.dss.2.vbup", {"213 5"}),
+          ok("RNFR /in/.a.dss.2.vbup; RNTO /in/a.dss")},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeSentNote(dir.path(), "a.dss");
+        protocol.setRefusals(0);
+        protocol.folderChanged("/in/");
+        const auto f = staged("a.dss", "12345");
+        EXPECT_EQ(run(f, kEmptySweep + std::vector<Step>{{"STOR .a.dss.vbup", End::Lost, {"150 Opening."}, {}}}).result,
+                  ConnectionLost);
+        ASSERT_TRUE(note("a.dss"));
+        EXPECT_EQ(note("a.dss")->command, "STOR .a.dss.vbup");
+        protocol.folderChanged("/in/");
+        const auto end = run(f, sweep + std::vector<Step>{ok("*SIZE /in/.a.dss.vbup", {c.size})} + c.then);
+        EXPECT_EQ(end.result, 0);
+        EXPECT_EQ(end.unsent, c.unsent);
+    }
+}
+
+// A rename refused for good is noted beside the file before anything else goes out, with what
+// the server refuses: a program started afresh after a power cut, knowing nothing of the server,
+// learns it from the note and sends the file under its own name, no second temporary.
+TEST_F(UploadProtocolTest, ARefusedRenameIsNotedSoThatAStartAfreshStoresNoSecondTemporary) {
+    const auto f = staged("a.dss", "12345");
+    EXPECT_EQ(run(f, kEmptySweep +
+                         std::vector<Step>{stored(".a.dss.vbup"), ok("*SIZE /in/.a.dss.vbup", {"213 5"}),
+                                           refused("RNFR /in/.a.dss.vbup; RNTO /in/a.dss", {"550 Rename/move failure"}),
+                                           lost("*DELE /in/.a.dss.vbup")})
+                  .result,
+              ConnectionLost);
+    ASSERT_TRUE(note("a.dss"));
+    EXPECT_EQ(note("a.dss")->refusals, RefusesRename);
+
+    UploadProtocol afresh;
+    afresh.connected("typist@ftp.typing.test");
+    afresh.folderChanged("/in/");
+    const std::vector<Step> script = {
+        listed("NLST -a", ".a.dss.vbup\r\n"),
+        ok("*DELE /in/.a.dss.vbup", {"550 Could not delete .a.dss.vbup: Operation not permitted"}),
+        ok("*SIZE /in/a.dss", {"550 No such file."}),
+        ok("*MLST /in/a.dss", {"550 No such file."}),
+        stored("a.dss"),
+        ok("*SIZE /in/a.dss", {"213 5"}),
+    };
+    ScriptedServer server(script);
+    EXPECT_EQ(afresh.put(server, f).result, 0);
+    EXPECT_EQ(server.requests, requestsOf(script));
+    EXPECT_EQ(afresh.refusals(), RefusesRename | RefusesDelete);
 }
 
 TEST_F(UploadProtocolTest, AnOperationGivenUpAsksNothingMore) {
