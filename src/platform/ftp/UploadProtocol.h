@@ -195,15 +195,15 @@ private:
     std::string server_;
     std::string prefix_;
     bool leftoversPending_ = false;
-    std::set<std::string> leftoversSeen_;  // temporaries the sweep of the server folder found
+    std::set<std::string> leftoversSeen_;    // temporaries the sweep of the server folder found
     std::set<std::string> heldTemporaries_;  // temporaries of ours the server holds and would not let go
     bool swept_ = false;                     // the sweep listed the folder: a temporary it did not show is free
-    bool broken_ = false;                  // a request of the running upload ended in a drop or a time-out
-    std::string storedAs_;                 // the name the server gave the running upload's file
-    std::string remark_;                   // what the status says of the running upload
-    std::string part_;                     // where an earlier cut store left a part of the running upload's file
-    std::string passedOver_;               // a temporary of its name the server holds, which the upload went round
-    std::int64_t storeStarted_ = 0;        // the wall clock around the last store, seconds
+    bool broken_ = false;                    // a request of the running upload ended in a drop or a time-out
+    std::string storedAs_;                   // the name the server gave the running upload's file
+    std::string remark_;                     // what the status says of the running upload
+    std::string part_;                       // where an earlier cut store left a part of the running upload's file
+    std::string passedOver_;                 // a temporary of its name the server holds, which the upload went round
+    std::int64_t storeStarted_ = 0;          // the wall clock around the last store, seconds
     std::int64_t storeEnded_ = 0;
     std::function<std::int64_t()> clock_;
     std::atomic<int> refusals_{0};
