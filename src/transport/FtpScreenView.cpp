@@ -141,7 +141,7 @@ std::string plainText(const std::string& s) {
     out.reserve(s.size());
     for (std::size_t at = 0; at < s.size();) {
         const char32_t ch = text::utf8::take(s, at);
-        if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) out += '?';
+        if (text::utf8::isControl(ch)) out += '?';
         else text::utf8::append(out, ch);
     }
     return out;

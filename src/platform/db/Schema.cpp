@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/SchemaSql.h"
 #include "platform/text/BasicText.h"
+#include "platform/text/Utf8.h"
 
 namespace vb::db {
 namespace {
@@ -144,26 +145,9 @@ std::size_t checkedLength(std::string_view text) {
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-namespace {
-// C0 (U+0000 to U+001F), DEL, and C1 (U+0080 to U+009F), which UTF-8 writes as 0xC2 followed
-// by 0x80 to 0x9F; in UTF-8 a 0xC2 only ever leads a character, so no other letter's bytes
-// are taken for one.
-bool holdsControlCharacter(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto u = static_cast<unsigned char>(text[i]);
-        if (u < 0x20 || u == 0x7F) return true;
-        if (u == 0xC2 && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) return true;
-        }
-    }
-    return false;
-}
-}  // namespace
-
 std::string_view refusedCharacter(const FieldSpec& field, std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return "a NUL character";
-    if (field.plain && holdsControlCharacter(text)) return "a control character";
+    if (field.plain && text::utf8::holdsControl(text)) return "a control character";
     return {};
 }
 

@@ -174,4 +174,10 @@ std::string readable(std::string_view s) {
     return out;
 }
 
+bool holdsControl(std::string_view s) {
+    for (std::size_t at = 0; at < s.size();)
+        if (isControl(take(s, at))) return true;
+    return false;
+}
+
 }  // namespace vb::text::utf8

@@ -32,6 +32,11 @@ char32_t take(std::string_view s, std::size_t& at);
 std::vector<char32_t> decode(std::string_view s);
 void append(std::string& s, char32_t c);
 
+// A control character: C0 (U+0000 to U+001F), DEL or C1 (U+0080 to U+009F). A stray byte is
+// none: it stands for a letter of the Windows code page.
+constexpr bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool holdsControl(std::string_view s);
+
 // Case of the letters the Windows code page holds (ASCII, Latin-1, and the Œ Š Ž Ÿ of its
 // upper half); every other character is its own case.
 char32_t lower(char32_t c);
